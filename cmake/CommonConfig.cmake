@@ -1,0 +1,21 @@
+# Every compile flag of the project lives on this one interface target; each
+# target of the project links it.
+add_library(trb_flags INTERFACE)
+
+target_compile_options(trb_flags INTERFACE
+    -Wall -Wextra -Wpedantic -Wshadow -Wold-style-cast -Wnon-virtual-dtor)
+if(TRB_WERROR)
+    target_compile_options(trb_flags INTERFACE -Werror)
+endif()
+
+target_compile_definitions(trb_flags INTERFACE
+    QT_NO_CAST_FROM_ASCII
+    QT_NO_CAST_TO_ASCII
+    QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+    QT_DISABLE_DEPRECATED_BEFORE=0x060400)
+
+if(TRB_SANITIZE)
+    target_compile_options(trb_flags INTERFACE
+        -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_link_options(trb_flags INTERFACE -fsanitize=address,undefined)
+endif()

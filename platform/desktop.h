@@ -1,0 +1,25 @@
+#pragma once
+// Requests to the desktop: open an address (web page, mailto:, a file) with the
+// user's handler, and show a topic of the program's help file. Both go through
+// one seam, so that tests see what was asked for without opening anything.
+
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+class QWidget;
+
+namespace Desktop {
+// Asks the desktop to open the address; the outcome is not examined.
+void OpenUrl(const QUrl& url);
+
+// Shows a topic of the help file ("tramrok.chm::/html/okno_s.htm"); the file
+// "tramrok.chm" lies beside the program. An empty topic part opens the file
+// at its default topic. A missing help file is reported in a window that
+// does not block.
+void DisplayHelpTopic(const QString& topic);
+
+// Test seams: while set, requests go to the handler instead of the desktop.
+void SetUrlHandler(std::function<void(const QUrl&)> handler);
+void SetHelpHandler(std::function<void(const QString& topic)> handler);
+}  // namespace Desktop

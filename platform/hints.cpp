@@ -1,0 +1,79 @@
+#include "platform/hints.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QProxyStyle>
+#include <QToolTip>
+
+namespace {
+
+int g_pause = 500;       // the desktop's usual half second until a hint shows
+int g_hidePause = 2500;  // and its usual time a hint stays up
+
+// Hands the hint pause to Qt's tooltip timer.
+class HintStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_ToolTip_WakeUpDelay)
+            return g_pause;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// Shows every hint for the hide pause instead of Qt's own text-length rule.
+class HintFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ToolTip || !watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        const QString text = widget->toolTip();
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+            return true;
+        }
+        const auto* help = static_cast<QHelpEvent*>(event);
+        QToolTip::showText(help->globalPos(), text, widget, QRect(), g_hidePause);
+        return true;
+    }
+};
+
+}  // namespace
+
+void Hints::Install(QApplication& app)
+{
+    app.setStyle(new HintStyle);
+    app.installEventFilter(new HintFilter(&app));
+}
+
+int Hints::Pause()
+{
+    return g_pause;
+}
+
+void Hints::SetPause(int milliseconds)
+{
+    g_pause = milliseconds;
+}
+
+int Hints::HidePause()
+{
+    return g_hidePause;
+}
+
+void Hints::SetHidePause(int milliseconds)
+{
+    g_hidePause = milliseconds;
+}
+
+void Hints::Cancel()
+{
+    QToolTip::hideText();
+}

@@ -1,0 +1,207 @@
+#include "platform/listbox.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include "platform/sorting.h"
+#include "platform/tekst.h"
+
+// Draws entries through the window's routine while the list is owner-drawn,
+// and gives every entry the list's fixed height.
+class ListBox::Delegate : public QStyledItemDelegate {
+public:
+    explicit Delegate(ListBox* list) : QStyledItemDelegate(list), m_list(list) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!m_list->m_draw) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const bool selected = option.state.testFlag(QStyle::State_Selected);
+        // The canvas is prepared as the desktop prepares it for a list entry:
+        // the list's font, and its text and background colours, or the
+        // highlight colours for a selected entry. The routine overrides them.
+        painter->save();
+        painter->setFont(m_list->font());
+        const QPalette& palette = m_list->palette();
+        painter->setPen(selected ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::Text));
+        painter->setBrush(selected ? palette.color(QPalette::Highlight) : palette.color(QPalette::Base));
+        m_list->m_draw(*painter, index.row(), option.rect, selected);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(m_list->m_itemHeight);
+        return size;
+    }
+
+private:
+    ListBox* m_list;
+};
+
+ListBox::ListBox(QWidget* parent) : QListWidget(parent)
+{
+    setItemDelegate(new Delegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    setMouseTracking(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+}
+
+void ListBox::SetItemHeight(int pixels)
+{
+    m_itemHeight = pixels;
+    updateGrid();
+    doItemsLayout();
+}
+
+void ListBox::SetOwnerDraw(DrawItem draw)
+{
+    m_draw = std::move(draw);
+    viewport()->update();
+}
+
+void ListBox::SetColumns(int columns)
+{
+    if (columns == m_columns)
+        return;
+    m_columns = columns;
+    updateGrid();
+}
+
+void ListBox::updateGrid()
+{
+    if (m_columns <= 0) {
+        setWrapping(false);
+        setFlow(QListView::TopToBottom);
+        setGridSize(QSize());
+        return;
+    }
+    setFlow(QListView::TopToBottom);
+    setWrapping(true);
+    setResizeMode(QListView::Adjust);
+    const int width = std::max(1, viewport()->width() / m_columns);
+    setGridSize(QSize(width, m_itemHeight));
+}
+
+void ListBox::AddRawItems(const std::vector<std::string>& names, bool sorted)
+{
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(names.size()));
+    for (const std::string& name : names)
+        texts.append(FromCp1250(name));
+    std::vector<qsizetype> order;
+    if (sorted) {
+        order = CollatedOrder(texts);
+    } else {
+        order.resize(names.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = static_cast<qsizetype>(i);
+    }
+    setUpdatesEnabled(false);
+    for (const qsizetype i : order) {
+        auto* item = new QListWidgetItem(texts[i]);
+        item->setData(RawRole, RawBytes(names[static_cast<std::size_t>(i)]));
+        addItem(item);
+    }
+    setUpdatesEnabled(true);
+}
+
+void ListBox::AddEmptyItems(int n)
+{
+    setUpdatesEnabled(false);
+    for (int i = 0; i < n; ++i)
+        addItem(QString());
+    setUpdatesEnabled(true);
+}
+
+int ListBox::FindPrefix(const QString& prefix) const
+{
+    for (int row = 0; row < count(); ++row)
+        if (item(row)->text().startsWith(prefix, Qt::CaseInsensitive))
+            return row;
+    return -1;
+}
+
+int ListBox::SelectedRow() const
+{
+    const QList<QListWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? -1 : row(selected.first());
+}
+
+void ListBox::SelectRow(int row)
+{
+    const QSignalBlocker blocker(this);
+    if (row < 0 || row >= count()) {
+        clearSelection();
+        setCurrentItem(nullptr);
+    } else {
+        setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        scrollToItem(item(row));
+    }
+    viewport()->update();
+}
+
+int ListBox::RowAt(const QPoint& viewportPos) const
+{
+    const QListWidgetItem* found = itemAt(viewportPos);
+    return found ? row(found) : -1;
+}
+
+void ListBox::SetHint(const QString& text)
+{
+    m_hint = text;
+    applyHint();
+}
+
+void ListBox::SetShowHint(bool show)
+{
+    m_showHint = show;
+    applyHint();
+}
+
+void ListBox::applyHint()
+{
+    // Qt asks the widget under the mouse, the viewport, for its tooltip.
+    const QString shown = m_showHint ? m_hint : QString();
+    setToolTip(shown);
+    viewport()->setToolTip(shown);
+}
+
+void ListBox::mousePressEvent(QMouseEvent* event)
+{
+    QListWidget::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && RowAt(event->position().toPoint()) >= 0)
+        emit Click();
+}
+
+void ListBox::mouseMoveEvent(QMouseEvent* event)
+{
+    const int before = currentRow();
+    QListWidget::mouseMoveEvent(event);
+    // Dragging with the button down moves the selection, as a click does.
+    if (event->buttons().testFlag(Qt::LeftButton) && currentRow() != before && SelectedRow() >= 0)
+        emit Click();
+    emit MouseMoved(event->position().toPoint());
+}
+
+void ListBox::keyPressEvent(QKeyEvent* event)
+{
+    const int before = currentRow();
+    const int selectedBefore = SelectedRow();
+    QListWidget::keyPressEvent(event);
+    if ((currentRow() != before || SelectedRow() != selectedBefore) && SelectedRow() >= 0)
+        emit Click();
+}
+
+void ListBox::resizeEvent(QResizeEvent* event)
+{
+    QListWidget::resizeEvent(event);
+    updateGrid();
+}

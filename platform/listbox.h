@@ -1,0 +1,78 @@
+#pragma once
+// A list box as the program's windows use it:
+// - Click() is emitted when the user picks an entry with the mouse or moves
+//   the selection with the keyboard, never when the program selects;
+// - an owner-drawn mode in which a routine of the window draws each entry at
+//   a fixed item height;
+// - several columns filled top to bottom (0 columns: one column);
+// - the prefix find of a sorted list (from the top, without regard to case);
+// - a hint text of its own that the window may change as the mouse moves.
+
+#include <QListWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+class ListBox : public QListWidget {
+    Q_OBJECT
+
+public:
+    // An item that stands for a record keeps the record's raw text here.
+    static constexpr int RawRole = Qt::UserRole + 1;
+
+    using DrawItem = std::function<void(QPainter& painter, int index, const QRect& rect, bool selected)>;
+
+    explicit ListBox(QWidget* parent = nullptr);
+
+    void SetItemHeight(int pixels);
+    int ItemHeight() const { return m_itemHeight; }
+
+    // Owner-drawn while a routine is set; a plain list of texts otherwise.
+    void SetOwnerDraw(DrawItem draw);
+    bool OwnerDrawn() const { return static_cast<bool>(m_draw); }
+
+    void SetColumns(int columns);
+    int Columns() const { return m_columns; }
+
+    // Adds Windows-1250 names, each keeping its bytes in RawRole; sorted by
+    // the name collator when asked.
+    void AddRawItems(const std::vector<std::string>& names, bool sorted);
+    // Adds n empty entries, for an owner-drawn list.
+    void AddEmptyItems(int n);
+
+    // First row, from the top, whose text begins with the prefix (ignoring case); -1 if none.
+    int FindPrefix(const QString& prefix) const;
+    int SelectedRow() const;
+    // Selects a row (-1: none) without emitting Click.
+    void SelectRow(int row);
+    // The row of an existing entry at a viewport position; -1 below the last.
+    int RowAt(const QPoint& viewportPos) const;
+
+    QString Hint() const { return m_hint; }
+    void SetHint(const QString& text);
+    bool ShowHint() const { return m_showHint; }
+    void SetShowHint(bool show);
+
+signals:
+    void Click();
+    void MouseMoved(const QPoint& viewportPos);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    class Delegate;
+    friend class Delegate;
+
+    void updateGrid();
+    void applyHint();
+
+    int m_itemHeight = 13;
+    int m_columns = 0;
+    DrawItem m_draw;
+    QString m_hint;
+    bool m_showHint = true;
+};

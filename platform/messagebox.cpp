@@ -1,0 +1,88 @@
+#include "platform/messagebox.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+MessageBoxHelp::MessageBoxHelp(QWidget* owner, const QString& text, const QString& caption, QMessageBox::Icon icon,
+                               Buttons buttons, int helpContext, std::function<void(int)> helpCallback)
+    : QDialog(owner)
+{
+    setWindowTitle(caption);
+    setModal(true);
+
+    auto* iconLabel = new QLabel(this);
+    iconLabel->setObjectName(QStringLiteral("icon"));
+    const QStyle::StandardPixmap pixmaps[] = {QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxInformation,
+                                              QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxCritical,
+                                              QStyle::SP_MessageBoxQuestion};
+    const int iconIndex = static_cast<int>(icon);
+    if (icon != QMessageBox::NoIcon && iconIndex >= 0 && iconIndex < 5) {
+        const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+        iconLabel->setPixmap(style()->standardIcon(pixmaps[iconIndex], nullptr, this).pixmap(size, size));
+    }
+    iconLabel->setAlignment(Qt::AlignTop);
+    m_icon = icon;
+
+    m_text = new QLabel(text, this);
+    m_text->setObjectName(QStringLiteral("text"));
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setWordWrap(false);
+
+    m_buttons = new QDialogButtonBox(this);
+    m_buttons->setCenterButtons(true);
+    if (buttons == Buttons::Ok) {
+        m_buttons->addButton(QDialogButtonBox::Ok);
+        m_closeAnswer = Answer::Ok;
+    } else {
+        m_buttons->addButton(QDialogButtonBox::Yes);
+        m_buttons->addButton(QDialogButtonBox::No);
+        m_closeAnswer = Answer::No;
+    }
+    m_buttons->addButton(QDialogButtonBox::Help);
+
+    connect(m_buttons, &QDialogButtonBox::clicked, this, [this](QAbstractButton* button) {
+        switch (m_buttons->standardButton(button)) {
+        case QDialogButtonBox::Ok:
+            m_answer = Answer::Ok;
+            accept();
+            break;
+        case QDialogButtonBox::Yes:
+            m_answer = Answer::Yes;
+            accept();
+            break;
+        case QDialogButtonBox::No:
+            m_answer = Answer::No;
+            reject();
+            break;
+        default: break;  // Help: handled below, the box stays open
+        }
+    });
+    connect(m_buttons, &QDialogButtonBox::helpRequested, this, [helpContext, helpCallback] {
+        if (helpCallback)
+            helpCallback(helpContext);
+    });
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(iconLabel);
+    row->addSpacing(8);
+    row->addWidget(m_text, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addWidget(m_buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+MessageBoxHelp::Answer MessageBoxHelp::Run()
+{
+    m_answer = m_closeAnswer;
+    exec();
+    return m_answer;
+}
+
+QString MessageBoxHelp::Text() const
+{
+    return m_text->text();
+}

@@ -1,0 +1,37 @@
+#pragma once
+// A message box with a Help button that calls back and leaves the box open,
+// as the start-up errors need. Its buttons speak the language of the
+// application's translation ("Tak", "Nie", "Pomoc").
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+class QLabel;
+
+class MessageBoxHelp : public QDialog {
+    Q_OBJECT
+
+public:
+    enum class Buttons { Ok, YesNo };
+    enum class Answer { Ok, Yes, No };
+
+    MessageBoxHelp(QWidget* owner, const QString& text, const QString& caption, QMessageBox::Icon icon, Buttons buttons,
+                   int helpContext, std::function<void(int helpContext)> helpCallback);
+
+    // Shows the box modally; closing it with its close box answers No (or OK).
+    Answer Run();
+
+    QString Text() const;
+    QMessageBox::Icon Icon() const { return m_icon; }
+    QDialogButtonBox* ButtonBox() const { return m_buttons; }
+
+private:
+    QMessageBox::Icon m_icon = QMessageBox::NoIcon;
+    QLabel* m_text = nullptr;
+    QDialogButtonBox* m_buttons = nullptr;
+    Answer m_answer = Answer::Ok;
+    Answer m_closeAnswer = Answer::Ok;  // what the close box and Escape answer
+};

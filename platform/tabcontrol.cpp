@@ -1,0 +1,129 @@
+#include "platform/tabcontrol.h"
+
+#include <QFrame>
+#include <QPainter>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+// The tab row; draws its tabs through the window's routine when one is set.
+class TabControl::Bar : public QTabBar {
+public:
+    explicit Bar(QWidget* parent) : QTabBar(parent)
+    {
+        setDrawBase(false);
+        setExpanding(false);
+        setUsesScrollButtons(true);
+        setElideMode(Qt::ElideNone);
+    }
+
+    DrawTab draw;
+    int tabHeight = 0;  // 0: the style's own height
+
+protected:
+    QSize tabSizeHint(int index) const override
+    {
+        QSize size = QTabBar::tabSizeHint(index);
+        if (tabHeight > 0)
+            size.setHeight(tabHeight);
+        if (draw)
+            size.setWidth(std::max(size.width(), fontMetrics().horizontalAdvance(tabText(index)) + 40));
+        return size;
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (!draw) {
+            QTabBar::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        for (int i = 0; i < count(); ++i) {
+            painter.save();
+            painter.setFont(font());
+            draw(painter, i, tabRect(i), i == currentIndex());
+            painter.restore();
+        }
+    }
+};
+
+TabControl::TabControl(QWidget* parent) : QWidget(parent)
+{
+    m_bar = new Bar(this);
+    m_bar->setObjectName(QStringLiteral("tabs"));
+    m_page = new QFrame(this);
+    m_page->setObjectName(QStringLiteral("page"));
+    m_page->setFrameShape(QFrame::StyledPanel);
+    m_page->setFrameShadow(QFrame::Raised);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_bar);
+    layout->addWidget(m_page, 1);
+
+    connect(m_bar, &QTabBar::currentChanged, this, [this] {
+        if (!m_programChange)
+            emit Change();
+    });
+}
+
+QWidget* TabControl::Page() const
+{
+    return m_page;
+}
+
+QTabBar* TabControl::TabBar() const
+{
+    return m_bar;
+}
+
+int TabControl::AddTab(const QString& caption)
+{
+    m_programChange = true;
+    const int index = m_bar->addTab(caption);
+    m_programChange = false;
+    return index;
+}
+
+void TabControl::ClearTabs()
+{
+    m_programChange = true;
+    while (m_bar->count() > 0)
+        m_bar->removeTab(m_bar->count() - 1);
+    m_programChange = false;
+}
+
+int TabControl::Count() const
+{
+    return m_bar->count();
+}
+
+QString TabControl::TabText(int index) const
+{
+    return m_bar->tabText(index);
+}
+
+int TabControl::CurrentIndex() const
+{
+    return m_bar->currentIndex();
+}
+
+void TabControl::SetCurrentIndex(int index)
+{
+    m_programChange = true;
+    m_bar->setCurrentIndex(index);
+    m_programChange = false;
+}
+
+void TabControl::SetDrawTab(DrawTab draw)
+{
+    m_bar->draw = std::move(draw);
+    m_bar->update();
+}
+
+void TabControl::SetTabHeight(int pixels)
+{
+    m_bar->tabHeight = pixels;
+    m_bar->updateGeometry();
+    m_bar->update();
+}

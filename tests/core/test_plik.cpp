@@ -1,0 +1,239 @@
+// TPlik: reading records by position, finding them by number and by name.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "tests/support/fixture.h"
+#include "timetable/errors.h"
+#include "timetable/plik.h"
+
+namespace {
+
+// A stop file of the header and the given bytes of records, and a line file of lines.
+class PlikTest : public ::testing::Test {
+protected:
+    void Write(const std::vector<std::uint8_t>& stopRecords, const std::vector<LineData>& lines = {})
+    {
+        Network network;
+        network.lines = lines;
+        WriteBytes(dir.Path() / "l.dat", LineFileBytes(network));
+        std::vector<std::uint8_t> stops = StopFileBytes({});
+        stops.insert(stops.end(), stopRecords.begin(), stopRecords.end());
+        WriteBytes(dir.Path() / "p.dat", stops);
+    }
+
+    TPlik Open() { return TPlik(dir.File("l.dat"), dir.File("p.dat")); }
+
+    static std::vector<std::uint8_t> Bytes(const StopRecord& record)
+    {
+        return {record.bytes.begin(), record.bytes.end()};
+    }
+
+    TempDir dir;
+};
+
+StopRecord Filled(std::uint8_t value)
+{
+    StopRecord record;
+    record.bytes.fill(value);
+    return record;
+}
+
+}  // namespace
+
+TEST_F(PlikTest, FileOfOnlyAHeaderHasNoRecords)
+{
+    Write({});
+    TPlik plik = Open();
+    StopRecord buffer = Filled(0xAA);
+    EXPECT_EQ(plik.ReadStopRecord(1, buffer), TPlik::ResultEnd);
+    EXPECT_EQ(buffer.bytes, Filled(0xAA).bytes);
+    std::vector<std::string> names;
+    FillStopList(names, plik);
+    EXPECT_TRUE(names.empty());
+}
+
+TEST_F(PlikTest, ShortLastRecordFillsOnlyTheStartOfTheBuffer)
+{
+    std::vector<std::uint8_t> records = Bytes(EncodeStop(MakeStop(1, "Rynek")));
+    records.insert(records.end(), 100, 0x11);
+    Write(records);
+    TPlik plik = Open();
+
+    StopRecord buffer = Filled(0xAA);
+    ASSERT_EQ(plik.ReadStopRecord(1, buffer), TPlik::ResultFound);
+    EXPECT_EQ(buffer.Name(), "Rynek");
+
+    buffer = Filled(0xAA);
+    ASSERT_EQ(plik.ReadStopRecord(2, buffer), TPlik::ResultFound);
+    for (std::size_t i = 0; i < buffer.bytes.size(); ++i)
+        ASSERT_EQ(buffer.bytes[i], i < 100 ? 0x11 : 0xAA) << "byte " << i;
+
+    EXPECT_EQ(plik.ReadStopRecord(3, buffer), TPlik::ResultEnd);
+    EXPECT_EQ(plik.ReadStopRecord(0, buffer), TPlik::ResultEnd);
+}
+
+TEST_F(PlikTest, FindTakesTheFirstRecordInFileOrder)
+{
+    LineData first = MakeLine(7, {1}, {{0}});
+    first.name = "pierwsza";
+    LineData second = MakeLine(7, {1}, {{0}});
+    second.name = "druga";
+    Write({}, {MakeLine(3, {1}, {{0}}), first, second});
+    TPlik plik = Open();
+    LineRecord line;
+    ASSERT_EQ(plik.FindLine(7, line), TPlik::ResultFound);
+    EXPECT_EQ(line.Name(), "pierwsza");
+}
+
+TEST_F(PlikTest, MissingRecordLeavesTheBufferUntouched)
+{
+    std::vector<std::uint8_t> records = Bytes(EncodeStop(MakeStop(1, "Rynek")));
+    Write(records);
+    TPlik plik = Open();
+    StopRecord buffer = Filled(0x5A);
+    EXPECT_EQ(plik.FindStop(2, buffer), TPlik::ResultMissing);
+    EXPECT_EQ(plik.FindStopByName("rynek", buffer), TPlik::ResultMissing);   // case-sensitive
+    EXPECT_EQ(plik.FindStopByName("Rynek ", buffer), TPlik::ResultMissing);  // no trimming
+    EXPECT_EQ(buffer.bytes, Filled(0x5A).bytes);
+    LineRecord line;
+    EXPECT_EQ(plik.FindLine(1, line), TPlik::ResultMissing);
+
+    ASSERT_EQ(plik.FindStopByName("Rynek", buffer), TPlik::ResultFound);
+    EXPECT_EQ(buffer.StopNumber(), 1);
+}
+
+TEST_F(PlikTest, ShortLastRecordIsScannedOverTheRecordBeforeIt)
+{
+    // Record 1 is stop 0x01020304 "Xynek"; record 2 holds only six bytes:
+    // the number 9 and "Ry". A scan reads it over record 1's tail: "Rynek".
+    StopRecord first = EncodeStop(MakeStop(0x01020304, "Xynek", {5}));
+    std::vector<std::uint8_t> records = Bytes(first);
+    for (std::uint8_t b :
+         {std::uint8_t{9}, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{'R'}, std::uint8_t{'y'}})
+        records.push_back(b);
+    Write(records);
+    TPlik plik = Open();
+
+    StopRecord buffer;
+    ASSERT_EQ(plik.FindStopByName("Rynek", buffer), TPlik::ResultFound);
+    EXPECT_EQ(buffer.StopNumber(), 9);
+    EXPECT_EQ(buffer.Line(0), 5);  // the rest is record 1's
+    ASSERT_EQ(plik.FindStop(9, buffer), TPlik::ResultFound);
+    EXPECT_EQ(buffer.Name(), "Rynek");
+
+    std::vector<std::string> names;
+    FillStopList(names, plik);
+    // Read by position into one buffer, the short record also lies over record 1.
+    EXPECT_EQ(names, (std::vector<std::string>{"Xynek", "Rynek"}));
+}
+
+TEST_F(PlikTest, ShortOnlyRecordIsScannedOverZeros)
+{
+    // Two bytes of a number: the other two are the working buffer's zeros.
+    Write({0x34, 0x12});
+    TPlik plik = Open();
+    StopRecord buffer = Filled(0xEE);
+    ASSERT_EQ(plik.FindStop(0x1234, buffer), TPlik::ResultFound);
+    EXPECT_EQ(buffer.Name(), "");
+    EXPECT_EQ(buffer.bytes[700], 0);
+}
+
+TEST_F(PlikTest, EverythingAfterCloseIsMissing)
+{
+    Write(Bytes(EncodeStop(MakeStop(1, "Rynek"))), {MakeLine(1, {1}, {{0}})});
+    TPlik plik = Open();
+    plik.Close();
+    EXPECT_FALSE(plik.IsOpen());
+    StopRecord stop;
+    LineRecord line;
+    EXPECT_EQ(plik.ReadStopRecord(1, stop), TPlik::ResultMissing);
+    EXPECT_EQ(plik.ReadLineRecord(1, line), TPlik::ResultMissing);
+    EXPECT_EQ(plik.FindStop(1, stop), TPlik::ResultMissing);
+    EXPECT_EQ(plik.FindStopByName("Rynek", stop), TPlik::ResultMissing);
+    EXPECT_EQ(plik.FindLine(1, line), TPlik::ResultMissing);
+}
+
+TEST_F(PlikTest, HeadersAreReadFromEachFile)
+{
+    Write({});
+    TPlik plik = Open();
+    FileHeader header;
+    plik.ReadStopHeader(header);
+    EXPECT_TRUE(StopHeaderAccepted(header));
+    plik.ReadLineHeader(header);
+    EXPECT_TRUE(LineHeaderAccepted(header));
+}
+
+TEST_F(PlikTest, FileShorterThanAHeaderFillsOnlyTheStartOfTheBuffer)
+{
+    WriteBytes(dir.Path() / "l.dat", {'T', 'R', 'B'});
+    WriteBytes(dir.Path() / "p.dat", {});
+    TPlik plik = Open();
+    FileHeader header;
+    header.bytes.fill(0x77);
+    plik.ReadLineHeader(header);
+    EXPECT_EQ(header.bytes[2], 'B');
+    EXPECT_EQ(header.bytes[3], 0x77);
+    plik.ReadStopHeader(header);
+    EXPECT_EQ(header.bytes[0], 'T');
+    StopRecord stop;
+    EXPECT_EQ(plik.ReadStopRecord(1, stop), TPlik::ResultEnd);
+}
+
+TEST_F(PlikTest, OpenFailuresNameTheFile)
+{
+    Write({});
+    // The line file is opened first.
+    std::filesystem::remove(dir.Path() / "l.dat");
+    std::filesystem::remove(dir.Path() / "p.dat");
+    try {
+        Open();
+        FAIL() << "opened a missing file";
+    } catch (const EFOpenError& error) {
+        EXPECT_EQ(error.FileName(), dir.File("l.dat"));
+        EXPECT_NE(std::string(error.what()).find(dir.File("l.dat")), std::string::npos);
+    }
+
+    // A directory of that name is no data file.
+    Write({});
+    std::filesystem::remove(dir.Path() / "p.dat");
+    std::filesystem::create_directory(dir.Path() / "p.dat");
+    try {
+        Open();
+        FAIL() << "opened a directory";
+    } catch (const EFOpenError& error) {
+        EXPECT_EQ(error.FileName(), dir.File("p.dat"));
+    }
+}
+
+TEST_F(PlikTest, ReadOnlyFilesOpen)
+{
+    Write(Bytes(EncodeStop(MakeStop(1, "Rynek"))));
+    namespace fs = std::filesystem;
+    for (const char* name : {"l.dat", "p.dat"})
+        fs::permissions(dir.Path() / name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    TPlik plik = Open();
+    // A second reader at the same time, as another running copy would be.
+    TPlik second = Open();
+    StopRecord stop;
+    EXPECT_EQ(plik.FindStop(1, stop), TPlik::ResultFound);
+    EXPECT_EQ(second.FindStop(1, stop), TPlik::ResultFound);
+}
+
+TEST_F(PlikTest, RandomRecordBytesAreReadWithoutHarm)
+{
+    std::mt19937 random(1234);
+    std::vector<std::uint8_t> records(kStopRecordSize * 20 + 333);
+    for (auto& b : records)
+        b = static_cast<std::uint8_t>(random());
+    Write(records);
+    TPlik plik = Open();
+    std::vector<std::string> names;
+    FillStopList(names, plik);
+    EXPECT_EQ(names.size(), 21u);
+    StopRecord stop;
+    for (const std::string& name : names)
+        EXPECT_EQ(plik.FindStopByName(name, stop), TPlik::ResultFound);
+}

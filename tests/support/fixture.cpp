@@ -1,0 +1,53 @@
+#include "tests/support/fixture.h"
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+TempDir::TempDir()
+{
+    std::random_device random;
+    const auto base = std::filesystem::temp_directory_path();
+    for (;;) {
+        m_path = base / ("trb-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(m_path))
+            break;
+    }
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ignored;
+    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                 ignored);
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+LineData MakeLine(std::int32_t number, std::vector<std::int32_t> route, std::vector<std::vector<std::int32_t>> variants)
+{
+    LineData line;
+    line.number = number;
+    line.name = std::to_string(number);
+    line.endStops = "Pocz\xB9tek - Koniec";
+    line.routeDescription = "Trasa " + std::to_string(number);
+    line.route = std::move(route);
+    line.variants = std::move(variants);
+    return line;
+}
+
+StopData MakeStop(std::int32_t number, std::string name, std::vector<std::int32_t> lines)
+{
+    return {number, std::move(name), std::move(lines)};
+}
+
+HourEntry At(int hour, int minute, int variant, int marks)
+{
+    return {static_cast<std::uint8_t>(hour), static_cast<std::uint8_t>(minute), static_cast<std::uint8_t>(variant),
+            static_cast<std::uint8_t>(marks)};
+}
+
+std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}

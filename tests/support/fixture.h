@@ -1,0 +1,35 @@
+#pragma once
+// Test support: a temporary directory that is removed afterwards, and small
+// fixture networks written into it.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/network.h"
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& Path() const { return m_path; }
+    std::string File(const std::string& name) const { return (m_path / name).string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// A line with the given route and variant rows, numbered and named after its number.
+LineData MakeLine(std::int32_t number, std::vector<std::int32_t> route,
+                  std::vector<std::vector<std::int32_t>> variants);
+// A stop with the given name and lines.
+StopData MakeStop(std::int32_t number, std::string name, std::vector<std::int32_t> lines = {});
+
+// "7:05" with variant and marks, for departure tables.
+HourEntry At(int hour, int minute, int variant = 0, int marks = 0);
+
+std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file);

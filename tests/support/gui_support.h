@@ -1,0 +1,55 @@
+#pragma once
+// Support for window tests: acting on modal dialogs as they appear, a working
+// directory of the test's own, and a recorder of what was asked of the desktop.
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <vector>
+
+class QWidget;
+
+// Runs the action on the next modal window that the program opens (polling
+// until one is up, for at most a few seconds), from inside its event loop. A
+// modal window already up when this is called is not the next one, so an
+// action may call WhenModal for the window that its own answer will open.
+void WhenModal(std::function<void(QWidget* modal)> action);
+
+// Makes a directory the working directory for the scope.
+class ScopedCwd {
+public:
+    explicit ScopedCwd(const std::filesystem::path& directory);
+    ~ScopedCwd();
+
+private:
+    std::filesystem::path m_previous;
+};
+
+// Collects the help topics and addresses the program asks the desktop to open.
+class DesktopRecorder {
+public:
+    DesktopRecorder();
+    ~DesktopRecorder();
+
+    QStringList topics;
+    std::vector<QUrl> urls;
+};
+
+// Presses the button of a dialog whose text is the given one (after removing "&").
+bool ClickButton(QWidget* dialog, const QString& text);
+
+// Readable QString and QStringList in test failures.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& texts, std::ostream* out)
+{
+    *out << '{';
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        *out << (i ? ", \"" : "\"") << texts[i].toStdString() << '"';
+    *out << '}';
+}

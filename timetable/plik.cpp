@@ -1,0 +1,271 @@
+#include "timetable/plik.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <unordered_map>
+
+#include "timetable/errors.h"
+
+EFOpenError::EFOpenError(const std::string& fileName, const std::string& reason)
+    : std::runtime_error("Nie można otworzyć pliku \"" + fileName + "\": " + reason + "."), m_fileName(fileName)
+{
+}
+
+namespace {
+
+// Files up to this size are held in memory; a larger one (which no real
+// timetable reaches) is read record by record from the open stream.
+constexpr std::uintmax_t kMaxImageSize = std::uintmax_t{128} << 20;
+
+}  // namespace
+
+// One open data file: its bytes, and the indexes of its records by number and
+// (for stops) by name, built on the first lookup.
+class TPlik::DataFile {
+public:
+    DataFile(const std::string& name, std::size_t recordSize) : m_recordSize(recordSize)
+    {
+        namespace fs = std::filesystem;
+        std::error_code error;
+        const fs::file_status status = fs::status(name, error);
+        if (!fs::exists(status))
+            throw EFOpenError(name, "plik nie istnieje");
+        if (!fs::is_regular_file(status))
+            throw EFOpenError(name, "to nie jest zwykły plik");
+        m_stream.open(name, std::ios::in | std::ios::binary);
+        if (!m_stream)
+            throw EFOpenError(name, "brak prawa odczytu");
+        m_size = fs::file_size(name, error);
+        if (error)
+            throw EFOpenError(name, "nie można ustalić długości pliku");
+        if (m_size <= kMaxImageSize) {
+            m_image.resize(static_cast<std::size_t>(m_size));
+            m_stream.read(reinterpret_cast<char*>(m_image.data()), static_cast<std::streamsize>(m_image.size()));
+            if (static_cast<std::uintmax_t>(m_stream.gcount()) != m_size)
+                throw EFOpenError(name, "błąd odczytu");
+            m_inMemory = true;
+        }
+        const std::uintmax_t body = m_size > kHeaderSize ? m_size - kHeaderSize : 0;
+        m_recordCount = static_cast<std::int64_t>((body + m_recordSize - 1) / m_recordSize);
+        m_lastLength = body == 0 ? 0 : static_cast<std::size_t>(body - (body - 1) / m_recordSize * m_recordSize);
+    }
+
+    // Copies up to n bytes from the file offset; returns how many there were.
+    std::size_t Read(std::uintmax_t offset, std::uint8_t* destination, std::size_t n)
+    {
+        if (offset >= m_size)
+            return 0;
+        const std::size_t count = static_cast<std::size_t>(std::min<std::uintmax_t>(n, m_size - offset));
+        if (m_inMemory) {
+            std::memcpy(destination, m_image.data() + offset, count);
+            return count;
+        }
+        m_stream.clear();
+        m_stream.seekg(static_cast<std::streamoff>(offset));
+        m_stream.read(reinterpret_cast<char*>(destination), static_cast<std::streamsize>(count));
+        const auto got = static_cast<std::size_t>(std::max<std::streamsize>(m_stream.gcount(), 0));
+        m_stream.clear();
+        return got;
+    }
+
+    // Reads record n (from 1) into the buffer; returns the number of bytes read.
+    std::size_t ReadRecord(std::int64_t n, std::uint8_t* buffer)
+    {
+        if (n < 1 || n > m_recordCount)
+            return 0;
+        return Read(recordOffset(n), buffer, m_recordSize);
+    }
+
+    // Position (from 1) of the first record whose number field equals the
+    // number, or nullopt. The record's bytes, as a scan would have them in its
+    // reused working buffer, go to `working`.
+    std::optional<std::int64_t> FindByNumber(std::int32_t number, std::uint8_t* working)
+    {
+        if (!m_inMemory)
+            return literalScan(working, [number](const std::uint8_t* r) { return numberOf(r) == number; });
+        buildIndexes();
+        const auto it = m_byNumber.find(number);
+        if (it == m_byNumber.end())
+            return std::nullopt;
+        std::memcpy(working, scannedRecord(it->second), m_recordSize);
+        return it->second;
+    }
+
+    // The same for the stop name text at offset 4, 300 bytes wide.
+    std::optional<std::int64_t> FindByName(std::string_view name, std::uint8_t* working)
+    {
+        if (!m_inMemory)
+            return literalScan(working, [name](const std::uint8_t* r) { return nameOf(r) == name; });
+        buildIndexes();
+        const auto it = m_byName.find(name);
+        if (it == m_byName.end())
+            return std::nullopt;
+        std::memcpy(working, scannedRecord(it->second), m_recordSize);
+        return it->second;
+    }
+
+private:
+    static std::int32_t numberOf(const std::uint8_t* r)
+    {
+        return static_cast<std::int32_t>(std::uint32_t{r[0]} | std::uint32_t{r[1]} << 8 | std::uint32_t{r[2]} << 16 |
+                                         std::uint32_t{r[3]} << 24);
+    }
+
+    static std::string_view nameOf(const std::uint8_t* r)
+    {
+        const char* start = reinterpret_cast<const char*>(r + 4);
+        const void* nul = std::memchr(start, 0, StopRecord::kNameWidth);
+        return {start, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - start) : StopRecord::kNameWidth};
+    }
+
+    std::uintmax_t recordOffset(std::int64_t n) const
+    {
+        return kHeaderSize + static_cast<std::uintmax_t>(n - 1) * m_recordSize;
+    }
+
+    // Record n as a scan sees it: a short last record lies over the tail of
+    // the record before it (over zeros when it is the first).
+    const std::uint8_t* scannedRecord(std::int64_t n) const
+    {
+        if (n == m_recordCount && m_lastLength < m_recordSize)
+            return m_shortLast.data();
+        return m_image.data() + recordOffset(n);
+    }
+
+    template <typename Match>
+    std::optional<std::int64_t> literalScan(std::uint8_t* working, Match match)
+    {
+        std::vector<std::uint8_t> buffer(m_recordSize, 0);
+        for (std::int64_t n = 1; ReadRecord(n, buffer.data()) > 0; ++n) {
+            if (match(buffer.data())) {
+                std::memcpy(working, buffer.data(), m_recordSize);
+                return n;
+            }
+        }
+        return std::nullopt;
+    }
+
+    void buildIndexes()
+    {
+        if (m_indexed)
+            return;
+        m_indexed = true;
+        if (m_recordCount > 0 && m_lastLength < m_recordSize) {
+            m_shortLast.assign(m_recordSize, 0);
+            if (m_recordCount > 1)
+                std::memcpy(m_shortLast.data(), m_image.data() + recordOffset(m_recordCount - 1), m_recordSize);
+            std::memcpy(m_shortLast.data(), m_image.data() + recordOffset(m_recordCount), m_lastLength);
+        }
+        m_byNumber.reserve(static_cast<std::size_t>(m_recordCount));
+        if (m_recordSize == kStopRecordSize)
+            m_byName.reserve(static_cast<std::size_t>(m_recordCount));
+        for (std::int64_t n = 1; n <= m_recordCount; ++n) {
+            const std::uint8_t* record = scannedRecord(n);
+            m_byNumber.try_emplace(numberOf(record), n);
+            if (m_recordSize == kStopRecordSize)
+                m_byName.try_emplace(nameOf(record), n);
+        }
+    }
+
+    std::size_t m_recordSize;
+    std::ifstream m_stream;                 // open for the accessor's whole life
+    std::uintmax_t m_size = 0;              // bytes in the file
+    bool m_inMemory = false;                // m_image holds the whole file
+    std::vector<std::uint8_t> m_image;      // the file's bytes
+    std::int64_t m_recordCount = 0;         // records, a short last one included
+    std::size_t m_lastLength = 0;           // bytes of the last record
+    std::vector<std::uint8_t> m_shortLast;  // a short last record as a scan reads it
+    bool m_indexed = false;
+    std::unordered_map<std::int32_t, std::int64_t> m_byNumber;    // record number -> first position
+    std::unordered_map<std::string_view, std::int64_t> m_byName;  // stop name -> first position
+};
+
+TPlik::TPlik(const std::string& lineFileName, const std::string& stopFileName)
+    : m_lineFileName(lineFileName), m_stopFileName(stopFileName)
+{
+    m_lineFile = std::make_unique<DataFile>(lineFileName, std::size_t{kLineRecordSize});
+    m_stopFile = std::make_unique<DataFile>(stopFileName, std::size_t{kStopRecordSize});
+    m_open = true;
+}
+
+TPlik::~TPlik()
+{
+    if (m_open)
+        Close();
+}
+
+void TPlik::Close()
+{
+    m_lineFile.reset();
+    m_stopFile.reset();
+    m_open = false;
+}
+
+int TPlik::ReadLineRecord(int n, LineRecord& buffer) const
+{
+    if (!m_open)
+        return ResultMissing;
+    return m_lineFile->ReadRecord(n, buffer.bytes.data()) > 0 ? ResultFound : ResultEnd;
+}
+
+int TPlik::ReadStopRecord(int n, StopRecord& buffer) const
+{
+    if (!m_open)
+        return ResultMissing;
+    return m_stopFile->ReadRecord(n, buffer.bytes.data()) > 0 ? ResultFound : ResultEnd;
+}
+
+int TPlik::FindLine(std::int32_t lineNumber, LineRecord& buffer) const
+{
+    if (!m_open)
+        return ResultMissing;
+    LineRecord working;
+    if (!m_lineFile->FindByNumber(lineNumber, working.bytes.data()))
+        return ResultMissing;
+    buffer = working;
+    return ResultFound;
+}
+
+int TPlik::FindStop(std::int32_t stopNumber, StopRecord& buffer) const
+{
+    if (!m_open)
+        return ResultMissing;
+    StopRecord working;
+    if (!m_stopFile->FindByNumber(stopNumber, working.bytes.data()))
+        return ResultMissing;
+    buffer = working;
+    return ResultFound;
+}
+
+int TPlik::FindStopByName(std::string_view name, StopRecord& buffer) const
+{
+    if (!m_open)
+        return ResultMissing;
+    StopRecord working;
+    if (!m_stopFile->FindByName(name, working.bytes.data()))
+        return ResultMissing;
+    buffer = working;
+    return ResultFound;
+}
+
+void TPlik::ReadLineHeader(FileHeader& buffer) const
+{
+    if (m_lineFile)
+        m_lineFile->Read(0, buffer.bytes.data(), buffer.bytes.size());
+}
+
+void TPlik::ReadStopHeader(FileHeader& buffer) const
+{
+    if (m_stopFile)
+        m_stopFile->Read(0, buffer.bytes.data(), buffer.bytes.size());
+}
+
+void FillStopList(std::vector<std::string>& list, const TPlik& plik)
+{
+    StopRecord record;
+    for (int n = 1; plik.ReadStopRecord(n, record) == TPlik::ResultFound; ++n)
+        list.push_back(record.Name());
+}

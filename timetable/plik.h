@@ -1,0 +1,70 @@
+#pragma once
+// TPlik: the one reader of the two timetable files.
+//
+// Both files are opened when the accessor is made and stay open until it is
+// destroyed. They are opened for reading only and shared with other readers:
+// the program never writes them, and a timetable installed read-only must
+// open. Since the files do not change while they are open, their bytes are
+// served from memory and lookups by number and by name use indexes built
+// once; every answer is exactly that of a fresh linear scan of the file,
+// including the first match in file order and the way a short last record is
+// read over the bytes of the record before it.
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "timetable/records.h"
+
+class TPlik {
+public:
+    static constexpr int ResultFound = -1000;   // the record was read, or found and copied out
+    static constexpr int ResultMissing = -100;  // no such record, or the files are closed
+    static constexpr int ResultEnd = 10;        // no bytes at that position (past the last record)
+
+    // Opens the line file, then the stop file. Throws EFOpenError naming the
+    // file when one is missing, is not a regular file or cannot be read.
+    TPlik(const std::string& lineFileName, const std::string& stopFileName);
+    ~TPlik();
+    TPlik(const TPlik&) = delete;
+    TPlik& operator=(const TPlik&) = delete;
+
+    // Closes both files; every record operation answers ResultMissing after it.
+    void Close();
+    bool IsOpen() const { return m_open; }
+
+    // Record n (from 1) by position. A record cut short by the end of the file
+    // fills only the start of the buffer; the rest keeps what it held.
+    int ReadLineRecord(int n, LineRecord& buffer) const;
+    int ReadStopRecord(int n, StopRecord& buffer) const;
+
+    // The first record in file order with that number, or with exactly that
+    // name (byte for byte, case-sensitive). On any other result than
+    // ResultFound the buffer is left untouched.
+    int FindLine(std::int32_t lineNumber, LineRecord& buffer) const;
+    int FindStop(std::int32_t stopNumber, StopRecord& buffer) const;
+    int FindStopByName(std::string_view name, StopRecord& buffer) const;
+
+    // The 1888-byte header of each file. A file shorter than a header fills
+    // only the start of the buffer.
+    void ReadLineHeader(FileHeader& buffer) const;
+    void ReadStopHeader(FileHeader& buffer) const;
+
+    const std::string& LineFileName() const { return m_lineFileName; }
+    const std::string& StopFileName() const { return m_stopFileName; }
+
+private:
+    class DataFile;
+
+    std::unique_ptr<DataFile> m_lineFile;  // l.dat
+    std::unique_ptr<DataFile> m_stopFile;  // p.dat
+    std::string m_lineFileName;
+    std::string m_stopFileName;
+    bool m_open = false;
+};
+
+// Appends the name of every stop record, in file order, to the list.
+void FillStopList(std::vector<std::string>& list, const TPlik& plik);

@@ -1,0 +1,198 @@
+#include "timetable/records.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+
+namespace {
+
+// Offsets and sizes of the four departure tables of a line record.
+struct DayTable {
+    std::size_t offset;
+    int capacity;
+};
+constexpr std::array<DayTable, kDayTypeCount> kDayTables{{{704, 100}, {1104, 70}, {1384, 70}, {1664, 50}}};
+
+constexpr std::size_t kRouteOffset = 1864;
+constexpr std::size_t kVariantOffset = 2264;
+constexpr std::size_t kMarkTableOffset = 1080;
+constexpr std::size_t kMarkEntrySize = 101;
+constexpr std::size_t kStopLinesOffset = 304;
+
+}  // namespace
+
+int DayTableCapacity(DayType day)
+{
+    return day >= 0 && day < kDayTypeCount ? kDayTables[static_cast<std::size_t>(day)].capacity : 0;
+}
+
+std::string VariantLetter(int variantIndex)
+{
+    if (variantIndex < 0 || variantIndex >= kVariantRows)
+        return {};
+    return std::string(1, static_cast<char>('a' + variantIndex));
+}
+
+template <std::size_t N>
+std::int32_t RecordBytes<N>::i32(std::size_t offset) const
+{
+    assert(offset + 4 <= N);
+    const std::uint32_t v = std::uint32_t{bytes[offset]} | std::uint32_t{bytes[offset + 1]} << 8 |
+                            std::uint32_t{bytes[offset + 2]} << 16 | std::uint32_t{bytes[offset + 3]} << 24;
+    return static_cast<std::int32_t>(v);
+}
+
+template <std::size_t N>
+void RecordBytes<N>::setI32(std::size_t offset, std::int32_t value)
+{
+    assert(offset + 4 <= N);
+    const auto v = static_cast<std::uint32_t>(value);
+    for (std::size_t i = 0; i < 4; ++i)
+        bytes[offset + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+template <std::size_t N>
+std::int16_t RecordBytes<N>::i16(std::size_t offset) const
+{
+    assert(offset + 2 <= N);
+    const auto v = static_cast<std::uint16_t>(bytes[offset] | bytes[offset + 1] << 8);
+    return static_cast<std::int16_t>(v);
+}
+
+template <std::size_t N>
+void RecordBytes<N>::setI16(std::size_t offset, std::int16_t value)
+{
+    assert(offset + 2 <= N);
+    const auto v = static_cast<std::uint16_t>(value);
+    bytes[offset] = static_cast<std::uint8_t>(v);
+    bytes[offset + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+template <std::size_t N>
+std::string_view RecordBytes<N>::textView(std::size_t offset, std::size_t width) const
+{
+    assert(offset + width <= N);
+    const char* start = reinterpret_cast<const char*>(bytes.data() + offset);
+    const void* nul = std::memchr(start, 0, width);
+    const std::size_t length = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - start) : width;
+    return {start, length};
+}
+
+template <std::size_t N>
+void RecordBytes<N>::setText(std::size_t offset, std::size_t width, std::string_view value)
+{
+    assert(offset + width <= N);
+    const std::size_t length = std::min(value.size(), width);
+    std::memcpy(bytes.data() + offset, value.data(), length);
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(offset + length),
+              bytes.begin() + static_cast<std::ptrdiff_t>(offset + width), std::uint8_t{0});
+}
+
+template class RecordBytes<kHeaderSize>;
+template class RecordBytes<kLineRecordSize>;
+template class RecordBytes<kStopRecordSize>;
+
+char FileHeader::MarkLetter(int k) const
+{
+    assert(k >= 0 && k < kMarkCount);
+    return static_cast<char>(u8(kMarkTableOffset + kMarkEntrySize * static_cast<std::size_t>(k)));
+}
+
+std::string FileHeader::MarkDescription(int k) const
+{
+    assert(k >= 0 && k < kMarkCount);
+    return text(kMarkTableOffset + kMarkEntrySize * static_cast<std::size_t>(k) + 1, kMarkDescriptionWidth);
+}
+
+void FileHeader::SetIssueDate(std::uint8_t day, std::uint8_t month, std::int32_t year)
+{
+    setU8(40, day);
+    setU8(41, month);
+    setI32(44, year);
+}
+
+void FileHeader::SetVersion(std::int16_t major, std::int16_t minor)
+{
+    setI16(48, major);
+    setI16(50, minor);
+}
+
+void FileHeader::SetMark(int k, char letter, std::string_view description)
+{
+    assert(k >= 0 && k < kMarkCount);
+    const std::size_t offset = kMarkTableOffset + kMarkEntrySize * static_cast<std::size_t>(k);
+    setU8(offset, static_cast<std::uint8_t>(letter));
+    setText(offset + 1, kMarkDescriptionWidth, description);
+}
+
+bool LineHeaderAccepted(const FileHeader& header)
+{
+    return header.Magic() == kLineMagic && header.FormatVersion() == kFormatVersion;
+}
+
+bool StopHeaderAccepted(const FileHeader& header)
+{
+    return header.Magic() == kStopMagic && header.FormatVersion() == kFormatVersion;
+}
+
+int LineRecord::checkedSlot(int p)
+{
+    assert(p >= 0 && p < kRouteSlots);
+    return p;
+}
+
+std::size_t LineRecord::routeOffset(int p)
+{
+    return kRouteOffset + 4 * static_cast<std::size_t>(checkedSlot(p));
+}
+
+std::size_t LineRecord::hourOffset(DayType day, int i)
+{
+    assert(day >= 0 && day < kDayTypeCount);
+    const DayTable& table = kDayTables[static_cast<std::size_t>(day)];
+    assert(i >= 0 && i < table.capacity);
+    return table.offset + 4 * static_cast<std::size_t>(i);
+}
+
+std::size_t LineRecord::cellOffset(int v, int p)
+{
+    assert(v >= 0 && v < kVariantRows);
+    return kVariantOffset + 400 * static_cast<std::size_t>(v) + 4 * static_cast<std::size_t>(checkedSlot(p));
+}
+
+HourEntry LineRecord::Hour(DayType day, int i) const
+{
+    const std::size_t offset = hourOffset(day, i);
+    return {u8(offset), u8(offset + 1), u8(offset + 2), u8(offset + 3)};
+}
+
+void LineRecord::SetHour(DayType day, int i, const HourEntry& entry)
+{
+    const std::size_t offset = hourOffset(day, i);
+    setU8(offset, entry.hour);
+    setU8(offset + 1, entry.minute);
+    setU8(offset + 2, entry.variant);
+    setU8(offset + 3, entry.marks);
+}
+
+std::int32_t LineRecord::Cell(int v, int p) const
+{
+    return i32(cellOffset(v, p));
+}
+
+void LineRecord::SetCell(int v, int p, std::int32_t value)
+{
+    setI32(cellOffset(v, p), value);
+}
+
+std::int32_t StopRecord::Line(int i) const
+{
+    assert(i >= 0 && i < kStopLineSlots);
+    return i32(kStopLinesOffset + 4 * static_cast<std::size_t>(i));
+}
+
+void StopRecord::SetLine(int i, std::int32_t lineNumber)
+{
+    assert(i >= 0 && i < kStopLineSlots);
+    setI32(kStopLinesOffset + 4 * static_cast<std::size_t>(i), lineNumber);
+}

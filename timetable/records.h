@@ -1,0 +1,164 @@
+#pragma once
+// The fixed layouts of the two timetable files, l.dat and p.dat.
+//
+// Both files are a 1888-byte header followed by fixed-size records with no
+// separators, no count and no index. Every integer is little-endian two's
+// complement; every text is a fixed-width field of Windows-1250 bytes ended by
+// a NUL (a field without a NUL is taken whole). The record types below are the
+// raw bytes of one record with accessors that decode or encode one field at a
+// time, so that nothing is ever cast over file bytes and a record read short
+// keeps the bytes it held before, as the file format requires.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+inline constexpr int kHeaderSize = 1888;
+inline constexpr int kLineRecordSize = 6764;
+inline constexpr int kStopRecordSize = 704;
+
+inline constexpr std::int32_t kEndOfList = -1;  // ends routes, variant rows and line lists
+inline constexpr std::int32_t kNotServed = -2;  // a variant passes a route position without serving it
+
+inline constexpr int kRouteSlots = 100;       // slots of a route and of a variant row
+inline constexpr int kMaxRouteStops = 99;     // only the first 99 route slots are ever stops
+inline constexpr int kVariantRows = 10;       // variant indexes 0..9, letters a..j
+inline constexpr int kStopLineSlots = 100;    // slots of a stop's line list
+inline constexpr int kMaxStopLines = 99;      // only the first 99 are ever taken
+inline constexpr int kMarkCount = 8;          // entries of the mark table, one per mark bit
+inline constexpr std::uint8_t kHourEnd = 30;  // an hour of 30 ends a departure table
+
+// The magic texts, as Windows-1250 bytes ("ó" is 0xF3).
+inline constexpr std::string_view kLineMagic = "TRB Plik Linii     - Vostan 2001";
+inline constexpr std::string_view kStopMagic = "TRB Plik Przystank\xF3w    - Vostan";
+inline constexpr std::int32_t kFormatVersion = 2;
+
+// One of a line's four departure tables: 0 working days, 1 Saturdays,
+// 2 Sundays, 3 public holidays. Any other value names no table.
+using DayType = int;
+inline constexpr DayType kDayTypeCount = 4;
+
+// Entries of the departure table of a day type; 0 for a value that names none.
+int DayTableCapacity(DayType day);
+
+// "a" to "j" for variant indexes 0 to 9, the empty text for any other.
+std::string VariantLetter(int variantIndex);
+
+// One departure: the run's time where its variant's offset is 0.
+struct HourEntry {
+    std::uint8_t hour = 0;
+    std::uint8_t minute = 0;
+    std::uint8_t variant = 0;  // variant index of the run
+    std::uint8_t marks = 0;    // bit k set: the run carries mark k of the mark table
+
+    friend bool operator==(const HourEntry&, const HourEntry&) = default;
+};
+
+// The raw bytes of a header or record, with little-endian field access.
+template <std::size_t N>
+class RecordBytes {
+public:
+    static constexpr std::size_t kSize = N;
+
+    std::array<std::uint8_t, N> bytes{};
+
+protected:
+    std::int32_t i32(std::size_t offset) const;
+    void setI32(std::size_t offset, std::int32_t value);
+    std::int16_t i16(std::size_t offset) const;
+    void setI16(std::size_t offset, std::int16_t value);
+    std::uint8_t u8(std::size_t offset) const { return bytes[offset]; }
+    void setU8(std::size_t offset, std::uint8_t value) { bytes[offset] = value; }
+    // The text of a field: up to its first NUL, or the whole field.
+    std::string text(std::size_t offset, std::size_t width) const { return std::string(textView(offset, width)); }
+    // The same text as a view of the record's bytes, valid while the record is.
+    std::string_view textView(std::size_t offset, std::size_t width) const;
+    // Writes a text and, where it fits, its NUL; the rest of the field becomes 0.
+    // A text longer than the field is cut at the field's width.
+    void setText(std::size_t offset, std::size_t width, std::string_view value);
+};
+
+// The 1888-byte header of both files.
+class FileHeader : public RecordBytes<kHeaderSize> {
+public:
+    static constexpr std::size_t kMagicWidth = 36;
+    static constexpr std::size_t kNotesWidth = 1024;
+    static constexpr std::size_t kMarkDescriptionWidth = 100;
+
+    std::string Magic() const { return text(0, kMagicWidth); }
+    std::int32_t FormatVersion() const { return i32(36); }
+    std::uint8_t IssueDay() const { return u8(40); }
+    std::uint8_t IssueMonth() const { return u8(41); }
+    std::int32_t IssueYear() const { return i32(44); }
+    std::int16_t VersionMajor() const { return i16(48); }
+    std::int16_t VersionMinor() const { return i16(50); }
+    std::string Notes() const { return text(56, kNotesWidth); }
+    // Entry k of the mark table: the letter printed beside a marked departure
+    // and its explanation.
+    char MarkLetter(int k) const;
+    std::string MarkDescription(int k) const;
+
+    void SetMagic(std::string_view value) { setText(0, kMagicWidth, value); }
+    void SetFormatVersion(std::int32_t value) { setI32(36, value); }
+    void SetIssueDate(std::uint8_t day, std::uint8_t month, std::int32_t year);
+    void SetVersion(std::int16_t major, std::int16_t minor);
+    void SetNotes(std::string_view value) { setText(56, kNotesWidth, value); }
+    void SetMark(int k, char letter, std::string_view description);
+};
+
+// Whether a header carries the magic text expected of its file (compared byte
+// for byte up to the magic's NUL) and format version 2.
+bool LineHeaderAccepted(const FileHeader& header);
+bool StopHeaderAccepted(const FileHeader& header);
+
+// One line record of l.dat (6764 bytes).
+class LineRecord : public RecordBytes<kLineRecordSize> {
+public:
+    static constexpr std::size_t kNameWidth = 200;
+    static constexpr std::size_t kNotesWidth = 500;
+
+    std::int32_t LineNumber() const { return i32(0); }
+    std::string Name() const { return text(4, kNameWidth); }
+    std::string EndStops() const { return text(204, kNameWidth); }
+    std::string RouteDescription() const { return text(404, kNameWidth); }
+    std::string Notes() const { return text(6264, kNotesWidth); }
+    // Entry i of the departure table of a day type; i below DayTableCapacity.
+    HourEntry Hour(DayType day, int i) const;
+    // Route position p (0..99): a stop number, or -1 after the last stop.
+    std::int32_t RouteStop(int p) const { return i32(routeOffset(p)); }
+    // Cell p (0..99) of variant row v (0..9).
+    std::int32_t Cell(int v, int p) const;
+
+    void SetLineNumber(std::int32_t value) { setI32(0, value); }
+    void SetName(std::string_view value) { setText(4, kNameWidth, value); }
+    void SetEndStops(std::string_view value) { setText(204, kNameWidth, value); }
+    void SetRouteDescription(std::string_view value) { setText(404, kNameWidth, value); }
+    void SetNotes(std::string_view value) { setText(6264, kNotesWidth, value); }
+    void SetHour(DayType day, int i, const HourEntry& entry);
+    void SetRouteStop(int p, std::int32_t stop) { setI32(routeOffset(p), stop); }
+    void SetCell(int v, int p, std::int32_t value);
+
+private:
+    static int checkedSlot(int p);
+    static std::size_t routeOffset(int p);
+    static std::size_t hourOffset(DayType day, int i);
+    static std::size_t cellOffset(int v, int p);
+};
+
+// One stop record of p.dat (704 bytes).
+class StopRecord : public RecordBytes<kStopRecordSize> {
+public:
+    static constexpr std::size_t kNameWidth = 300;
+
+    std::int32_t StopNumber() const { return i32(0); }
+    std::string Name() const { return text(4, kNameWidth); }
+    std::string_view NameView() const { return textView(4, kNameWidth); }
+    // Slot i (0..99) of the stop's line list: a line number, or -1 after the last.
+    std::int32_t Line(int i) const;
+
+    void SetStopNumber(std::int32_t value) { setI32(0, value); }
+    void SetName(std::string_view value) { setText(4, kNameWidth, value); }
+    void SetLine(int i, std::int32_t lineNumber);
+};
