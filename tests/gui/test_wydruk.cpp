@@ -86,7 +86,8 @@ TEST_F(Printing, OnePageWithTheSheetInReadingOrder)
     EXPECT_TRUE(info.contains(QRegularExpression(u"Title:\\s+Rozkład Jazdy - Tarnel 2002\\n"_s))) << info.toStdString();
     EXPECT_TRUE(info.contains(u"(A4)"_s)) << info.toStdString();
 
-    // Down three columns: 6:00 6:40 / 6:20 7:00 in the first row... read row by row.
+    // Down three columns: 6:00 and 6:20 in the first, 6:40 and 7:00 in the next two;
+    // the text reads row by row.
     const QString text = RunTool(u"pdftotext"_s, {u"-layout"_s, result.pdfFile, u"-"_s});
     const QStringList inOrder{u"Plac Wolności - Linia 5/N"_s,
                               u"Dni Robocze"_s,
