@@ -1,0 +1,58 @@
+#pragma once
+// The printer: the system's current printer, reached without a printer
+// dialog, with its page size and resolution in device pixels. A machine with
+// no printer installed still prints: each job becomes a PDF file of one A4
+// page in the user's Documents folder, under a name that overwrites no
+// earlier printout, and the caller is told which file it was.
+
+#include <QSize>
+#include <QString>
+#include <memory>
+
+class QPainter;
+class QPrinter;
+
+class Printer {
+public:
+    enum class Destination {
+        CurrentPrinter,  // the system's default printer, or a PDF file when there is none
+        PdfFile,         // always a PDF file
+    };
+
+    // `pdfDirectory` is where PDF files go; the user's Documents folder when empty.
+    explicit Printer(Destination destination = Destination::CurrentPrinter, const QString& pdfDirectory = {});
+    ~Printer();
+    Printer(const Printer&) = delete;
+    Printer& operator=(const Printer&) = delete;
+
+    // The title of every print job.
+    void SetTitle(const QString& title);
+    QString Title() const;
+
+    // True when the jobs go to PDF files instead of a printer.
+    bool PrintsToFile() const { return m_toFile; }
+    // The printer's name; empty for PDF files.
+    QString Name() const;
+    // The printable area in device pixels, with the painter's origin at its top-left corner.
+    QSize PageSize() const;
+    // Device pixels per inch, across and down.
+    int ResolutionX() const;
+    int ResolutionY() const;
+
+    // Starts a job on the painter. A PDF job goes to a new file named after
+    // `fileName` (made safe for the file system), which overwrites nothing.
+    // False when the job cannot start; the painter is then not active.
+    bool BeginDoc(QPainter& painter, const QString& fileName = {});
+    // Ends the job; false when it failed.
+    bool EndDoc(QPainter& painter);
+    // The PDF file of the last job; empty when the jobs go to a printer.
+    QString OutputFile() const { return m_outputFile; }
+    // The directory that PDF files go to.
+    QString PdfDirectory() const;
+
+private:
+    std::unique_ptr<QPrinter> m_printer;
+    QString m_pdfDirectory;  // empty: the user's Documents folder
+    QString m_outputFile;    // the PDF file of the last job
+    bool m_toFile = false;
+};

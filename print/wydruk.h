@@ -1,0 +1,28 @@
+#pragma once
+// Printing the timetable sheet: one job of one page on the printer, and the
+// size of the preview that shows that page on the screen.
+
+#include <QSize>
+#include <QString>
+
+#include "print/opcje.h"
+
+class Printer;
+class TArkusz;
+
+// The title of every print job of the sheet.
+QString PrintJobTitle();
+
+struct PrintResult {
+    bool printed = false;  // the job was started and ended without a fault
+    QString pdfFile;       // the file the page went to when no printer is installed; empty otherwise
+};
+
+// Prints the sheet as one job of one page: the page inside 200-pixel margins
+// filled white and the sheet drawn at (200, 200). Nothing that runs past the
+// page is carried to a further page. A PDF job is named after the line and stop.
+PrintResult PrintSheet(Printer& printer, const TArkusz& sheet, const SheetOptions& options);
+
+// FitPreviewToPage for the printer's page and resolution on a screen of
+// `screenDpi` pixels per inch.
+QSize FitPreviewToPage(const Printer& printer, int screenDpi);

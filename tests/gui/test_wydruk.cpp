@@ -1,0 +1,172 @@
+// Printing the sheet: one job of one page to a real PDF file, read back with
+// poppler's pdftotext and pdfinfo.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <cstdlib>
+#include <optional>
+
+#include "platform/printer.h"
+#include "print/arkusz.h"
+#include "print/rysuj.h"
+#include "print/wydruk.h"
+#include "tests/support/gui_support.h"
+#include "tests/support/opened_line.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Stops 1 Plac Wolności, 2 Rynek, 3 Osiedle.
+// route:     1 2 3
+// variant A: 0 1 2   ends at Osiedle
+// variant B: 0 1     ends at Rynek
+// Working days 6:00 A, 6:20 A, 6:40 B with mark x, 7:00 A; Sundays 9:15 B.
+Network Line()
+{
+    Network network;
+    network.header.marks[0] = {'x', "kurs niskopod\xB3ogowy"};  // niskopodłogowy
+    network.stops = {MakeStop(1,
+                              "Plac Wolno\x9C"
+                              "ci",
+                              {5}),
+                     MakeStop(2, "Rynek", {5}), MakeStop(3, "Osiedle", {5})};
+    LineData line = MakeLine(5, {1, 2, 3}, {{0, 1, 2}, {0, 1}});
+    line.departures[0] = {At(6, 0), At(6, 20), At(6, 40, 1, 0x01), At(7, 0)};
+    line.departures[2] = {At(9, 15, 1)};
+    network.lines = {line};
+    return network;
+}
+
+QString RunTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(20000)) << program.toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class Printing : public ::testing::Test {
+protected:
+    Printing()
+    {
+        sheet.PrepareSheet();
+        options.dayTypes = {true, true, true, true};
+        options.columns = 3;
+        printer.SetTitle(PrintJobTitle());
+    }
+
+    QString PdfDirectory() const { return QString::fromStdString(output.Path().string()); }
+
+    OpenedLine opened{Line(), 5, 1};
+    TArkusz sheet{BindParametry(opened.Linia(), opened.Header(), u"Plac Wolności"_s, u"Linia 5/N"_s, 0)};
+    SheetOptions options;
+    TempDir output;
+    Printer printer{Printer::Destination::PdfFile, PdfDirectory()};
+};
+
+}  // namespace
+
+TEST_F(Printing, OnePageWithTheSheetInReadingOrder)
+{
+    const PrintResult result = PrintSheet(printer, sheet, options);
+    ASSERT_TRUE(result.printed);
+    // The name tells the line and stop; a "/" cannot be in a file name.
+    EXPECT_EQ(result.pdfFile, QDir(PdfDirectory()).filePath(u"Rozkład jazdy - Linia 5_N - Plac Wolności.pdf"_s));
+    ASSERT_TRUE(QFileInfo::exists(result.pdfFile));
+
+    const QString info = RunTool(u"pdfinfo"_s, {result.pdfFile});
+    EXPECT_TRUE(info.contains(QRegularExpression(u"Pages:\\s+1\\n"_s))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(u"Title:\\s+Rozkład Jazdy - Tarnel 2002\\n"_s))) << info.toStdString();
+    EXPECT_TRUE(info.contains(u"(A4)"_s)) << info.toStdString();
+
+    // Down three columns: 6:00 and 6:20 in the first, 6:40 and 7:00 in the next two;
+    // the text reads row by row.
+    const QString text = RunTool(u"pdftotext"_s, {u"-layout"_s, result.pdfFile, u"-"_s});
+    const QStringList inOrder{u"Plac Wolności - Linia 5/N"_s,
+                              u"Dni Robocze"_s,
+                              u"6:00a"_s,
+                              u"6:40bx"_s,
+                              u"7:00a"_s,
+                              u"6:20a"_s,
+                              u"Niedziele"_s,
+                              u"9:15b"_s,
+                              u"a - do: Osiedle"_s,
+                              u"b - do: Rynek"_s,
+                              u"x - kurs niskopodłogowy"_s};
+    qsizetype from = 0;
+    for (const QString& piece : inOrder) {
+        const qsizetype at = text.indexOf(piece, from);
+        EXPECT_GE(at, 0) << piece.toStdString() << " not after the texts before it in:\n" << text.toStdString();
+        if (at >= 0)
+            from = at + piece.size();
+    }
+    EXPECT_FALSE(text.contains(u"Soboty"_s));
+    EXPECT_FALSE(text.contains(u"Święta"_s));
+}
+
+TEST_F(Printing, EveryJobAFileOfItsOwn)
+{
+    const PrintResult first = PrintSheet(printer, sheet, options);
+    const QDateTime firstWritten = QFileInfo(first.pdfFile).lastModified();
+    const PrintResult second = PrintSheet(printer, sheet, options);
+    ASSERT_TRUE(first.printed);
+    ASSERT_TRUE(second.printed);
+    EXPECT_EQ(QFileInfo(second.pdfFile).fileName(), u"Rozkład jazdy - Linia 5_N - Plac Wolności (2).pdf"_s);
+    EXPECT_EQ(QFileInfo(first.pdfFile).lastModified(), firstWritten);
+    EXPECT_EQ(RunTool(u"pdftotext"_s, {first.pdfFile, u"-"_s}), RunTool(u"pdftotext"_s, {second.pdfFile, u"-"_s}));
+    EXPECT_EQ(printer.OutputFile(), second.pdfFile);
+}
+
+TEST_F(Printing, PdfPageIsA4At600DotsPerInch)
+{
+    EXPECT_TRUE(printer.PrintsToFile());
+    EXPECT_EQ(printer.Title(), u"Rozkład Jazdy - Tarnel 2002"_s);
+    EXPECT_EQ(printer.ResolutionX(), 600);
+    EXPECT_EQ(printer.ResolutionY(), 600);
+    // 210 x 297 mm (595 x 842 points) at 600 dpi, all of it printable.
+    const QSize page = printer.PageSize();
+    EXPECT_NEAR(page.width(), 4961, 4);
+    EXPECT_NEAR(page.height(), 7016, 4);
+    EXPECT_EQ(FitPreviewToPage(printer, 96), FitPreviewToPage(page, 600, 600, 96));
+    EXPECT_EQ(FitPreviewToPage(printer, 96).width(), page.width() / 6 - 50);
+}
+
+TEST_F(Printing, AJobThatCannotStartPrintsNothing)
+{
+    // A directory below a regular file cannot be made.
+    const std::string blocker = output.File("plik");
+    WriteBytes(blocker, {1});
+    Printer blocked(Printer::Destination::PdfFile, QString::fromStdString(blocker + "/wydruki"));
+    const PrintResult result = PrintSheet(blocked, sheet, options);
+    EXPECT_FALSE(result.printed);
+}
+
+TEST(Printer, WithoutAnyPrinterThePagesGoToTheDocumentsFolder)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "this machine has a printer";
+    TempDir home;
+    const std::optional<std::string> previous =
+        std::getenv("HOME") ? std::optional<std::string>(std::getenv("HOME")) : std::nullopt;
+    setenv("HOME", home.Path().c_str(), 1);
+    {
+        Printer printer;
+        EXPECT_TRUE(printer.PrintsToFile());
+        EXPECT_EQ(printer.Name(), QString());
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        EXPECT_TRUE(documents.startsWith(QString::fromStdString(home.Path().string())));
+        EXPECT_EQ(printer.PdfDirectory(), documents);
+        EXPECT_TRUE(QFileInfo(documents).isDir());
+    }
+    if (previous)
+        setenv("HOME", previous->c_str(), 1);
+    else
+        unsetenv("HOME");
+}
