@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer in a
 # build directory of its own and runs every test under them, window tests
-# included (they run on Qt's offscreen platform). Leaks are reported; the few
-# that belong to the system's libraries, not to this program, are listed in
-# tests/lsan.supp.
+# included (they run on Qt's offscreen platform). Leaks are reported; a leak
+# that belongs to the system's libraries, not to this program, would be
+# listed in tests/lsan.supp (none is today).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TRB_ASAN_BUILD_DIR:-$root/build-asan}
