@@ -1,8 +1,35 @@
 #include "timetable/obiekty.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
+
+// A line with no route, no variants and no departures: what the object holds
+// before the first line is loaded and after a line could not be found, so that
+// the record, the route names and the variants always describe the same line.
+LineRecord EmptyLine()
+{
+    LineRecord line;
+    for (int p = 0; p < kRouteSlots; ++p)
+        line.SetRouteStop(p, kEndOfList);
+    for (int v = 0; v < kVariantRows; ++v)
+        for (int p = 0; p < kRouteSlots; ++p)
+            line.SetCell(v, p, kEndOfList);
+    for (DayType day = 0; day < kDayTypeCount; ++day)
+        for (int i = 0; i < DayTableCapacity(day); ++i)
+            line.SetHour(day, i, {kHourEnd, 0, 0, 0});
+    return line;
+}
+
+// A stop that no line calls at, held before the first stop is set.
+StopRecord EmptyStop()
+{
+    StopRecord stop;
+    for (int i = 0; i < kStopLineSlots; ++i)
+        stop.SetLine(i, kEndOfList);
+    return stop;
+}
 
 // The route positions (at most 99) before the route's -1.
 int RouteLength(const LineRecord& line)
@@ -22,11 +49,27 @@ int RowLength(const LineRecord& line, int v)
     return p;
 }
 
-// The route's stop at a position of a variant row. A row may run on past the
-// route's 99 stop slots only in broken data; slot 99 is read as it stands.
-std::int32_t StopAt(const LineRecord& line, int p)
+// Which appearance of its stop number route position p is: 1 + the positions
+// before p that hold the same number. A row may run on past the route's end
+// only in broken data; those slots are read as they stand (the record has 100).
+int OccurrenceAt(const LineRecord& line, int p)
 {
-    return line.RouteStop(p);
+    const std::int32_t stop = line.RouteStop(p);
+    int occurrence = 1;
+    for (int q = 0; q < p; ++q)
+        if (line.RouteStop(q) == stop)
+            ++occurrence;
+    return occurrence;
+}
+
+// o - c for an offset o and the chosen stop's offset c (0 or more). Offsets of
+// broken data may lie anywhere in 32 bits; the difference is held at the
+// lowest 32-bit value instead of wrapping, so that its sign, which decides
+// before or after, stays that of o - c.
+std::int32_t MinutesFrom(std::int32_t o, std::int32_t c)
+{
+    const std::int64_t difference = std::int64_t{o} - c;
+    return static_cast<std::int32_t>(std::max<std::int64_t>(difference, std::numeric_limits<std::int32_t>::min()));
 }
 
 void AppendLine(const LineRecord& line, std::vector<ElementListyLinii>& list)
@@ -49,13 +92,17 @@ void AppendLinesOf(const StopRecord& stop, std::vector<ElementListyLinii>& list,
 
 }  // namespace
 
-TLinia::TLinia(const TPlik& plik) : m_plik(plik) {}
+TLinia::TLinia(const TPlik& plik) : m_plik(plik), m_lineRecord(EmptyLine()), m_stopRecord(EmptyStop()) {}
 
 void TLinia::LoadLine(std::int32_t lineNumber)
 {
     m_routeNames.clear();
-    if (m_plik.FindLine(lineNumber, m_lineRecord) != TPlik::ResultFound)
+    if (m_plik.FindLine(lineNumber, m_lineRecord) != TPlik::ResultFound) {
+        // Hold no line rather than the previous line's record without its names.
+        m_lineRecord = EmptyLine();
+        m_variants.clear();
         throw EBrakDanych("Brak Danych Lini w pliku !");
+    }
 
     StopRecord stop;
     const int length = RouteLength(m_lineRecord);
@@ -94,14 +141,16 @@ void TLinia::SetStop(std::int32_t stopNumber)
 
 std::int32_t TLinia::OffsetAtStop(int variant, std::int32_t stop, int occurrence) const
 {
-    if (variant < 0 || variant >= kVariantRows)
+    // Only the present variants are variants: a row after the first absent
+    // one is not used even when it holds cells, so it serves nothing.
+    if (variant < 0 || variant >= VariantCount())
         return -1;
     int counter = 1;
     for (int p = 0; p < kRouteSlots; ++p) {
         const std::int32_t cell = m_lineRecord.Cell(variant, p);
         if (cell == kEndOfList)
             return -1;
-        if (StopAt(m_lineRecord, p) == stop) {
+        if (m_lineRecord.RouteStop(p) == stop) {
             if (counter == occurrence)
                 return cell >= 0 ? cell : -1;
             ++counter;
@@ -153,52 +202,39 @@ std::span<ListaPrzys> TLinia::RouteListing(int& variant, int occurrence, RouteLi
         variant = ChooseVariant(occurrence);
     const int v = variant;
 
-    m_routeRows.clear();
-    // Only a present variant has a summary; any other index (a caller error
-    // that broken data can provoke) lists nothing rather than reading past it.
-    if (v >= 0 && v < VariantCount()) {
-        const std::vector<std::int32_t>& offsets = m_variants[static_cast<std::size_t>(v)].offsets;
-        m_routeRows.reserve(offsets.size());
-        const int cells = RowLength(m_lineRecord, v);
-        for (int p = 0; p < cells; ++p) {
-            if (m_lineRecord.Cell(v, p) == kNotServed)
-                continue;
-            const std::int32_t stop = StopAt(m_lineRecord, p);
-            int occurrenceHere = 0;
-            for (int q = 0; q <= p; ++q)
-                if (StopAt(m_lineRecord, q) == stop)
-                    ++occurrenceHere;
-            ListaPrzys row;
-            row.stopNumber = stop;
-            row.occurrence = static_cast<std::uint8_t>(occurrenceHere);
-            m_routeRows.push_back(std::move(row));
-        }
-    }
-
+    // OffsetAtStop gives -1 for an index outside the present variants (a
+    // caller error that broken data can provoke): nothing is listed then.
     std::int32_t c = OffsetAtStop(v, m_currentStop, occurrence);
     const bool served = c != -1;
     if (!served)
         c = 0;
 
+    m_routeRows.clear();
     info.chosenRow = -1;
-    const std::vector<std::int32_t> none;
-    const std::vector<std::int32_t>& offsets =
-        v >= 0 && v < VariantCount() ? m_variants[static_cast<std::size_t>(v)].offsets : none;
-    for (std::size_t i = 0; i < m_routeRows.size(); ++i) {
-        ListaPrzys& row = m_routeRows[i];
-        const std::int32_t o = offsets[i];
-        row.stopName = StopName(row.stopNumber);
-        // Broken data may hold offsets far from any real minute count; the
-        // difference then wraps as a 32-bit value instead of overflowing.
-        row.minutes = static_cast<std::int32_t>(static_cast<std::int64_t>(o) - c);
-        if (!served) {
-            row.positionState = kBeforeStop;
-        } else {
-            row.positionState = row.minutes < 0 ? kBeforeStop : kAfterStop;
-            if (o == c) {
+    if (v >= 0 && v < VariantCount()) {
+        const std::vector<std::int32_t>& offsets = m_variants[static_cast<std::size_t>(v)].offsets;
+        m_routeRows.reserve(offsets.size());
+        // The summary holds the row's cells that are not -2, in order; walking
+        // the row again pairs each with its route position.
+        const int cells = RowLength(m_lineRecord, v);
+        for (int p = 0; p < cells && m_routeRows.size() < offsets.size(); ++p) {
+            if (m_lineRecord.Cell(v, p) == kNotServed)
+                continue;
+            const std::int32_t o = offsets[m_routeRows.size()];
+            ListaPrzys row;
+            row.stopNumber = m_lineRecord.RouteStop(p);
+            row.stopName = StopName(row.stopNumber);
+            row.minutes = MinutesFrom(o, c);
+            row.occurrence = static_cast<std::uint8_t>(OccurrenceAt(m_lineRecord, p));
+            if (!served) {
+                row.positionState = kBeforeStop;
+            } else if (o == c) {
                 row.positionState = kAtStop;
-                info.chosenRow = static_cast<std::int32_t>(i);
+                info.chosenRow = static_cast<std::int32_t>(m_routeRows.size());
+            } else {
+                row.positionState = row.minutes < 0 ? kBeforeStop : kAfterStop;
             }
+            m_routeRows.push_back(std::move(row));
         }
     }
 
@@ -239,19 +275,18 @@ int TLinia::CountOccurrences() const
 
 void TLinia::LastStopOfVariant(int variant, std::string& stopName, std::int32_t& stopNumber, int& occurrence) const
 {
-    if (variant < 0 || variant >= kVariantRows || m_lineRecord.Cell(variant, 0) == kEndOfList) {
+    // A row after the first absent one is no variant of the line either: the
+    // callers scan the indexes upwards and stop at the first -1.
+    if (variant < 0 || variant >= VariantCount()) {
         occurrence = -1;
         return;
     }
     int p = RowLength(m_lineRecord, variant) - 1;
     while (p > 0 && m_lineRecord.Cell(variant, p) == kNotServed)
         --p;
-    stopNumber = StopAt(m_lineRecord, p);
+    stopNumber = m_lineRecord.RouteStop(p);
     stopName = StopName(stopNumber);
-    occurrence = 1;
-    for (int q = 0; q < p; ++q)
-        if (StopAt(m_lineRecord, q) == stopNumber)
-            ++occurrence;
+    occurrence = OccurrenceAt(m_lineRecord, p);
 }
 
 void LinesAtStop(std::int32_t stopNumber, std::vector<ElementListyLinii>& list, const TPlik& plik)
@@ -265,7 +300,9 @@ void LinesAtStop(std::int32_t stopNumber, std::vector<ElementListyLinii>& list, 
 void ShiftTime(HourEntry& entry, std::int64_t minutes)
 {
     constexpr std::int64_t kDay = 1440;
-    std::int64_t t = (std::int64_t{entry.hour} * 60 + entry.minute + minutes) % kDay;
+    // Whole days are dropped from the shift first, so that no shift, however
+    // large, overflows the sum.
+    std::int64_t t = (std::int64_t{entry.hour} * 60 + entry.minute + minutes % kDay) % kDay;
     if (t < 0)
         t += kDay;
     entry.hour = static_cast<std::uint8_t>(t / 60);
@@ -275,7 +312,7 @@ void ShiftTime(HourEntry& entry, std::int64_t minutes)
 std::string TimeText(int hour, int minute)
 {
     std::string text = std::to_string(hour) + ":";
-    if (minute < 10)
+    if (minute >= 0 && minute < 10)
         text += '0';
     return text + std::to_string(minute);
 }

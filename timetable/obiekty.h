@@ -53,7 +53,9 @@ public:
 
     // Loads the line and rebuilds the route names and variant summaries.
     // Throws EBrakDanych("Brak Danych Lini w pliku !") when there is no such
-    // line; the route names are then already empty.
+    // line; the object then holds no line (no route, no variants, line number
+    // 0) until the next successful load. The last route listing and departure
+    // list are kept either way.
     void LoadLine(std::int32_t lineNumber);
     // Makes the stop current, occurrence 1, variant 0. Throws
     // EBrakDanych("Brak danch przystanku w pliku !") and changes nothing when
@@ -61,7 +63,8 @@ public:
     void SetStop(std::int32_t stopNumber);
 
     // The variant's offset in minutes at that appearance of the stop, or -1
-    // when the variant does not serve it.
+    // when the variant does not serve it. An index outside the present
+    // variants (0..VariantCount() - 1) serves nothing.
     std::int32_t OffsetAtStop(int variant, std::int32_t stop, int occurrence) const;
     // The first variant that serves the current stop at that occurrence; 0 when none does.
     int ChooseVariant(int occurrence) const;
@@ -77,6 +80,7 @@ public:
     // The route of a variant seen from the current stop at an occurrence.
     // A variant of -1 asks for ChooseVariant(occurrence); the index used is
     // handed back through `variant`. Sets the current occurrence and variant.
+    // An index outside the present variants lists no rows and is not served.
     // The rows stay valid until the next RouteListing.
     std::span<ListaPrzys> RouteListing(int& variant, int occurrence, RouteListingInfo& info);
     // The departures at the current stop and occurrence for a day type, moved
@@ -85,8 +89,8 @@ public:
     std::span<const HourEntry> Departures(DayType day);
     // Route positions, among the first 99 and before the route's end, that hold the current stop.
     int CountOccurrences() const;
-    // The last route stop that the variant serves. For an index outside 0..9
-    // or an absent variant the occurrence becomes -1 and the rest is not set.
+    // The last route stop that the variant serves. For an index that is not
+    // a present variant the occurrence becomes -1 and the rest is not set.
     void LastStopOfVariant(int variant, std::string& stopName, std::int32_t& stopNumber, int& occurrence) const;
 
     std::int32_t CurrentStop() const { return m_currentStop; }
