@@ -109,6 +109,10 @@ struct FileCase {
     Registry::ValueType type;
     std::optional<std::uint32_t> integer;
 };
+void PrintTo(const FileCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class HandEditedFileTest : public RegistryTest, public ::testing::WithParamInterface<FileCase> {};
 
