@@ -12,6 +12,8 @@ struct SchematKolorow {
     ColorRef Po;               // background of the stops after
     ColorRef Zaznaczony;       // background of the chosen stop
     ColorRef Godzina;          // text of the nearest departure
+
+    bool operator==(const SchematKolorow&) const = default;
 };
 
 // Black, yellow, yellow, green, blue, white, red.

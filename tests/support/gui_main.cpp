@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdlib>
@@ -17,6 +18,10 @@ int main(int argc, char** argv)
     QTemporaryDir settingsHome;
     setenv("XDG_CONFIG_HOME", QDir::toNativeSeparators(settingsHome.path()).toLocal8Bit().constData(), 1);
     QStandardPaths::setTestModeEnabled(true);
+    // Test mode moves Qt's own settings files to the user's ~/.qttest; keep
+    // them in the temporary home too.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsHome.path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsHome.path());
 
     ::testing::InitGoogleTest(&argc, argv);
     Application app(argc, argv);

@@ -1,0 +1,73 @@
+#pragma once
+// The store in a settings file, read and written through QSettings in its INI
+// format. It is the current user's store wherever there is no registry, and
+// the store of tests on every platform.
+//
+// QSettings cannot keep such values as they are: it splits key names at "/"
+// and "\" into groups, and its INI files lose the type of an integer. So a
+// value name is never a QSettings key: each key of the store is a QSettings
+// array under the group "2.0" (the root), each element holding the value's
+// name as a text and its data as a typed text:
+//
+//   [2.0]
+//   Kolory\1\name=Standardowe
+//   Kolory\1\data=dword:00000000
+//   Kolory\2\name=TekstPrzed
+//   Kolory\2\data=dword:0000ffff
+//   Kolory\size=2
+//   Ulubione\1\name=Rynek Główny
+//   Ulubione\1\data=dword:00000000
+//   Ulubione\2\name="Plac/Targ = 1%"
+//   Ulubione\2\data=dword:00000000
+//   Ulubione\size=2
+//
+// - "size" is the number of values, and marks the key as existing even when
+//   it is 0 (an empty key);
+// - "data" is "dword:" and 1 to 8 hexadecimal digits for a 32-bit integer,
+//   "sz:" and the text for a text, anything else a value of another type;
+// - names compare without regard to case; when a hand-edited file holds one
+//   name twice, the first element counts and the next write drops the rest;
+//   an element without a name is dropped too;
+// - a key name is found without regard to case.
+//
+// Every operation reads the file afresh and every change writes it back at
+// once, so two stores on one file, or a store of a later run, see the same
+// values.
+
+#include <QSettings>
+#include <vector>
+
+#include "platform/registry.h"
+
+class FileRegistry final : public Registry {
+public:
+    explicit FileRegistry(QString path);
+
+    QString Location() const override { return m_path; }
+
+    bool KeyExists(const QString& key) const override;
+    void CreateKey(const QString& key) override;
+    void DeleteKey(const QString& key) override;
+
+    QStringList ValueNames(const QString& key) const override;
+    ValueType TypeOf(const QString& key, const QString& name) const override;
+    std::optional<std::uint32_t> ReadInteger(const QString& key, const QString& name) const override;
+    void WriteInteger(const QString& key, const QString& name, std::uint32_t value) override;
+    void WriteText(const QString& key, const QString& name, const QString& text) override;
+    bool DeleteValue(const QString& key, const QString& name) override;
+
+private:
+    struct Value {
+        QString name;
+        QString data;  // typed text: "dword:0000ffff", "sz:…"
+    };
+    using Values = std::vector<Value>;
+
+    // The values of a key; nothing when the key does not exist.
+    std::optional<Values> Load(const QString& key) const;
+    void Save(const QString& key, const Values& values);
+    void Write(const QString& key, const QString& name, const QString& data);
+    std::optional<QString> DataOf(const QString& key, const QString& name) const;
+
+    QString m_path;  // the settings file
+};

@@ -1,0 +1,119 @@
+#include "settings/kolory.h"
+
+#include <array>
+#include <optional>
+#include <utility>
+
+#include "platform/registry.h"
+#include "settings/konfigur.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kStandardowe = u"Standardowe"_s;
+
+using Slot = ColorRef SchematKolorow::*;
+
+// The colours in the order in which they are read.
+const std::array<std::pair<QString, Slot>, 7> kReadOrder{{
+    {u"Po"_s, &SchematKolorow::Po},
+    {u"TekstZaznaczony"_s, &SchematKolorow::TekstZaznaczony},
+    {u"TekstPrzed"_s, &SchematKolorow::TekstPrzed},
+    {u"TekstPo"_s, &SchematKolorow::TekstPo},
+    {u"Przed"_s, &SchematKolorow::Przed},
+    {u"Zaznaczony"_s, &SchematKolorow::Zaznaczony},
+    {u"Godzina"_s, &SchematKolorow::Godzina},
+}};
+
+// The colours in the order in which they are written.
+const std::array<std::pair<QString, Slot>, 7> kWriteOrder{{
+    {u"TekstPrzed"_s, &SchematKolorow::TekstPrzed},
+    {u"TekstPo"_s, &SchematKolorow::TekstPo},
+    {u"TekstZaznaczony"_s, &SchematKolorow::TekstZaznaczony},
+    {u"Przed"_s, &SchematKolorow::Przed},
+    {u"Po"_s, &SchematKolorow::Po},
+    {u"Zaznaczony"_s, &SchematKolorow::Zaznaczony},
+    {u"Godzina"_s, &SchematKolorow::Godzina},
+}};
+
+}  // namespace
+
+QString KoloryKey()
+{
+    return u"Kolory"_s;
+}
+
+SchematKolorow ReadScheme(Registry& registry)
+{
+    const QString key = KoloryKey();
+    registry.CreateKey(key);
+    const std::optional<std::uint32_t> standard = registry.ReadInteger(key, kStandardowe);
+    if (!standard || *standard != 0)
+        return kStandardScheme;
+    SchematKolorow scheme = kStandardScheme;
+    for (const auto& [name, slot] : kReadOrder) {
+        const std::optional<std::uint32_t> colour = registry.ReadInteger(key, name);
+        // One failed read makes the whole scheme the standard one.
+        if (!colour)
+            return kStandardScheme;
+        scheme.*slot = *colour;
+    }
+    return scheme;
+}
+
+SchematKolorow StoreScheme(Registry& registry, const SchematKolorow& record)
+{
+    const QString key = KoloryKey();
+    registry.CreateKey(key);
+    if (record.Po == kStandardRequested) {
+        registry.WriteInteger(key, kStandardowe, 1);
+    } else {
+        registry.WriteInteger(key, kStandardowe, 0);
+        for (const auto& [name, slot] : kWriteOrder)
+            registry.WriteInteger(key, name, record.*slot);
+    }
+    return ReadScheme(registry);
+}
+
+bool EditColourScheme(QWidget* owner, Registry& registry, SchematKolorow& scheme)
+{
+    SchematKolorow record = scheme;
+    {
+        TfrmKonfig frmKonfig(owner, record);
+        frmKonfig.exec();
+    }
+    if (record.Po == kCancelled)
+        return false;
+    scheme = StoreScheme(registry, record);
+    return true;
+}
+
+PreviewGroup GroupOfItem(int index)
+{
+    if (index == 0 || index == 1)
+        return PreviewGroup::Before;
+    if (index == 2)
+        return PreviewGroup::Chosen;
+    return PreviewGroup::After;
+}
+
+ColorRef& TextColour(SchematKolorow& scheme, PreviewGroup group)
+{
+    switch (group) {
+    case PreviewGroup::Before: return scheme.TekstPrzed;
+    case PreviewGroup::Chosen: return scheme.TekstZaznaczony;
+    case PreviewGroup::After: break;
+    }
+    return scheme.TekstPo;
+}
+
+ColorRef& BackgroundColour(SchematKolorow& scheme, PreviewGroup group)
+{
+    switch (group) {
+    case PreviewGroup::Before: return scheme.Przed;
+    case PreviewGroup::Chosen: return scheme.Zaznaczony;
+    case PreviewGroup::After: break;
+    }
+    return scheme.Po;
+}

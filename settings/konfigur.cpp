@@ -1,0 +1,213 @@
+#include "settings/konfigur.h"
+
+#include <QColorDialog>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "platform/application.h"
+#include "platform/colors.h"
+#include "platform/desktop.h"
+#include "platform/listbox.h"
+#include "settings/kolory.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, int x, int y)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& text, const QRect& place)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setGeometry(place);
+    return button;
+}
+
+// A flat button with its glyph above its caption.
+QToolButton* MakeSpeedButton(QWidget* parent, const QString& name, const QString& text, QStyle::StandardPixmap glyph,
+                             const QRect& place)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setIcon(parent->style()->standardIcon(glyph));
+    button->setIconSize(QSize(32, 32));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    button->setGeometry(place);
+    return button;
+}
+
+void SetColours(QLabel* label, ColorRef text, ColorRef background)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, FromColorRef(text));
+    palette.setColor(QPalette::Window, FromColorRef(background));
+    label->setPalette(palette);
+    label->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+TfrmKonfig::TfrmKonfig(QWidget* owner, SchematKolorow& record) : QDialog(owner), m_record(record), m_kolory(record)
+{
+    setObjectName(u"frmKonfig"_s);
+    CreateForm();
+
+    lb->SelectRow(2);
+    ShowChosenItem();
+    QPalette palette = labGodz->palette();
+    palette.setColor(QPalette::WindowText, FromColorRef(m_kolory.Godzina));
+    palette.setColor(QPalette::Window, palette.color(QPalette::Base));
+    labGodz->setPalette(palette);
+    labGodz->setAutoFillBackground(true);
+}
+
+void TfrmKonfig::CreateForm()
+{
+    setWindowTitle(u"T.R.B.O.S. - TARNEL"_s);
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(429, 251);
+
+    Label1 = MakeLabel(this, u"Label1"_s, u"Zaznacz element z listy !"_s, 8, 8);
+
+    lb = new ListBox(this);
+    lb->setObjectName(u"lb"_s);
+    lb->setGeometry(8, 32, 177, 217);
+    lb->SetItemHeight(16);
+    lb->addItems({u"Nazwa przystanku przed"_s, u"Nazwa przystanku przed"_s, u"Nazwa przystanku zaznaczonego"_s,
+                  u"Nazwa przystanku po"_s, u"Nazwa przystanku po"_s});
+    lb->SetOwnerDraw([this](QPainter& painter, int index, const QRect& rect, bool selected) {
+        lbDrawItem(painter, index, rect, selected);
+    });
+    connect(lb, &ListBox::Click, this, [this] { Guarded([this] { lbClick(); }); });
+
+    lab1 = new QLabel(this);
+    lab1->setObjectName(u"lab1"_s);
+    lab1->setGeometry(200, 32, 225, 25);
+    lab1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont font = lab1->font();
+    font.setPixelSize(13);
+    lab1->setFont(font);
+
+    Button2 = MakeButton(this, u"Button2"_s, u"Zmień kolor tła"_s, QRect(192, 72, 113, 25));
+    Button1 = MakeButton(this, u"Button1"_s, u"Zmień kolor tekstu"_s, QRect(312, 72, 113, 25));
+    Button3 = MakeButton(this, u"Button3"_s, u"Przywróć strandardowe kolory"_s, QRect(200, 112, 217, 25));
+    labGodz = MakeLabel(this, u"labGodz"_s, u"15:15"_s, 192, 152);
+    Button4 = MakeButton(this, u"Button4"_s, u"Zmień kolor godziny najbliższego kursu"_s, QRect(232, 144, 193, 25));
+    SpeedButton1 =
+        MakeSpeedButton(this, u"SpeedButton1"_s, u"&Pomoc"_s, QStyle::SP_DialogHelpButton, QRect(192, 184, 65, 65));
+    SpeedButton3 =
+        MakeSpeedButton(this, u"SpeedButton3"_s, u"&Aluluj"_s, QStyle::SP_DialogCancelButton, QRect(264, 184, 73, 65));
+    SpeedButton2 =
+        MakeSpeedButton(this, u"SpeedButton2"_s, u"&OK"_s, QStyle::SP_DialogOkButton, QRect(344, 184, 81, 65));
+
+    connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Guarded([this] { Button2Click(); }); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Guarded([this] { Button3Click(); }); });
+    connect(Button4, &QPushButton::clicked, this, [this] { Guarded([this] { Button4Click(); }); });
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { Guarded([this] { SpeedButton1Click(); }); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { Guarded([this] { SpeedButton2Click(); }); });
+    connect(SpeedButton3, &QToolButton::clicked, this, [this] { Guarded([this] { SpeedButton3Click(); }); });
+
+    // Qt's own colour dialog on every platform, so that it looks and behaves
+    // the same everywhere. It has no option to hide its panel for defining
+    // custom colours; it always shows it.
+    cd = new QColorDialog(this);
+    cd->setObjectName(u"cd"_s);
+    cd->setOptions(QColorDialog::DontUseNativeDialog);
+}
+
+void TfrmKonfig::lbDrawItem(QPainter& painter, int index, const QRect& rect, bool /*selected*/)
+{
+    // A selected item keeps its group's colours: the preview shows the route
+    // as the main window draws it.
+    const PreviewGroup group = GroupOfItem(index);
+    painter.fillRect(rect, FromColorRef(BackgroundColour(m_kolory, group)));
+    painter.setPen(FromColorRef(TextColour(m_kolory, group)));
+    painter.drawText(rect.topLeft() + QPoint(0, painter.fontMetrics().ascent()), lb->item(index)->text());
+}
+
+void TfrmKonfig::ShowChosenItem()
+{
+    const int index = lb->SelectedRow();
+    const PreviewGroup group = GroupOfItem(index);
+    lab1->setText(index >= 0 ? lb->item(index)->text() : QString());
+    SetColours(lab1, TextColour(m_kolory, group), BackgroundColour(m_kolory, group));
+}
+
+void TfrmKonfig::lbClick()
+{
+    ShowChosenItem();
+}
+
+std::optional<ColorRef> TfrmKonfig::ChooseColour(ColorRef current)
+{
+    cd->setCurrentColor(FromColorRef(current));
+    if (cd->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return ToColorRef(cd->selectedColor());
+}
+
+void TfrmKonfig::Button1Click()
+{
+    ColorRef& text = TextColour(m_kolory, GroupOfItem(lb->SelectedRow()));
+    if (const std::optional<ColorRef> chosen = ChooseColour(text)) {
+        text = *chosen;
+        SetColours(lab1, text, ToColorRef(lab1->palette().color(QPalette::Window)));
+    }
+    lb->viewport()->update();
+}
+
+void TfrmKonfig::Button2Click()
+{
+    ColorRef& background = BackgroundColour(m_kolory, GroupOfItem(lb->SelectedRow()));
+    if (const std::optional<ColorRef> chosen = ChooseColour(background)) {
+        background = *chosen;
+        SetColours(lab1, ToColorRef(lab1->palette().color(QPalette::WindowText)), background);
+    }
+    lb->viewport()->update();
+}
+
+void TfrmKonfig::Button3Click()
+{
+    m_record.Po = kStandardRequested;
+    accept();
+}
+
+void TfrmKonfig::Button4Click()
+{
+    if (const std::optional<ColorRef> chosen = ChooseColour(m_kolory.Godzina)) {
+        m_kolory.Godzina = *chosen;
+        QPalette palette = labGodz->palette();
+        palette.setColor(QPalette::WindowText, FromColorRef(m_kolory.Godzina));
+        labGodz->setPalette(palette);
+    }
+}
+
+void TfrmKonfig::SpeedButton1Click()
+{
+    Desktop::DisplayHelpTopic(u"tramrok.chm::/html/okno_k.htm"_s);
+}
+
+void TfrmKonfig::SpeedButton2Click()
+{
+    m_record = m_kolory;
+    accept();
+}
+
+void TfrmKonfig::SpeedButton3Click()
+{
+    m_record.Po = kCancelled;
+    reject();
+}

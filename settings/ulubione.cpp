@@ -1,0 +1,77 @@
+#include "settings/ulubione.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStyle>
+
+#include "platform/application.h"
+#include "platform/listbox.h"
+#include "settings/ulubioneprzystanki.h"
+
+using namespace Qt::StringLiterals;
+
+TfrmUlubione::TfrmUlubione(QWidget* owner, QString& chosen, Registry& registry)
+    : QDialog(owner), m_chosen(chosen), m_registry(registry)
+{
+    setObjectName(u"frmUlubione"_s);
+    m_chosen.clear();
+    CreateForm();
+}
+
+void TfrmUlubione::CreateForm()
+{
+    setWindowTitle(u"Usuń z ulubionych"_s);
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(362, 204);
+
+    Bevel1 = new QFrame(this);
+    Bevel1->setObjectName(u"Bevel1"_s);
+    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Bevel1->setGeometry(0, 0, 361, 201);
+
+    Label1 = new QLabel(u"Zaznacz który przystanek usunąć z ulubionych:"_s, this);
+    Label1->setObjectName(u"Label1"_s);
+    Label1->move(8, 8);
+    Label1->adjustSize();
+
+    lbUlubione = new ListBox(this);
+    lbUlubione->setObjectName(u"lbUlubione"_s);
+    lbUlubione->setGeometry(8, 24, 345, 129);
+    lbUlubione->SetItemHeight(13);
+
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), u"OK"_s, this);
+    BitBtn1->setObjectName(u"BitBtn1"_s);
+    BitBtn1->setGeometry(8, 160, 185, 33);
+    BitBtn1->setDefault(true);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { Guarded([this] { BitBtn1Click(); }); });
+
+    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), u"Anuluj"_s, this);
+    BitBtn2->setObjectName(u"BitBtn2"_s);
+    BitBtn2->setGeometry(200, 160, 153, 33);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmUlubione::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Not again when the desktop shows the window after it was minimised.
+    if (!event->spontaneous())
+        Guarded([this] { FormShow(); });
+}
+
+void TfrmUlubione::FormShow()
+{
+    lbUlubione->clear();
+    lbUlubione->addItems(ReadFavourites(m_registry));
+    lbUlubione->SelectRow(-1);
+}
+
+void TfrmUlubione::BitBtn1Click()
+{
+    const int row = lbUlubione->SelectedRow();
+    if (row >= 0)
+        m_chosen = lbUlubione->item(row)->text();
+    accept();
+}

@@ -1,0 +1,48 @@
+#include "settings/ulubioneprzystanki.h"
+
+#include "platform/registry.h"
+#include "platform/sorting.h"
+
+using namespace Qt::StringLiterals;
+
+QString UlubioneKey()
+{
+    return u"Ulubione"_s;
+}
+
+QStringList ReadFavourites(Registry& registry)
+{
+    registry.CreateKey(UlubioneKey());
+    QStringList names = registry.ValueNames(UlubioneKey());
+    SortNames(names);
+    return names;
+}
+
+bool AddFavourite(Registry& registry, const QString& stopName)
+{
+    if (stopName.isEmpty())
+        return false;
+    registry.CreateKey(UlubioneKey());
+    registry.WriteInteger(UlubioneKey(), stopName, 0);
+    return true;
+}
+
+bool RemoveFavourite(Registry& registry, const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    registry.CreateKey(UlubioneKey());
+    return registry.DeleteValue(UlubioneKey(), name);
+}
+
+QString MenuCaption(const QString& name)
+{
+    QString caption = name;
+    return caption.replace(u"&"_s, u"&&"_s);
+}
+
+QString NameOfCaption(const QString& caption)
+{
+    QString name = caption;
+    return name.replace(u"&&"_s, u"&"_s);
+}
