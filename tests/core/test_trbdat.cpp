@@ -1,5 +1,5 @@
 // trbdat: the timetable files read back, the readable description both ways,
-// and the tool itself.
+// the tool itself, and the demo network built from its description.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -567,4 +567,71 @@ TEST(TrbdatTool, CommandLine)
         EXPECT_EQ(run.exitCode, 2) << wrong.join(u' ').toStdString();
         EXPECT_NE(run.err.find("Usage:"), std::string::npos);
     }
+}
+
+namespace {
+
+std::string DemoText()
+{
+    return ReadText(TRB_DEMO_DESCRIPTION);
+}
+
+}  // namespace
+
+TEST(DemoNetwork, IsCanonicalAndComesBackByteForByte)
+{
+    const std::string text = DemoText();
+    ASSERT_FALSE(text.empty());
+    const Network network = NetworkFromJsonText(text);
+    EXPECT_EQ(NetworkToJsonText(network), text);
+    const Files files = Build(network);
+    EXPECT_EQ(DecodeNetwork(files.lines, files.stops), network);
+}
+
+TEST(DemoNetwork, ExercisesWhatTheProgramShows)
+{
+    const Network network = NetworkFromJsonText(DemoText());
+    EXPECT_GE(network.stops.size(), 110u);
+    EXPECT_GE(network.lines.size(), 18u);
+    EXPECT_NE(network.header.notes.find("\r\n"), std::string::npos);
+    EXPECT_TRUE(network.stopHeader.has_value());
+
+    // Every Polish letter, small and capital, in some stop name.
+    std::string names;
+    for (const StopData& stop : network.stops)
+        names += stop.name;
+    for (const char letter : std::string("\xB9\xE6\xEA\xB3\xF1\xF3\x9C\x9F\xBF\xA3\x8C\xAF"))  // ąćęłńóśźż ŁŚŻ
+        EXPECT_NE(names.find(letter), std::string::npos) << static_cast<int>(static_cast<unsigned char>(letter));
+
+    int twoWay = 0, loops = 0;
+    std::array<bool, kDayTypeCount> fullTable{};
+    bool noHolidays = false, bit7 = false, afterMidnight = false;
+    for (const LineData& line : network.lines) {
+        SCOPED_TRACE("line " + std::to_string(line.number));
+        EXPECT_GE(line.variants.size(), 2u);
+        EXPECT_LE(line.variants.size(), 4u);
+        const std::set<std::int32_t> distinct(line.route.begin(), line.route.end());
+        twoWay += distinct.size() + 2 < line.route.size();
+        loops += line.route.front() == line.route.back() &&
+                 !std::equal(line.route.begin(), line.route.end(), line.route.rbegin());
+        for (DayType day = 0; day < kDayTypeCount; ++day) {
+            const auto& table = line.departures[static_cast<std::size_t>(day)];
+            fullTable[static_cast<std::size_t>(day)] |= table.size() == static_cast<std::size_t>(DayTableCapacity(day));
+            // The nearest departure relies on the stored order being the order of times.
+            EXPECT_TRUE(std::is_sorted(table.begin(), table.end(), [](const HourEntry& a, const HourEntry& b) {
+                return a.hour * 60 + a.minute < b.hour * 60 + b.minute;
+            })) << kDayKeys[day];
+            for (const HourEntry& entry : table) {
+                bit7 |= (entry.marks & 0x80) != 0;
+                afterMidnight |= entry.hour >= 24;
+            }
+        }
+        noHolidays |= line.departures[3].empty() && !line.departures[0].empty();
+    }
+    EXPECT_GE(twoWay, static_cast<int>(network.lines.size()) / 2);
+    EXPECT_GE(loops, 1);
+    EXPECT_EQ(fullTable, (std::array<bool, kDayTypeCount>{true, true, true, true}));
+    EXPECT_TRUE(noHolidays);
+    EXPECT_TRUE(bit7);
+    EXPECT_TRUE(afterMidnight);
 }
