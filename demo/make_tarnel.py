@@ -413,7 +413,8 @@ def build_line(plan):
                     start = stops.index(kinds["from"][1])
                     t += sum(gaps[start:])
                     v = index["from"]
-                entries.append((t, v, mark_bits(day, t, False)))
+                # Marks follow the bus: its run back carries the marks of its run out.
+                entries.append((t, v, mark_bits(day, times[i], False)))
         for target_day, kind, extra_times, mark in plan.get("extra", []):
             if target_day == day:
                 for t in (minutes(x) if isinstance(x, str) else x for x in extra_times):
