@@ -119,7 +119,7 @@ std::vector<std::uint8_t> StopFileBytes(const Network& network)
 {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(kHeaderSize + network.stops.size() * kStopRecordSize);
-    Append(bytes, EncodeHeader(network.header, false));
+    Append(bytes, EncodeHeader(network.stopHeader.value_or(network.header), false));
     for (const StopData& stop : network.stops)
         Append(bytes, EncodeStop(stop));
     return bytes;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 struct MarkData {
     char letter = ' ';
     std::string description;
+
+    friend bool operator==(const MarkData&, const MarkData&) = default;
 };
 
 struct NetworkHeader {
@@ -26,12 +29,16 @@ struct NetworkHeader {
     std::int32_t issueYear = 2002;
     std::string notes;                         // shown from the line file only
     std::array<MarkData, kMarkCount> marks{};  // entry k explains mark bit k
+
+    friend bool operator==(const NetworkHeader&, const NetworkHeader&) = default;
 };
 
 struct StopData {
     std::int32_t number = 0;
     std::string name;
     std::vector<std::int32_t> lines;  // line numbers, in the order shown; at most 100
+
+    friend bool operator==(const StopData&, const StopData&) = default;
 };
 
 struct LineData {
@@ -44,12 +51,19 @@ struct LineData {
     std::vector<std::vector<std::int32_t>>
         variants;  // per variant row: offsets, -2 where not served; at most 10 rows of 100
     std::array<std::vector<HourEntry>, kDayTypeCount> departures;  // per day type, at most its table's capacity
+
+    friend bool operator==(const LineData&, const LineData&) = default;
 };
 
 struct Network {
     NetworkHeader header;
+    // The stop file's header where it differs from the line file's (the about
+    // box shows the version and date of each file); otherwise both carry header.
+    std::optional<NetworkHeader> stopHeader;
     std::vector<StopData> stops;  // in file order
     std::vector<LineData> lines;  // in file order
+
+    friend bool operator==(const Network&, const Network&) = default;
 };
 
 // The encoders end every list that is shorter than its slots (route, variant

@@ -1,0 +1,637 @@
+// trbdat: the timetable files read back, the readable description both ways,
+// the tool itself, and the demo network built from its description.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "tests/support/fixture.h"
+#include "tools/network_json.h"
+#include "tools/network_read.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::string Repeat(const std::string& text, int times)
+{
+    std::string result;
+    for (int i = 0; i < times; ++i)
+        result += text;
+    return result;
+}
+
+std::string ReadText(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteText(const std::string& file, const std::string& text)
+{
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// `count` departures ten minutes apart from 5:00, variants taken in turn.
+std::vector<HourEntry> Departures(int count, int variants, int marks = 0)
+{
+    std::vector<HourEntry> entries;
+    for (int i = 0; i < count; ++i)
+        entries.push_back(At(5 + i / 6, i % 6 * 10, i % variants, i % 4 == 0 ? marks : 0));
+    return entries;
+}
+
+// Stops 5 Łąkowa, 6 Rynek, 7 Rynek Główny, 8 Świerkowa (no line calls there).
+// Line 12:
+//   route:     5  6  7  6  5
+//   variant a: 0  2  4           outbound; its row ends after stop 7
+//   variant b: -  -  0  3  5     inbound
+//   variant c: 0  -  3  -  -     does not stop at 6 and ends early
+// every departure table full. Line 3: route 7 5, variant a 0 6, a few runs
+// after midnight. Stop 7 lists its lines in an order of its own.
+Network Fixture()
+{
+    Network network;
+    network.header.versionMajor = 3;
+    network.header.versionMinor = 2;
+    network.header.issueDay = 2;
+    network.header.issueMonth = 9;
+    network.header.issueYear = 2024;
+    network.header.notes = "Rozk\xB3"
+                           "ad jazdy\r\n\xA3\xF3"
+                           "d\x9F"
+                           " i \x8C"
+                           "wiebodzin";
+    network.header.marks[0] = {'n', "kurs niskopod\xB3ogowy"};
+    network.header.marks[7] = {'\xB3', "kurs \xB3\xB9"
+                                       "czony"};
+    network.stopHeader = network.header;
+    network.stopHeader->versionMinor = 1;
+    network.stopHeader->issueDay = 20;
+    network.stopHeader->issueMonth = 8;
+
+    network.stops = {MakeStop(5, "\xA3\xB9kowa", {12, 3}), MakeStop(6, "Rynek", {12}),
+                     MakeStop(7, "Rynek G\xB3\xF3wny", {3, 12}), MakeStop(8, "\x8Cwierkowa")};
+
+    LineData line12 = MakeLine(12, {5, 6, 7, 6, 5}, {{0, 2, 4}, {-2, -2, 0, 3, 5}, {0, -2, 3, -2, -2}});
+    line12.name = "12 \xAF\xF3\xB3ta";
+    line12.notes = "Uwaga: objazd\r\nul. \x8C"
+                   "wierkow\xB9";
+    for (DayType day = 0; day < kDayTypeCount; ++day)
+        line12.departures[static_cast<std::size_t>(day)] = Departures(DayTableCapacity(day), 3, 0x81);
+
+    LineData line3 = MakeLine(3, {7, 5}, {{0, 6}});
+    line3.departures[0] = {At(23, 40), At(24, 10, 0, 1), At(29, 59)};
+    line3.departures[2] = {At(6, 0)};
+    network.lines = {line12, line3};
+    return network;
+}
+
+// Both files and the description written of them.
+struct Files {
+    std::vector<std::uint8_t> lines;
+    std::vector<std::uint8_t> stops;
+};
+
+Files Build(const Network& network)
+{
+    return {LineFileBytes(network), StopFileBytes(network)};
+}
+
+}  // namespace
+
+TEST(ReadNetwork, GivesBackWhatWasWritten)
+{
+    const Network network = Fixture();
+    const Files files = Build(network);
+    EXPECT_EQ(DecodeNetwork(files.lines, files.stops), network);
+
+    // The same through files on disk, and without a stop header of its own.
+    TempDir dir;
+    Network same = network;
+    same.stopHeader.reset();
+    WriteNetwork(same, dir.Path());
+    EXPECT_EQ(ReadNetwork(dir.Path() / "l.dat", dir.Path() / "p.dat"), same);
+}
+
+TEST(ReadNetwork, ListsEndAtTheirMarkers)
+{
+    LineRecord record = EncodeLine(MakeLine(1, {}, {}));
+    // A route filling all 100 slots, with no -1.
+    for (int p = 0; p < kRouteSlots; ++p)
+        record.SetRouteStop(p, 100 + p);
+    // Rows 0 and 1 present (row 1 starts with -2), row 2 absent, row 3 filled.
+    record.SetCell(0, 0, 0);
+    record.SetCell(0, 1, 4);
+    record.SetCell(1, 0, -2);
+    record.SetCell(1, 1, 0);
+    record.SetCell(3, 0, 0);
+    // Working days: two runs then the end; holidays: every entry a run.
+    record.SetHour(0, 0, At(7, 5, 1, 0x05));
+    record.SetHour(0, 1, At(29, 59));
+    record.SetHour(0, 3, At(8, 0));  // after the end: not a departure
+    for (int i = 0; i < DayTableCapacity(3); ++i)
+        record.SetHour(3, i, At(6, i));
+
+    const LineData line = DecodeLine(record);
+    EXPECT_EQ(line.route.size(), 100u);
+    EXPECT_EQ(line.route.back(), 199);
+    EXPECT_EQ(line.variants, (std::vector<std::vector<std::int32_t>>{{0, 4}, {-2, 0}}));
+    EXPECT_EQ(line.departures[0], (std::vector<HourEntry>{At(7, 5, 1, 0x05), At(29, 59)}));
+    EXPECT_TRUE(line.departures[1].empty());
+    EXPECT_EQ(line.departures[3].size(), 50u);
+
+    StopRecord stop = EncodeStop(MakeStop(4, "Rynek", {12, 3}));
+    stop.SetLine(3, 9);  // after the -1: not read
+    EXPECT_EQ(DecodeStop(stop).lines, (std::vector<std::int32_t>{12, 3}));
+}
+
+struct FileFault {
+    const char* name;
+    void (*spoil)(std::vector<std::uint8_t>& lines, std::vector<std::uint8_t>& stops);
+    const char* message;
+};
+
+class ReadNetworkFault : public ::testing::TestWithParam<FileFault> {};
+
+TEST_P(ReadNetworkFault, NamesTheFileAndTheFault)
+{
+    Files files = Build(Fixture());
+    GetParam().spoil(files.lines, files.stops);
+    try {
+        DecodeNetwork(files.lines, files.stops);
+        FAIL() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReadNetworkFault,
+    ::testing::Values(FileFault{"ShortHeader", [](auto& lines, auto&) { lines.resize(100); },
+                                "l.dat: 100 bytes, shorter than the 1888-byte header"},
+                      FileFault{"SwappedFiles", [](auto& lines, auto& stops) { std::swap(lines, stops); },
+                                "l.dat: not a line file (its magic text is \"TRB Plik Przystank\\xF3w    - Vostan\")"},
+                      FileFault{"FormatVersion", [](auto&, auto& stops) { stops[36] = 3; },
+                                "p.dat: format version 3, expected 2"},
+                      FileFault{"TrailingPiece", [](auto&, auto& stops) { stops.resize(stops.size() + 10); },
+                                "p.dat: 10 bytes after the last whole record of 704 bytes"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(Description, CanonicalTextReadsBackToItself)
+{
+    // Polish letters throughout; the notes as lines; a stop named by number
+    // where two stops share a name would be ambiguous (not here).
+    const std::string text = R"({
+  "version": "3.2",
+  "date": "2024-09-02",
+  "notes": ["Rozkład jazdy Tarnela", "Łódź, Świebodzin, Żółta"],
+  "marks": [
+    {"letter": "n", "text": "kurs niskopodłogowy"},
+    null,
+    {"letter": "ł", "text": "kurs łączony"}
+  ],
+  "stopFile": {"version": "3.1", "date": "2024-08-20"},
+  "stops": [
+    {"number": 5, "name": "Łąkowa"},
+    {"number": 6, "name": "Rynek"},
+    {"number": 7, "name": "Rynek Główny", "lines": [3, 12]}
+  ],
+  "lines": [
+    {
+      "number": 12,
+      "name": "12",
+      "endStops": "Łąkowa - Rynek Główny",
+      "notes": "Objazd ulicą Źródlaną",
+      "route": [
+        ["Łąkowa",          0, "-",   0],
+        ["Rynek",           2, "-", "-"],
+        ["Rynek Główny",    4,   0,   3],
+        ["Rynek",        null,   3, "-"],
+        ["Łąkowa",       null,   5]
+      ],
+      "departures": {
+        "workdays": ["5:05", "5:15 b", "6:05 a nł", "6:20 c", "24:10 b"],
+        "saturdays": [],
+        "sundays": ["9:00 c ł"],
+        "holidays": []
+      }
+    },
+    {
+      "number": 3,
+      "name": "3",
+      "route": [
+        ["Rynek Główny", 0],
+        ["Łąkowa",       6]
+      ],
+      "departures": {"workdays": ["7:00"], "saturdays": [], "sundays": [], "holidays": []}
+    }
+  ]
+}
+)";
+    const Network network = NetworkFromJsonText(text);
+    EXPECT_EQ(NetworkToJsonText(network), text);
+
+    // The texts are Windows-1250 bytes in the files.
+    EXPECT_EQ(network.stops[0].name, "\xA3\xB9kowa");
+    EXPECT_EQ(network.header.notes, "Rozk\xB3"
+                                    "ad jazdy Tarnela\r\n\xA3\xF3"
+                                    "d\x9F, \x8Cwiebodzin, \xAF\xF3\xB3ta");
+    EXPECT_EQ(network.header.marks[2], (MarkData{'\xB3', "kurs \xB3\xB9"
+                                                         "czony"}));
+    EXPECT_EQ(network.header.marks[1], MarkData{});
+    EXPECT_EQ(network.stopHeader->versionMinor, 1);
+    EXPECT_EQ(network.stopHeader->notes, network.header.notes);
+
+    const LineData& line = network.lines[0];
+    EXPECT_EQ(line.route, (std::vector<std::int32_t>{5, 6, 7, 6, 5}));
+    EXPECT_EQ(line.variants, (std::vector<std::vector<std::int32_t>>{{0, 2, 4}, {-2, -2, 0, 3, 5}, {0, -2, 3, -2}}));
+    EXPECT_EQ(line.departures[0],
+              (std::vector<HourEntry>{At(5, 5), At(5, 15, 1), At(6, 5, 0, 0x05), At(6, 20, 2), At(24, 10, 1)}));
+    EXPECT_EQ(line.departures[2], (std::vector<HourEntry>{At(9, 0, 2, 0x04)}));
+    // Stops without a list get the lines whose routes call there, in file order.
+    EXPECT_EQ(network.stops[0].lines, (std::vector<std::int32_t>{12, 3}));
+    EXPECT_EQ(network.stops[1].lines, (std::vector<std::int32_t>{12}));
+    EXPECT_EQ(network.stops[2].lines, (std::vector<std::int32_t>{3, 12}));
+}
+
+TEST(Description, HandWrittenFormsBecomeCanonical)
+{
+    // Route stops by number, the variant a spelled out, upper-case variant
+    // letters, an hour with a leading zero, marks in any order, a stop list
+    // that is what the routes give anyway, absent tables.
+    const Network network = NetworkFromJsonText(R"({
+  "marks": [{"letter": "n", "text": "niskopodłogowy"}, {"letter": "s", "text": "szkolny"}],
+  "stops": [{"number": 1, "name": "Rynek", "lines": [4]}, {"number": 2, "name": "Polna"}],
+  "lines": [{"number": 4, "name": "4", "notes": ["jedna linia"],
+             "route": [[1, 0, "-"], [2, 3, 0], [1, null, 4]],
+             "departures": {"workdays": ["07:05 a", "7:20 B", "7:35 a sn"]}}]
+})");
+    EXPECT_EQ(NetworkToJsonText(network), R"({
+  "version": "1.0",
+  "date": "2002-01-01",
+  "marks": [
+    {"letter": "n", "text": "niskopodłogowy"},
+    {"letter": "s", "text": "szkolny"}
+  ],
+  "stops": [
+    {"number": 1, "name": "Rynek"},
+    {"number": 2, "name": "Polna"}
+  ],
+  "lines": [
+    {
+      "number": 4,
+      "name": "4",
+      "notes": "jedna linia",
+      "route": [
+        ["Rynek",    0, "-"],
+        ["Polna",    3,   0],
+        ["Rynek", null,   4]
+      ],
+      "departures": {
+        "workdays": ["7:05", "7:20 b", "7:35 a ns"],
+        "saturdays": [],
+        "sundays": [],
+        "holidays": []
+      }
+    }
+  ]
+}
+)");
+    // A variant's row that ends (null) and one that passes the rest ("-") are kept apart.
+    EXPECT_EQ(network.lines[0].variants, (std::vector<std::vector<std::int32_t>>{{0, 3}, {-2, 0, 4}}));
+}
+
+TEST(Description, FilesMadeByBuildComeBackByteForByte)
+{
+    // files → description → files, for the fixture and for one with every
+    // list at its capacity.
+    Network full = Fixture();
+    LineData& line = full.lines[0];
+    line.route.clear();
+    for (int p = 0; p < kMaxRouteStops; ++p)
+        line.route.push_back(p % 2 ? 5 : 6);
+    line.variants.assign(kVariantRows, std::vector<std::int32_t>(kMaxRouteStops, kNotServed));
+    for (int v = 0; v < kVariantRows; ++v)
+        line.variants[static_cast<std::size_t>(v)][static_cast<std::size_t>(v)] = v;
+    for (auto& table : line.departures)
+        for (HourEntry& entry : table)
+            entry.variant = static_cast<std::uint8_t>(entry.minute / 6);
+    // With line 3, 99 lines call at stop 7, and its list is derived.
+    for (std::int32_t number = 100; number < 100 + kMaxStopLines - 1; ++number)
+        full.lines.push_back(MakeLine(number, {7}, {{0}}));
+    full.stops[2].lines.clear();
+
+    // Every byte but NUL in a name and in notes: they decode to characters
+    // that encode back to the same bytes.
+    Network bytes = Fixture();
+    std::string all;
+    for (int c = 1; c < 256; ++c)
+        all += static_cast<char>(c);
+    bytes.stops[3].name = all;
+    bytes.lines[1].notes = all;
+    bytes.header.notes = "a\rb\nc\r\n";
+
+    for (const Network& network : {Fixture(), full, bytes}) {
+        const Files files = Build(network);
+        const std::string text = NetworkToJsonText(DecodeNetwork(files.lines, files.stops));
+        const Files again = Build(NetworkFromJsonText(text));
+        EXPECT_EQ(again.lines, files.lines);
+        EXPECT_EQ(again.stops, files.stops);
+    }
+}
+
+TEST(Description, WhatItCannotSayIsRefusedWhenWriting)
+{
+    Network network = Fixture();
+    network.lines[1].departures[2][0].variant = 4;  // line 3 has variant a only
+    EXPECT_THROW(
+        {
+            try {
+                NetworkToJson(network);
+            } catch (const std::runtime_error& error) {
+                EXPECT_STREQ(error.what(), "line 3 sundays[0]: variant index 4 names no variant of the line");
+                throw;
+            }
+        },
+        std::runtime_error);
+
+    network = Fixture();
+    network.lines[1].departures[2][0].marks = 0x02;  // mark bit 1 has no entry
+    EXPECT_THROW(NetworkToJson(network), std::runtime_error);
+}
+
+namespace {
+
+// A small valid description; each fault below changes one piece of it.
+const std::string kBase = R"({
+  "version": "1.0", "date": "2024-09-02",
+  "marks": [{"letter": "n", "text": "niskopodłogowy"}],
+  "stops": [{"number": 1, "name": "Rynek"}, {"number": 2, "name": "Łąkowa"}],
+  "lines": [{"number": 12, "name": "12",
+    "route": [["Rynek", 0, "-"], ["Łąkowa", 3, 0], ["Rynek", null, 3]],
+    "departures": {"workdays": ["7:05", "7:20 b n"]}}]
+})";
+
+struct DescriptionFault {
+    std::string name;
+    std::string from;  // a piece of kBase
+    std::string to;    // what it becomes
+    std::string message;
+};
+
+std::ostream& operator<<(std::ostream& out, const DescriptionFault& fault)
+{
+    return out << fault.name;
+}
+
+const std::string kLine = "lines[0] (line 12) ";
+
+std::vector<DescriptionFault> DescriptionFaults()
+{
+    return {
+        {"Syntax", R"("stops": [)", R"("stops": [,)", "not valid JSON: parse error at line 4, column 13: syntax error"},
+        {"UnknownKey", R"("name": "12")", R"("name": "12", "endstops": "x")",
+         "lines[0] (line 12): unknown key \"endstops\" (known keys: number, name, endStops, routeDescription, notes, "
+         "route, departures)"},
+        {"NumberAsText", R"("number": 12)", R"("number": "12")",
+         "lines[0].number: must be a whole number, not the string \"12\""},
+        {"NumberZero", R"("number": 12)", R"("number": 0)", "lines[0].number: 0 is out of range 1 to 2147483647"},
+        {"DuplicateStopNumber", R"({"number": 2, "name")", R"({"number": 1, "name")",
+         "stops[1] (stop 1) number: stop 1 is already \"Rynek\""},
+        {"DuplicateStopName", R"("name": "Łąkowa")", R"("name": "Rynek")",
+         "stops[1] (stop 2) name: \"Rynek\" is already the name of stop 1; a stop is found by its name, so names "
+         "are unique"},
+        {"NameTooLong", R"("name": "Łąkowa")", "\"name\": \"" + Repeat("ł", 301) + "\"",
+         "stops[1] (stop 2) name: is 301 characters long; its field holds 300"},
+        {"NoWindows1250Form", R"("name": "Łąkowa")", R"("name": "Łąkowa Ж")",
+         "stops[1] (stop 2) name: the character \"Ж\" (U+0416) has no Windows-1250 form"},
+        {"NotesTooLong", R"("name": "12",)",
+         "\"name\": \"12\", \"notes\": [\"" + Repeat("ś", 400) + "\", \"" + Repeat("x", 99) + "\"],",
+         kLine + "notes: is 501 characters long; its field holds 500"},
+        {"UnknownStopName", R"(["Łąkowa", 3, 0])", R"(["Łąkówka", 3, 0])",
+         kLine + "route[1]: there is no stop named \"Łąkówka\""},
+        {"UnknownStopNumber", R"(["Łąkowa", 3, 0])", R"([9, 3, 0])", kLine + "route[1]: there is no stop 9"},
+        {"DecreasingMinutes", R"(["Rynek", 0, "-"])", R"(["Rynek", 5, "-"])",
+         kLine + "route[1] (Łąkowa) variant a: 3 minutes is less than 5 at route[0]; a variant's minutes never "
+                 "decrease along the route"},
+        {"CellAfterTheEnd", R"(["Rynek", null, 3]])", R"(["Rynek", null, 3], ["Łąkowa", 7, 5]])",
+         kLine + "route[3] (Łąkowa) variant a: the variant has ended at route[2], so no cell may follow; write "
+                 "\"-\" where it passes a stop without serving it"},
+        {"NoCellAtTheFirstStop", R"(["Rynek", 0, "-"])", R"(["Rynek", 0, null])",
+         kLine + "route[0] (Rynek) variant b: the first stop needs a cell of every variant; write \"-\" if the "
+                 "variant does not serve it"},
+        {"MoreCellsThanVariants", R"(["Łąkowa", 3, 0])", R"(["Łąkowa", 3, 0, 1])",
+         kLine + "route[1]: has 3 variant cells, but the first row gives the line 2 variants (a to b)"},
+        {"NegativeMinutes", R"(["Łąkowa", 3, 0])", R"(["Łąkowa", 3, -2])",
+         kLine + "route[1] (Łąkowa) variant b: must be minutes from the run's departure (0 to 1439), \"-\" where "
+                 "the variant passes without serving the stop, or null where its row ends; not the number -2"},
+        {"VariantServesNothing", R"(["Łąkowa", 3, 0], ["Rynek", null, 3])",
+         R"(["Łąkowa", 3, "-"], ["Rynek", null, "-"])", kLine + "route: variant b serves no stop"},
+        {"TooManyVariants", R"(["Rynek", 0, "-"])", R"(["Rynek", 0, "-", 0, 0, 0, 0, 0, 0, 0, 0, 0])",
+         kLine + "route[0]: 11 variants; a line has at most 10 (a to j)"},
+        {"RouteTooLong", R"(["Rynek", null, 3]])",
+         R"(["Rynek", null, 3])" + Repeat(R"(, ["Rynek", null, 3])", 97) + "]",
+         kLine + "route: 100 stops on the route; at most 99 fit"},
+        {"BadMinute", R"("7:05")", R"("7:65")", kLine + "departures.workdays[0] \"7:65\": the minute must be 00 to 59"},
+        {"HourThirty", R"("7:05")", R"("30:05")",
+         kLine + "departures.workdays[0] \"30:05\": the hour must be 0 to 29 (24 to 29 for runs after midnight)"},
+        {"NotATime", R"("7:05")", R"("7.05")",
+         kLine + "departures.workdays[0] \"7.05\": must be a time, then optionally the variant letter, then "
+                 "optionally mark letters, as in \"7:05\", \"7:05 b\" or \"7:05 b ns\""},
+        {"UnknownVariant", R"("7:20 b n")", R"("7:20 d n")",
+         kLine + "departures.workdays[1] \"7:20 d n\": unknown variant \"d\"; the line has variants a to b"},
+        {"UnknownMark", R"("7:20 b n")", R"("7:20 b nś")",
+         kLine + "departures.workdays[1] \"7:20 b nś\": unknown mark \"ś\"; the marks table has no such letter"},
+        {"TooManyDepartures", R"("workdays": [)",
+         R"("holidays": [)" + Repeat(R"("7:05", )", 50) + R"("7:05"], "workdays": [)",
+         kLine + "departures.holidays: 51 departures; at most 50 fit"},
+        {"UnknownDayType", R"("workdays": [)", R"("weekdays": [)",
+         kLine + "departures: unknown key \"weekdays\" (known keys: workdays, saturdays, sundays, holidays)"},
+        {"DuplicateMarkLetter", R"("niskopodłogowy"})", R"("niskopodłogowy"}, {"letter": "n", "text": "nocny"})",
+         "marks[1].letter: \"n\" is already the letter of marks[0]"},
+        {"MarkLetterTooLong", R"({"letter": "n")", R"({"letter": "nn")", "marks[0].letter: must be one character"},
+        {"TooManyMarks", R"([{"letter": "n", "text": "niskopodłogowy"}])",
+         R"([null, null, null, null, null, null, null, null, null])", "marks: 9 marks; at most 8 fit"},
+        {"NotADate", R"("2024-09-02")", R"("2024-02-30")", "date: \"2024-02-30\" is not a date"},
+        {"BadVersion", R"("1.0")", R"("1")",
+         "version: must be a string \"major.minor\" such as \"3.2\", not the string \"1\""},
+        {"StopListsUnknownLine", R"({"number": 1, "name": "Rynek"})",
+         R"({"number": 1, "name": "Rynek", "lines": [12, 4]})", "stops[0] (stop 1) lines[1]: there is no line 4"},
+        {"DuplicateLine", R"("departures": {"workdays": ["7:05", "7:20 b n"]}})",
+         R"("departures": {}}, {"number": 12, "name": "12b", "route": [["Rynek", 0]]})",
+         "lines[1] (line 12) number: line 12 is already there"},
+    };
+}
+
+class DescriptionFaultTest : public ::testing::TestWithParam<DescriptionFault> {};
+
+}  // namespace
+
+TEST(Description, BaseOfTheFaultsIsValid)
+{
+    EXPECT_NO_THROW(NetworkFromJsonText(kBase));
+}
+
+TEST_P(DescriptionFaultTest, NamesThePlace)
+{
+    const DescriptionFault& fault = GetParam();
+    std::string text = kBase;
+    const std::size_t at = text.find(fault.from);
+    ASSERT_NE(at, std::string::npos) << fault.from;
+    text.replace(at, fault.from.size(), fault.to);
+    try {
+        NetworkFromJsonText(text);
+        FAIL() << "no error";
+    } catch (const std::runtime_error& error) {
+        // The whole message, but for what the JSON library adds after a syntax error's place.
+        EXPECT_TRUE(std::string(error.what()).starts_with(fault.message)) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Description, DescriptionFaultTest, ::testing::ValuesIn(DescriptionFaults()),
+                         [](const auto& test) { return test.param.name; });
+
+namespace {
+
+struct ToolRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+ToolRun Trbdat(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QString::fromUtf8(TRBDAT_EXECUTABLE), arguments);
+    process.waitForFinished(60000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
+}
+
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+TEST(TrbdatTool, BuildsDumpsAndRefuses)
+{
+    TempDir dir;
+    WriteText(dir.File("good.json"), kBase);
+    const ToolRun build = Trbdat({u"build"_s, Q(dir.File("good.json")), u"-o"_s, Q(dir.File("out"))});
+    ASSERT_EQ(build.exitCode, 0) << build.err;
+    const Network network = NetworkFromJsonText(kBase);
+    EXPECT_EQ(ReadBytes(dir.Path() / "out" / "l.dat"), LineFileBytes(network));
+    EXPECT_EQ(ReadBytes(dir.Path() / "out" / "p.dat"), StopFileBytes(network));
+
+    // dump of a directory and of the two files give the canonical description.
+    const ToolRun dump = Trbdat({u"dump"_s, Q(dir.File("out"))});
+    EXPECT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_EQ(dump.out, NetworkToJsonText(network));
+    const ToolRun dumpFiles =
+        Trbdat({u"dump"_s, Q(dir.File("out/l.dat")), Q(dir.File("out/p.dat")), u"-o"_s, Q(dir.File("dumped.json"))});
+    EXPECT_EQ(dumpFiles.exitCode, 0) << dumpFiles.err;
+    EXPECT_EQ(ReadText(dir.File("dumped.json")), dump.out);
+
+    // A fault: exit status 1, the place named, nothing written.
+    std::string bad = kBase;
+    bad.replace(bad.find("\"7:05\""), 6, "\"7:65\"");
+    WriteText(dir.File("bad.json"), bad);
+    const ToolRun refused = Trbdat({u"build"_s, Q(dir.File("bad.json")), u"-o"_s, Q(dir.File("none"))});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, "trbdat: " + dir.File("bad.json") + ": " + kLine +
+                               "departures.workdays[0] \"7:65\": the minute must be 00 to 59\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "none"));
+
+    // Files that are not timetable files.
+    const ToolRun notFiles = Trbdat({u"dump"_s, Q(dir.File("good.json")), Q(dir.File("bad.json"))});
+    EXPECT_EQ(notFiles.exitCode, 1);
+    EXPECT_NE(notFiles.err.find("shorter than the 1888-byte header"), std::string::npos) << notFiles.err;
+}
+
+TEST(TrbdatTool, CommandLine)
+{
+    const ToolRun help = Trbdat({u"--help"_s});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("trbdat build FILE.json -o DIR"), std::string::npos);
+    for (const QStringList& wrong : {QStringList{}, QStringList{u"bulid"_s}, QStringList{u"build"_s, u"x.json"_s},
+                                     QStringList{u"dump"_s, u"-x"_s}, QStringList{u"dump"_s, u"a"_s, u"b"_s, u"c"_s}}) {
+        const ToolRun run = Trbdat(wrong);
+        EXPECT_EQ(run.exitCode, 2) << wrong.join(u' ').toStdString();
+        EXPECT_NE(run.err.find("Usage:"), std::string::npos);
+    }
+}
+
+namespace {
+
+std::string DemoText()
+{
+    return ReadText(TRB_DEMO_DESCRIPTION);
+}
+
+}  // namespace
+
+TEST(DemoNetwork, IsCanonicalAndComesBackByteForByte)
+{
+    const std::string text = DemoText();
+    ASSERT_FALSE(text.empty());
+    const Network network = NetworkFromJsonText(text);
+    EXPECT_EQ(NetworkToJsonText(network), text);
+    const Files files = Build(network);
+    EXPECT_EQ(DecodeNetwork(files.lines, files.stops), network);
+}
+
+TEST(DemoNetwork, ExercisesWhatTheProgramShows)
+{
+    const Network network = NetworkFromJsonText(DemoText());
+    EXPECT_GE(network.stops.size(), 110u);
+    EXPECT_GE(network.lines.size(), 18u);
+    EXPECT_NE(network.header.notes.find("\r\n"), std::string::npos);
+    EXPECT_TRUE(network.stopHeader.has_value());
+
+    // Every Polish letter, small and capital, in some stop name.
+    std::string names;
+    for (const StopData& stop : network.stops)
+        names += stop.name;
+    for (const char letter : std::string("\xB9\xE6\xEA\xB3\xF1\xF3\x9C\x9F\xBF\xA3\x8C\xAF"))  // ąćęłńóśźż ŁŚŻ
+        EXPECT_NE(names.find(letter), std::string::npos) << static_cast<int>(static_cast<unsigned char>(letter));
+
+    int twoWay = 0, loops = 0;
+    std::array<bool, kDayTypeCount> fullTable{};
+    bool noHolidays = false, bit7 = false, afterMidnight = false;
+    for (const LineData& line : network.lines) {
+        SCOPED_TRACE("line " + std::to_string(line.number));
+        EXPECT_GE(line.variants.size(), 2u);
+        EXPECT_LE(line.variants.size(), 4u);
+        const std::set<std::int32_t> distinct(line.route.begin(), line.route.end());
+        twoWay += distinct.size() + 2 < line.route.size();
+        loops += line.route.front() == line.route.back() &&
+                 !std::equal(line.route.begin(), line.route.end(), line.route.rbegin());
+        for (DayType day = 0; day < kDayTypeCount; ++day) {
+            const auto& table = line.departures[static_cast<std::size_t>(day)];
+            fullTable[static_cast<std::size_t>(day)] |= table.size() == static_cast<std::size_t>(DayTableCapacity(day));
+            // The nearest departure relies on the stored order being the order of times.
+            EXPECT_TRUE(std::is_sorted(table.begin(), table.end(), [](const HourEntry& a, const HourEntry& b) {
+                return a.hour * 60 + a.minute < b.hour * 60 + b.minute;
+            })) << kDayKeys[day];
+            for (const HourEntry& entry : table) {
+                bit7 |= (entry.marks & 0x80) != 0;
+                afterMidnight |= entry.hour >= 24;
+            }
+        }
+        noHolidays |= line.departures[3].empty() && !line.departures[0].empty();
+    }
+    EXPECT_GE(twoWay, static_cast<int>(network.lines.size()) / 2);
+    EXPECT_GE(loops, 1);
+    EXPECT_EQ(fullTable, (std::array<bool, kDayTypeCount>{true, true, true, true}));
+    EXPECT_TRUE(noHolidays);
+    EXPECT_TRUE(bit7);
+    EXPECT_TRUE(afterMidnight);
+}
