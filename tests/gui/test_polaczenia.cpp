@@ -1,0 +1,106 @@
+// The direct connection search over the data files.
+#include <gtest/gtest.h>
+
+#include "search/polaczenia.h"
+#include "tests/support/fixture.h"
+
+namespace {
+
+constexpr int S = 1, X = 2, D = 3, Y = 4;  // start, another stop, destination, one more
+constexpr int N = kNotServed;
+
+class Search : public ::testing::Test {
+protected:
+    // Writes the lines; every stop's line list holds them in the order given.
+    void Write(const std::vector<LineData>& lines, std::vector<std::int32_t> order = {})
+    {
+        Network network;
+        network.lines = lines;
+        if (order.empty())
+            for (const LineData& line : lines)
+                order.push_back(line.number);
+        network.stops = {MakeStop(S, "Start", order), MakeStop(X, "Iks", order), MakeStop(D, "Cel", order),
+                         MakeStop(Y, "Igrek", order)};
+        WriteNetwork(network, dir.Path());
+        plik = std::make_unique<TPlik>(dir.File("l.dat"), dir.File("p.dat"));
+    }
+
+    std::vector<Znalezione> Find(std::int32_t from, std::int32_t to)
+    {
+        StopRecord start, destination;
+        EXPECT_EQ(plik->FindStop(from, start), TPlik::ResultFound);
+        EXPECT_EQ(plik->FindStop(to, destination), TPlik::ResultFound);
+        return FindDirectConnections(*plik, start, destination);
+    }
+
+    // line number, start occurrence, variant of each result
+    std::vector<std::array<int, 3>> Found(std::int32_t from, std::int32_t to)
+    {
+        std::vector<std::array<int, 3>> out;
+        for (const Znalezione& z : Find(from, to))
+            out.push_back({z.lineNumber, z.startOccurrence, z.variant});
+        return out;
+    }
+
+    TempDir dir;
+    std::unique_ptr<TPlik> plik;
+};
+
+using Results = std::vector<std::array<int, 3>>;
+
+}  // namespace
+
+TEST_F(Search, SameStopTwiceFindsNothing)
+{
+    Write({MakeLine(1, {S, X, D}, {{0, 1, 2}})});
+    EXPECT_TRUE(Find(S, S).empty());
+}
+
+TEST_F(Search, RouteOrderOnlyAndOneResultPerLine)
+{
+    // line 1: S X D Y D; line 2: D X S (the opposite order)
+    Write({MakeLine(1, {S, X, D, Y, D}, {{0, 1, 2, 3, 4}}), MakeLine(2, {D, X, S}, {{0, 1, 2}})});
+    EXPECT_EQ(Found(S, D), (Results{{1, 1, 0}}));
+    EXPECT_EQ(Found(D, S), (Results{{2, 1, 0}}));
+    const std::vector<Znalezione> found = Find(S, D);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].lineName, "1");
+    EXPECT_EQ(found[0].endStops, "Pocz\xB9tek - Koniec");
+}
+
+TEST_F(Search, LoopUsesTheLatestStartBeforeTheDestination)
+{
+    // route S X S D; A does not serve the second S, B serves only S(2) and D
+    Write({MakeLine(1, {S, X, S, D}, {{0, 2, N, 4}, {N, N, 0, 2}})});
+    EXPECT_EQ(Found(S, D), (Results{{1, 2, 1}}));
+}
+
+TEST_F(Search, LaterDestinationIsTriedWhenTheFirstFails)
+{
+    // route S D X D; no variant serves S and the first D, A serves S and the second D
+    Write({MakeLine(1, {S, D, X, D}, {{0, N, 2, 4}})});
+    EXPECT_EQ(Found(S, D), (Results{{1, 1, 0}}));
+}
+
+TEST_F(Search, LowestVariantServingBothWins)
+{
+    Write({MakeLine(1, {S, X, D}, {{0, N, N}, {0, 1, 2}, {0, N, 2}})});
+    EXPECT_EQ(Found(S, D), (Results{{1, 1, 1}}));
+}
+
+TEST_F(Search, ResultsFollowTheStartStopsLineListAndSkipMissingLines)
+{
+    // line 99 has no record
+    Write({MakeLine(3, {S, D}, {{0, 1}}), MakeLine(5, {S, X, D}, {{0, 1, 2}}), MakeLine(7, {X, D}, {{0, 1}})},
+          {5, 99, 7, 3});
+    EXPECT_EQ(Found(S, D), (Results{{5, 1, 0}, {3, 1, 0}}));
+}
+
+TEST_F(Search, VariantThatEndedBeforeThePositionDoesNotServeIt)
+{
+    // route S X D X S: A runs out (S X D), B back (D X S) with its cells before D at -2.
+    // From the second X to S only B serves; A's cells there lie after its end.
+    Write({MakeLine(1, {S, X, D, X, S}, {{0, 2, 4}, {N, N, 0, 2, 4}})});
+    EXPECT_EQ(Found(X, S), (Results{{1, 2, 1}}));
+    EXPECT_EQ(Found(S, D), (Results{{1, 1, 0}}));
+}
