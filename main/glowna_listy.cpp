@@ -72,6 +72,8 @@ void TfrmGlowna::ShowDepartures(DayType day)
 
     tcGodziny->setEnabled(true);
     lbGodziny->clear();
+    // The hint of a departure that is gone would stay on the new list, even on "Nie kursuje !".
+    lbGodziny->SetHint(QString());
     if (!m_departures.empty()) {
         lbGodziny->SetOwnerDraw([this](QPainter& canvas, int index, const QRect& rect, bool selected) {
             lbGodzinyDrawItem(canvas, index, rect, selected);

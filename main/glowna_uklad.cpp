@@ -173,9 +173,9 @@ void TfrmGlowna::CreateTopBar(QWidget* client)
     sbInfo = SpeedButton(Panel2, u"sbInfo"_s, Glif::Info, 80, 25, QString());
     sbWyjscie = SpeedButton(Panel2, u"sbWyjscie"_s, Glif::Wyjscie, 120, 25, u"Koniec pracy programu"_s);
 
-    // Panel3 keeps to the left and Panel2 to the right, inside the bevel.
+    // Panel3 keeps to the left and Panel2 to the right, inside the bevel (the frame's own width).
     auto* bar = new QHBoxLayout(panGorny);
-    bar->setContentsMargins(1, 1, 1, 1);
+    bar->setContentsMargins(0, 0, 0, 0);
     bar->setSpacing(0);
     bar->addWidget(Panel3);
     bar->addStretch(1);
