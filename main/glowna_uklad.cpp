@@ -180,8 +180,11 @@ void TfrmGlowna::CreateTopBar(QWidget* client)
     bar->addWidget(Panel3);
     bar->addStretch(1);
     bar->addWidget(Panel2);
-    Panel3->raise();
-    Panel2->raise();
+    // Opaque, as panels are: a long caption ends under them.
+    for (QFrame* panel : {Panel3, Panel2}) {
+        panel->setAutoFillBackground(true);
+        panel->raise();
+    }
 }
 
 void TfrmGlowna::CreateMiddlePanel(QWidget* client)

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include "platform/clock.h"
@@ -214,11 +215,16 @@ TEST_F(FlowTest, ARouteClickOnAStopMissingFromTheStopFileQuietlyRestoresTheSelec
     ClickLine(30);
     ASSERT_EQ(W().lbTrasa->SelectedRow(), 0);
     EXPECT_EQ(W().RouteEntries()[1].stopName, "Brak danych przystanku! (42)");
+    // A box would open a loop of its own inside the click: the watch closes it and notes it.
     bool boxShown = false;
-    WhenModal([&](QWidget* modal) {
-        boxShown = true;
-        modal->close();
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            boxShown = true;
+            modal->close();
+        }
     });
+    watch.start(10);
     ClickRow(W().lbTrasa, 1);
     EXPECT_FALSE(boxShown);
     EXPECT_EQ(W().lbTrasa->SelectedRow(), 0);
