@@ -1,14 +1,26 @@
+// The main window's life (start-up checks, creation, destruction), its
+// operations on the line and the stop, and the handlers of the user's actions
+// in the order in which each recomputes the window.
 #include "main/glowna.h"
 
+#include <QAction>
 #include <QFileInfo>
-#include <QFrame>
 #include <QLabel>
-#include <QVBoxLayout>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QToolButton>
 
+#include "main/glowna_reguly.h"
 #include "platform/application.h"
+#include "platform/clock.h"
 #include "platform/desktop.h"
+#include "platform/hints.h"
 #include "platform/listbox.h"
+#include "platform/menutext.h"
 #include "platform/messagebox.h"
+#include "platform/tabcontrol.h"
+#include "platform/tekst.h"
+#include "timetable/marks.h"
 
 using namespace Qt::StringLiterals;
 
@@ -21,14 +33,17 @@ void StartupHelp(int helpContext)
                                                : u"tramrok.chm::/html/blendy.htm"_s);
 }
 
+constexpr int kMemoLimit = 500;         // characters of the line notes that the memo holds
+constexpr int kHintHidePause = 500000;  // a hint stays up while the mouse rests
+
 }  // namespace
 
 TfrmGlowna::TfrmGlowna(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(u"frmGlowna"_s);
-    CreateForm();
     m_rememberedRouteSelection = -1;
     m_nearestDeparture = -1;
+    CreateForm();
     setWindowTitle(u"Trambor Komunikacji Miejskiej v."_s + QString::fromUtf16(kProgramVersion));
 
     if (!OpenDataFiles()) {
@@ -40,31 +55,16 @@ TfrmGlowna::TfrmGlowna(QWidget* parent) : QMainWindow(parent)
 
 TfrmGlowna::~TfrmGlowna()
 {
-    // The file accessor goes first, closing both data files, then the line timetable.
+    // No handler may run on a half-destroyed window while the controls go.
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
+    m_routeEntries = {};
+    m_departures = {};
+    // The file accessor goes first, closing both data files, then the line
+    // timetable, then the lines at the stop; the form after them.
     m_plik.reset();
     m_linia.reset();
-}
-
-void TfrmGlowna::CreateForm()
-{
-    auto* client = new QWidget(this);
-    setCentralWidget(client);
-    resize(800, 534);
-
-    panLewy = new QFrame(client);
-    panLewy->setObjectName(u"panLewy"_s);
-    panLewy->setGeometry(0, 40, 185, 449);
-    Label5 = new QLabel(u"Przystanki:"_s, panLewy);
-    Label5->setObjectName(u"Label5"_s);
-    Label5->setFixedHeight(14);
-    lbPrzystanki = new ListBox(panLewy);
-    lbPrzystanki->setObjectName(u"lbPrzystanki"_s);
-    lbPrzystanki->SetItemHeight(13);
-    auto* left = new QVBoxLayout(panLewy);
-    left->setContentsMargins(0, 0, 0, 0);
-    left->setSpacing(0);
-    left->addWidget(Label5);
-    left->addWidget(lbPrzystanki, 1);
+    m_linesAtStop.clear();
 }
 
 bool TfrmGlowna::OpenDataFiles()
@@ -110,4 +110,240 @@ void TfrmGlowna::FinishCreation()
     lbPrzystanki->AddRawItems(names, true);
 
     m_linia = std::make_unique<TLinia>(*m_plik);
+    m_routeEntries = {};
+    m_departures = {};
+
+    FillLinesMenu();
+
+    tcGodziny->setEnabled(false);
+    tcTrasa->ClearTabs();
+
+    m_scheme = kStandardScheme;
+    m_searchWindowOpen = false;
+
+    for (QLabel* label : {labInfo, labLinia, labOpis, labKierunek, labPrzystanek}) {
+        label->clear();
+        if (label != labPrzystanek && label != labInfo)
+            label->adjustSize();
+    }
+    m_columnBaseWidth = 30;
+    Hints::SetHidePause(kHintHidePause);
+
+    ConnectHandlers();
+}
+
+void TfrmGlowna::ConnectHandlers()
+{
+    connect(lbPrzystanki, &ListBox::Click, this, &TfrmGlowna::lbPrzystankiClick);
+    connect(lbLinie, &ListBox::Click, this, &TfrmGlowna::lbLinieClick);
+    connect(lbLinie, &ListBox::MouseMoved, this, &TfrmGlowna::lbLinieMouseMove);
+    connect(lbTrasa, &ListBox::Click, this, &TfrmGlowna::lbTrasaClick);
+    connect(lbTrasa, &ListBox::MouseMoved, this, &TfrmGlowna::lbTrasaMouseMove);
+    connect(lbGodziny, &ListBox::Click, this, &TfrmGlowna::lbGodzinyClick);
+    connect(lbGodziny, &ListBox::MouseMoved, this, &TfrmGlowna::lbGodzinyMouseMove);
+    connect(tcTrasa, &TabControl::Change, this, &TfrmGlowna::tcTrasaChange);
+    connect(tcGodziny, &TabControl::Change, this, &TfrmGlowna::tcGodzinyChange);
+    connect(sbSpowrotem, &QToolButton::clicked, this, &TfrmGlowna::sbSpowrotemClick);
+    connect(sbGodzina, &QToolButton::clicked, this, &TfrmGlowna::sbGodzinaClick);
+    connect(sbPomoc, &QToolButton::clicked, this, &TfrmGlowna::sbPomocClick);
+    connect(sbWyjscie, &QToolButton::clicked, this, &TfrmGlowna::sbWyjscieClick);
+
+    lbTrasa->SetOwnerDraw([this](QPainter& canvas, int index, const QRect& rect, bool selected) {
+        lbTrasaDrawItem(canvas, index, rect, selected);
+    });
+    tcTrasa->SetDrawTab([this](QPainter& canvas, int index, const QRect& rect, bool active) {
+        tcTrasaDrawTab(canvas, index, rect, active);
+    });
+}
+
+// --- Operations ---
+
+void TfrmGlowna::SelectStop(std::int32_t stop)
+{
+    m_linia->SetStop(stop);
+    m_currentStop = m_linia->CurrentStop();
+}
+
+void TfrmGlowna::ShowLine(std::int32_t line)
+{
+    m_linia->LoadLine(line);
+    const LineRecord& record = m_linia->LineRecordData();
+    labLinia->setText(FromCp1250(record.Name()));
+    labLinia->adjustSize();
+    labOpis->setText(FromCp1250(record.RouteDescription()));
+    labOpis->adjustSize();
+    labKierunek->setText(FromCp1250(record.EndStops()));
+    labKierunek->adjustSize();
+    // The end stops and the route description follow the line's name.
+    const int left = labLinia->x() + labLinia->width() + 10;
+    labKierunek->move(left, labKierunek->y());
+    labOpis->move(left, labOpis->y());
+
+    Memo->setPlainText(FromCp1250(record.Notes()).left(kMemoLimit));
+
+    tcTrasa->ClearTabs();
+    for (int v = 0; v < m_linia->VariantCount(); ++v)
+        tcTrasa->AddTab(QString::fromStdString(VariantLetter(v)).toUpper());
+}
+
+void TfrmGlowna::ShowConnection(std::int32_t line, std::int32_t startStop, int variant, int startOccurrence,
+                                std::int32_t destinationStop)
+{
+    m_searchStartStop = startStop;
+    m_searchStartOccurrence = startOccurrence;
+    m_searchDestination = destinationStop;
+    m_searchLine = line;
+    Guarded([&] {
+        SelectStop(startStop);
+        ShowLine(line);
+        ShowRoute(variant, startOccurrence);
+        ShowDepartures(DayTab());
+        ShowLinesAtStop(LinesSource::LineTimetable);
+    });
+}
+
+bool TfrmGlowna::MarksText(std::uint8_t marks, std::string& text) const
+{
+    return ::MarksText(marks, text, m_header);
+}
+
+int TfrmGlowna::NearestDeparture(std::span<const HourEntry> departures) const
+{
+    const QTime now = Clock::Now();
+    return NearestDepartureAt(departures, now.hour(), now.minute());
+}
+
+void TfrmGlowna::FillLinesMenu()
+{
+    // One buffer for every read, so a short last record reads over the one before, as the file gives it.
+    LineRecord record;
+    for (int n = 1; m_plik->ReadLineRecord(n, record) == TPlik::ResultFound; ++n) {
+        const QString caption = FromCp1250(record.Name()) + u" - "_s + FromCp1250(record.EndStops());
+        QAction* item = miLinie->addAction(MenuCaption(caption));
+        const std::int32_t line = record.LineNumber();
+        item->setData(line);
+        connect(item, &QAction::triggered, this, [this, line] { LinesMenuClick(line); });
+    }
+}
+
+void TfrmGlowna::SetColourScheme(const SchematKolorow& scheme)
+{
+    m_scheme = scheme;
+    lbTrasa->viewport()->repaint();
+}
+
+DayType TfrmGlowna::DayTab() const
+{
+    return tcGodziny->CurrentIndex();
+}
+
+// --- The user's actions ---
+
+void TfrmGlowna::lbPrzystankiClick()
+{
+    if (lbPrzystanki->SelectedRow() < 0)
+        return;
+    Guarded([this] { ShowLinesAtStop(LinesSource::StopList); });
+}
+
+void TfrmGlowna::lbLinieClick()
+{
+    const int row = lbLinie->SelectedRow();
+    // After a failed rebuild the entries may outlive their elements; such an entry does nothing.
+    if (row < 0 || row >= static_cast<int>(m_linesAtStop.size()))
+        return;
+    const std::int32_t line = m_linesAtStop[static_cast<std::size_t>(row)].lineNumber;
+    Guarded([&] {
+        ShowLine(line);
+        SelectStop(m_currentStop);
+        ShowRoute(-1, 1);
+        ShowDepartures(DayTab());
+    });
+}
+
+void TfrmGlowna::LinesMenuClick(std::int32_t line)
+{
+    Guarded([&] {
+        ShowLine(line);
+        SelectStop(m_linia->LineRecordData().RouteStop(0));
+        ShowRoute(-1, 1);
+        ShowDepartures(DayTab());
+        ShowLinesAtStop(LinesSource::LineTimetable);
+    });
+}
+
+void TfrmGlowna::lbTrasaClick()
+{
+    const int row = lbTrasa->SelectedRow();
+    if (row < 0 || row >= static_cast<int>(m_routeEntries.size()))
+        return;
+    // The entry's fields are copied: the route is rebuilt below.
+    const std::int32_t stop = m_routeEntries[static_cast<std::size_t>(row)].stopNumber;
+    const int occurrence = m_routeEntries[static_cast<std::size_t>(row)].occurrence;
+    Guarded([&] {
+        if (stop != m_currentStop) {
+            // A stop that the stop file lacks quietly puts the selection back.
+            try {
+                SelectStop(stop);
+            } catch (const EBrakDanych&) {
+                lbTrasa->SelectRow(m_rememberedRouteSelection);
+                return;
+            }
+        }
+        ShowRoute(m_currentVariant, occurrence);
+        ShowDepartures(DayTab());
+        ShowLinesAtStop(LinesSource::LineTimetable);
+    });
+}
+
+void TfrmGlowna::tcTrasaChange()
+{
+    Guarded([this] { ShowRoute(tcTrasa->CurrentIndex(), m_currentOccurrence); });
+}
+
+void TfrmGlowna::tcGodzinyChange()
+{
+    Guarded([this] { ShowDepartures(tcGodziny->CurrentIndex()); });
+}
+
+void TfrmGlowna::lbGodzinyClick()
+{
+    const int row = lbGodziny->SelectedRow();
+    if (!lbGodziny->OwnerDrawn() || row < 0 || row >= static_cast<int>(m_departures.size()))
+        return;
+    const int variant = m_departures[static_cast<std::size_t>(row)].variant;
+    if (variant != m_currentVariant)
+        Guarded([&] { ShowRoute(variant, m_currentOccurrence); });
+}
+
+void TfrmGlowna::sbSpowrotemClick()
+{
+    if (m_occurrenceCount < 2)
+        return;
+    // The presses cycle through the passages of the stop.
+    const int occurrence = m_currentOccurrence >= m_occurrenceCount ? 1 : m_currentOccurrence + 1;
+    Guarded([&] {
+        ShowRoute(-1, occurrence);
+        ShowDepartures(DayTab());
+        ShowLinesAtStop(LinesSource::LineTimetable);
+    });
+}
+
+void TfrmGlowna::sbGodzinaClick()
+{
+    if (!sbGodzina->isChecked())
+        m_nearestDeparture = -1;
+    if (lbGodziny->count() == 0)
+        return;
+    Guarded([this] { ShowDepartures(DayTab()); });
+}
+
+void TfrmGlowna::sbPomocClick()
+{
+    Desktop::DisplayHelpTopic(u"tramrok.chm"_s);
+}
+
+void TfrmGlowna::sbWyjscieClick()
+{
+    close();
 }

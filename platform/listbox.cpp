@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "platform/sorting.h"
 #include "platform/tekst.h"
@@ -104,21 +105,24 @@ void ListBox::AddRawItems(const std::vector<std::string>& names, bool sorted)
         for (std::size_t i = 0; i < order.size(); ++i)
             order[i] = static_cast<qsizetype>(i);
     }
+    const bool updates = updatesEnabled();
     setUpdatesEnabled(false);
     for (const qsizetype i : order) {
         auto* item = new QListWidgetItem(texts[i]);
         item->setData(RawRole, RawBytes(names[static_cast<std::size_t>(i)]));
         addItem(item);
     }
-    setUpdatesEnabled(true);
+    setUpdatesEnabled(updates);
 }
 
 void ListBox::AddEmptyItems(int n)
 {
+    // A caller that has suspended the updates itself keeps them suspended.
+    const bool updates = updatesEnabled();
     setUpdatesEnabled(false);
     for (int i = 0; i < n; ++i)
         addItem(QString());
-    setUpdatesEnabled(true);
+    setUpdatesEnabled(updates);
 }
 
 int ListBox::FindPrefix(const QString& prefix) const
@@ -176,9 +180,14 @@ void ListBox::applyHint()
 
 void ListBox::mousePressEvent(QMouseEvent* event)
 {
+    // Only the left button picks an entry. A press below the last entry is on
+    // no entry: it keeps the selection and does not click.
+    if (event->button() != Qt::LeftButton || RowAt(event->position().toPoint()) < 0) {
+        event->accept();
+        return;
+    }
     QListWidget::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton && RowAt(event->position().toPoint()) >= 0)
-        emit Click();
+    emit Click();
 }
 
 void ListBox::mouseMoveEvent(QMouseEvent* event)
@@ -193,6 +202,15 @@ void ListBox::mouseMoveEvent(QMouseEvent* event)
 
 void ListBox::keyPressEvent(QKeyEvent* event)
 {
+    // With nothing selected a step picks the first entry, wherever the focus
+    // left the current item; End still goes to the last.
+    static constexpr Qt::Key kSteps[] = {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_PageUp};
+    if (SelectedRow() < 0 && count() > 0) {
+        if (std::find(std::begin(kSteps), std::end(kSteps), event->key()) != std::end(kSteps))
+            selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        else if (!currentIndex().isValid())
+            selectionModel()->setCurrentIndex(model()->index(0, 0), QItemSelectionModel::NoUpdate);
+    }
     const int before = currentRow();
     const int selectedBefore = SelectedRow();
     QListWidget::keyPressEvent(event);

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QPainter>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -19,6 +20,10 @@ public:
     DrawTab draw;
     int tabHeight = 0;  // 0: the style's own height
 
+    // Without tabs the row keeps the height of a tab, so that the page does not move up.
+    QSize sizeHint() const override { return WithRowHeight(QTabBar::sizeHint()); }
+    QSize minimumSizeHint() const override { return WithRowHeight(QTabBar::minimumSizeHint()); }
+
 protected:
     QSize tabSizeHint(int index) const override
     {
@@ -28,6 +33,27 @@ protected:
         if (draw)
             size.setWidth(std::max(size.width(), fontMetrics().horizontalAdvance(tabText(index)) + 40));
         return size;
+    }
+
+    QSize WithRowHeight(QSize size) const
+    {
+        if (count() == 0)
+            size.setHeight(RowHeight());
+        return size;
+    }
+
+    // The height of one tab: the fixed tab height, or the style's for a caption in this font.
+    int RowHeight() const
+    {
+        if (tabHeight > 0)
+            return tabHeight;
+        QStyleOptionTab option;
+        option.initFrom(this);
+        option.shape = shape();
+        option.text = QStringLiteral("A");
+        const int vframe = style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &option, this);
+        const QSize content(fontMetrics().horizontalAdvance(option.text), fontMetrics().height() + vframe);
+        return style()->sizeFromContents(QStyle::CT_TabBarTab, &option, content, this).height();
     }
 
     void paintEvent(QPaintEvent* event) override

@@ -5,6 +5,7 @@
 
 #include "platform/application.h"
 #include "platform/listbox.h"
+#include "platform/menutext.h"
 #include "settings/ulubione.h"
 #include "settings/ulubioneprzystanki.h"
 
@@ -30,7 +31,7 @@ void UlubioneMenu::Load()
     for (const QString& name : ReadFavourites(m_registry)) {
         auto* entry = new QAction(MenuCaption(name), &m_menu);
         connect(entry, &QAction::triggered, this,
-                [this, entry] { Guarded([this, entry] { SelectFavourite(NameOfCaption(entry->text())); }); });
+                [this, entry] { Guarded([this, entry] { SelectFavourite(CaptionOf(entry)); }); });
         m_menu.addAction(entry);
     }
 }

@@ -34,15 +34,3 @@ bool RemoveFavourite(Registry& registry, const QString& name)
     registry.CreateKey(UlubioneKey());
     return registry.DeleteValue(UlubioneKey(), name);
 }
-
-QString MenuCaption(const QString& name)
-{
-    QString caption = name;
-    return caption.replace(u"&"_s, u"&&"_s);
-}
-
-QString NameOfCaption(const QString& caption)
-{
-    QString name = caption;
-    return name.replace(u"&&"_s, u"&"_s);
-}

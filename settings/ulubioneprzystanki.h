@@ -19,9 +19,3 @@ bool AddFavourite(Registry& registry, const QString& stopName);
 // Removes the favourite of that name; nothing for an empty name. True when
 // there was one.
 bool RemoveFavourite(Registry& registry, const QString& name);
-
-// The caption of a menu entry that shows the name as it is: "&" doubled, so
-// that Qt shows it instead of taking it for an accelerator.
-QString MenuCaption(const QString& name);
-// The name that a menu entry's caption shows.
-QString NameOfCaption(const QString& caption);

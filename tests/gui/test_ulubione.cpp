@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "platform/listbox.h"
+#include "platform/menutext.h"
 #include "platform/registry.h"
 #include "platform/sorting.h"
 #include "settings/ulubione.h"
@@ -80,15 +81,16 @@ public:
     QStringList Entries() const
     {
         QStringList names;
-        for (const QString& caption : Captions())
-            names.append(NameOfCaption(caption));
+        const QList<QAction*> items = miUlubione->actions();
+        for (qsizetype i = 3; i < items.size(); ++i)
+            names.append(CaptionOf(items[i]));
         return names;
     }
 
     QAction* Entry(const QString& name) const
     {
         for (QAction* item : miUlubione->actions())
-            if (!item->isSeparator() && item != miDodaj && item != miUsun && NameOfCaption(item->text()) == name)
+            if (!item->isSeparator() && item != miDodaj && item != miUsun && CaptionOf(item) == name)
                 return item;
         ADD_FAILURE() << "no entry " << name.toStdString();
         return nullptr;
