@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
+#include "about/wineta.h"
 #include "main/glowna_reguly.h"
 #include "platform/application.h"
 #include "platform/clock.h"
@@ -18,8 +19,12 @@
 #include "platform/listbox.h"
 #include "platform/menutext.h"
 #include "platform/messagebox.h"
+#include "platform/registry.h"
 #include "platform/tabcontrol.h"
 #include "platform/tekst.h"
+#include "search/szukaj.h"
+#include "settings/kolory.h"
+#include "settings/ulubionemenu.h"
 #include "timetable/marks.h"
 
 using namespace Qt::StringLiterals;
@@ -113,12 +118,17 @@ void TfrmGlowna::FinishCreation()
     m_routeEntries = {};
     m_departures = {};
 
+    m_registry = Registry::ForCurrentUser();
+    m_favourites = new UlubioneMenu(
+        *miUlubione, *lbPrzystanki, *m_registry, [this] { lbPrzystankiClick(); }, this);
+    m_favourites->Load();
+
     FillLinesMenu();
 
     tcGodziny->setEnabled(false);
     tcTrasa->ClearTabs();
 
-    m_scheme = kStandardScheme;
+    m_scheme = ReadScheme(*m_registry);
     m_searchWindowOpen = false;
 
     for (QLabel* label : {labInfo, labLinia, labOpis, labKierunek, labPrzystanek}) {
@@ -147,6 +157,11 @@ void TfrmGlowna::ConnectHandlers()
     connect(sbGodzina, &QToolButton::clicked, this, &TfrmGlowna::sbGodzinaClick);
     connect(sbPomoc, &QToolButton::clicked, this, &TfrmGlowna::sbPomocClick);
     connect(sbWyjscie, &QToolButton::clicked, this, &TfrmGlowna::sbWyjscieClick);
+    connect(sbKolory, &QToolButton::clicked, this, [this] { Guarded([this] { sbKoloryClick(); }); });
+    connect(sbInfo, &QToolButton::clicked, this, [this] { Guarded([this] { sbInfoClick(); }); });
+    connect(sbSzukaj, &QToolButton::clicked, this, [this] { Guarded([this] { sbSzukajClick(); }); });
+    connect(miDodaj, &QAction::triggered, this, [this] { Guarded([this] { m_favourites->AddSelectedStop(); }); });
+    connect(miUsun, &QAction::triggered, this, [this] { Guarded([this] { m_favourites->RemoveChosen(); }); });
 
     lbTrasa->SetOwnerDraw([this](QPainter& canvas, int index, const QRect& rect, bool selected) {
         lbTrasaDrawItem(canvas, index, rect, selected);
@@ -346,4 +361,26 @@ void TfrmGlowna::sbPomocClick()
 void TfrmGlowna::sbWyjscieClick()
 {
     close();
+}
+
+void TfrmGlowna::sbKoloryClick()
+{
+    if (EditColourScheme(this, *m_registry, m_scheme))
+        lbTrasa->viewport()->repaint();
+}
+
+void TfrmGlowna::sbInfoClick()
+{
+    // The about box destroys itself when it closes.
+    auto* box = new TfrmWineta(*m_plik, this);
+    box->exec();
+}
+
+void TfrmGlowna::sbSzukajClick()
+{
+    // There is never more than one search window; an open one is not brought forward.
+    if (m_searchWindowOpen)
+        return;
+    auto* window = new TfrmSzukaj(*this);
+    window->show();
 }

@@ -37,6 +37,8 @@
 
 class ListBox;
 class QAction;
+class Registry;
+class UlubioneMenu;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -111,6 +113,8 @@ public:
 
     // The colour scheme of the route list and of the nearest departure.
     const SchematKolorow& ColourScheme() const { return m_scheme; }
+    // The per-user store of the colour scheme and the favourites.
+    Registry& Store() const { return *m_registry; }
     // Takes a new scheme and repaints the route list at once; the departures
     // list takes the new hour colour when it is next drawn.
     void SetColourScheme(const SchematKolorow& scheme);
@@ -142,6 +146,9 @@ public:
     void sbGodzinaClick();
     void sbPomocClick();
     void sbWyjscieClick();
+    void sbKoloryClick();
+    void sbInfoClick();
+    void sbSzukajClick();
     void FormResize();
     void lbLinieMouseMove(const QPoint& pos);
     void lbGodzinyMouseMove(const QPoint& pos);
@@ -222,6 +229,8 @@ private:
     std::span<ListaPrzys> m_routeEntries;          // the line timetable's last route listing; entry i of lbTrasa
     std::span<const HourEntry> m_departures;       // the line timetable's last departures; entry i of lbGodziny
     SchematKolorow m_scheme = kStandardScheme;
+    std::unique_ptr<Registry> m_registry;  // the colour scheme and the favourites
+    UlubioneMenu* m_favourites = nullptr;  // the favourite entries of miUlubione; a child of the window
 
     std::int32_t m_currentStop = 0;       // the stop the window shows; 0 for none
     int m_currentOccurrence = 0;          // which passage of the current stop on the route is shown
