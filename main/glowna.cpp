@@ -22,6 +22,8 @@
 #include "platform/registry.h"
 #include "platform/tabcontrol.h"
 #include "platform/tekst.h"
+#include "print/druk.h"
+#include "print/parametry.h"
 #include "search/szukaj.h"
 #include "settings/kolory.h"
 #include "settings/ulubionemenu.h"
@@ -160,6 +162,7 @@ void TfrmGlowna::ConnectHandlers()
     connect(sbKolory, &QToolButton::clicked, this, [this] { Guarded([this] { sbKoloryClick(); }); });
     connect(sbInfo, &QToolButton::clicked, this, [this] { Guarded([this] { sbInfoClick(); }); });
     connect(sbSzukaj, &QToolButton::clicked, this, [this] { Guarded([this] { sbSzukajClick(); }); });
+    connect(sbDruk, &QToolButton::clicked, this, [this] { Guarded([this] { sbDrukClick(); }); });
     connect(miDodaj, &QAction::triggered, this, [this] { Guarded([this] { m_favourites->AddSelectedStop(); }); });
     connect(miUsun, &QAction::triggered, this, [this] { Guarded([this] { m_favourites->RemoveChosen(); }); });
 
@@ -383,4 +386,20 @@ void TfrmGlowna::sbSzukajClick()
         return;
     auto* window = new TfrmSzukaj(*this);
     window->show();
+}
+
+void TfrmGlowna::sbDrukClick()
+{
+    if (lbGodziny->count() == 0)
+        return;
+    // Preparing the sheet asks the line timetable for the departures of every
+    // day type, which replaces the list that lbGodziny draws from: the list
+    // stays hidden until it has been rebuilt for its own day type.
+    lbGodziny->hide();
+    Guarded([this] {
+        TfrmDruk frmDruk(BindParametry(*m_linia, m_header, labPrzystanek->text(), labLinia->text(), DayTab()), this);
+        frmDruk.exec();
+    });
+    lbGodziny->show();
+    ShowDepartures(DayTab());
 }

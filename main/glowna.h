@@ -149,6 +149,7 @@ public:
     void sbKoloryClick();
     void sbInfoClick();
     void sbSzukajClick();
+    void sbDrukClick();
     void FormResize();
     void lbLinieMouseMove(const QPoint& pos);
     void lbGodzinyMouseMove(const QPoint& pos);

@@ -2,12 +2,14 @@
 // start-up and changed through the colour window, the favourites menu, and
 // the about box. The network is that of the main window's tests.
 #include <QAction>
+#include <QCheckBox>
 #include <QMenu>
 #include <QToolButton>
 
 #include "about/wineta.h"
 #include "platform/menutext.h"
 #include "platform/registry.h"
+#include "print/druk.h"
 #include "settings/kolory.h"
 #include "settings/konfigur.h"
 #include "tests/gui/glowna_fixture.h"
@@ -133,4 +135,49 @@ TEST_F(OknaTest, AboutBoxShowsTheDataVersions)
     });
     W().sbInfo->click();
     EXPECT_EQ(lineVersion, u"1.0"_s);
+}
+
+TEST_F(OknaTest, PrintWindowOpensOnTheShownDayAndGivesTheListBack)
+{
+    // Nothing listed: nothing opens.
+    W().sbDruk->click();
+
+    ClickStop(u"Alfa"_s);
+    ClickLine(10);
+    ClickTab(W().tcGodziny, 1);
+    const std::vector<std::string> saturday = DepartureTimes(W());
+    bool listHidden = false;
+    QStringList checked;
+    WhenModal([&](QWidget* modal) {
+        auto* druk = qobject_cast<TfrmDruk*>(modal);
+        ASSERT_NE(druk, nullptr);
+        listHidden = !W().lbGodziny->isVisible();
+        for (const char* name : {"cbRobocze", "cbSoboty", "cbNiedziele", "cbSwieta"})
+            if (druk->findChild<QCheckBox*>(QString::fromLatin1(name))->isChecked())
+                checked.append(QString::fromLatin1(name));
+        druk->close();
+    });
+    W().sbDruk->click();
+    EXPECT_TRUE(listHidden);
+    EXPECT_EQ(checked, QStringList{u"cbSoboty"_s});
+    EXPECT_TRUE(W().lbGodziny->isVisible());
+    EXPECT_EQ(W().DayTab(), 1);
+    EXPECT_EQ(DepartureTimes(W()), saturday);
+    EXPECT_EQ(W().lbGodziny->count(), static_cast<int>(saturday.size()));
+}
+
+TEST_F(OknaTest, PrintWindowOpensOnADayWithoutDepartures)
+{
+    ClickStop(u"Alfa"_s);
+    ClickLine(10);
+    ClickTab(W().tcGodziny, 3);
+    ASSERT_EQ(Texts(W().lbGodziny), QStringList{u"Nie kursuje !"_s});
+    bool opened = false;
+    WhenModal([&](QWidget* modal) {
+        opened = qobject_cast<TfrmDruk*>(modal) != nullptr;
+        modal->close();
+    });
+    W().sbDruk->click();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(Texts(W().lbGodziny), QStringList{u"Nie kursuje !"_s});
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -51,6 +52,31 @@ DesktopRecorder::~DesktopRecorder()
 {
     Desktop::SetHelpHandler(nullptr);
     Desktop::SetUrlHandler(nullptr);
+}
+
+PaintCounter::PaintCounter(QWidget* widget) : m_widget(widget)
+{
+    widget->installEventFilter(this);
+}
+
+PaintCounter::~PaintCounter()
+{
+    if (m_widget)
+        m_widget->removeEventFilter(this);
+}
+
+int PaintCounter::Count()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return m_count;
+}
+
+bool PaintCounter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_widget && event->type() == QEvent::Paint)
+        ++m_count;
+    return false;
 }
 
 bool ClickButton(QWidget* dialog, const QString& text)

@@ -1,16 +1,18 @@
 #pragma once
 // Support for window tests: acting on modal dialogs as they appear, a working
-// directory of the test's own, and a recorder of what was asked of the desktop.
+// directory of the test's own, a recorder of what was asked of the desktop,
+// and a counter of the paints of a widget.
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QWidget>
 #include <filesystem>
 #include <functional>
 #include <ostream>
 #include <vector>
-
-class QWidget;
 
 // Runs the action on the next modal window that the program opens (polling
 // until one is up, for at most a few seconds), from inside its event loop. A
@@ -36,6 +38,23 @@ public:
 
     QStringList topics;
     std::vector<QUrl> urls;
+};
+
+// Counts the paint events that a widget receives while the counter lives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget);
+    ~PaintCounter() override;
+
+    // The paints so far, after the pending ones have been delivered.
+    int Count();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> m_widget;
+    int m_count = 0;
 };
 
 // Presses the button of a dialog whose text is the given one (after removing "&").

@@ -1,0 +1,63 @@
+#include "print/kontrolki.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "platform/formstyle.h"
+
+namespace {
+// The height of one row of check boxes on the forms.
+constexpr int kCheckBoxHeight = 17;
+// Below this height a speed button shows its glyph beside its caption.
+constexpr int kGlyphAboveHeight = 40;
+}  // namespace
+
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, int x, int y)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
+QCheckBox* MakeCheckBox(QWidget* parent, const QString& name, const QString& text, int x, int y, bool checked)
+{
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(name);
+    box->setStyle(ClassicFormStyle());
+    box->setChecked(checked);
+    box->move(x, y);
+    box->resize(box->sizeHint().width(), kCheckBoxHeight);
+    return box;
+}
+
+QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& text, const QRect& place)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    button->setGeometry(place);
+    return button;
+}
+
+QToolButton* MakeSpeedButton(QWidget* parent, const QString& name, const QString& text, const QIcon& glyph,
+                             const QRect& place)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setIcon(glyph);
+    button->setAutoRaise(true);
+    if (place.height() >= kGlyphAboveHeight) {
+        button->setIconSize(QSize(place.height() >= 56 ? 32 : 24, place.height() >= 56 ? 32 : 24));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    } else {
+        button->setIconSize(QSize(16, 16));
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
+    button->setGeometry(place);
+    return button;
+}
