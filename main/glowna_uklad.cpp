@@ -15,6 +15,7 @@
 #include "main/glify.h"
 #include "main/glowna.h"
 #include "main/glowna_reguly.h"
+#include "platform/kontrolki.h"
 #include "platform/listbox.h"
 #include "platform/tabcontrol.h"
 
@@ -47,17 +48,6 @@ QFrame* Panel(QWidget* parent, const QString& name, bool bevel)
         panel->setFrameShape(QFrame::NoFrame);
     }
     return panel;
-}
-
-// A label sized to its text.
-QLabel* Label(QWidget* parent, const QString& name, const QString& text, int x, int y)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->move(x, y);
-    label->adjustSize();
-    return label;
 }
 
 // A flat speed button, 25 high, with its glyph.
@@ -144,15 +134,15 @@ void TfrmGlowna::CreateTopBar(QWidget* client)
     panGorny = Panel(client, u"panGorny"_s, true);
     panGorny->setGeometry(0, 0, kClientWidth, kPanGornyHeight);
 
-    Label7 = Label(panGorny, u"Label7"_s, u"Linia:"_s, 176, 8);
+    Label7 = MakeLabel(panGorny, u"Label7"_s, u"Linia:"_s, 176, 8);
     Label7->setFont(PixelFont(font(), 19));
     Label7->adjustSize();
-    labLinia = Label(panGorny, u"labLinia"_s, QString(), 224, 8);
+    labLinia = MakeLabel(panGorny, u"labLinia"_s, QString(), 224, 8);
     labLinia->setFont(PixelFont(font(), 19, true));
     labLinia->setToolTip(u"Nazwa aktualnie wybranej linii"_s);
-    labKierunek = Label(panGorny, u"labKierunek"_s, QString(), 304, 8);
+    labKierunek = MakeLabel(panGorny, u"labKierunek"_s, QString(), 304, 8);
     labKierunek->setToolTip(u"Przystanek początkowy - końcowy"_s);
-    labOpis = Label(panGorny, u"labOpis"_s, QString(), 304, 24);
+    labOpis = MakeLabel(panGorny, u"labOpis"_s, QString(), 304, 24);
     labOpis->setToolTip(u"Trasa przejazdu"_s);
 
     // The button panels cover the captions where the window is too narrow for both.
@@ -192,7 +182,7 @@ void TfrmGlowna::CreateMiddlePanel(QWidget* client)
     panSrodkowy = Panel(client, u"panSrodkowy"_s, false);
     panSrodkowy->setGeometry(184, 40, 297, 449);
 
-    Label6 = Label(panSrodkowy, u"Label6"_s, u"Przystanek:"_s, 112, 0);
+    Label6 = MakeLabel(panSrodkowy, u"Label6"_s, u"Przystanek:"_s, 112, 0);
     labPrzystanek = new QLabel(panSrodkowy);
     labPrzystanek->setObjectName(u"labPrzystanek"_s);
     labPrzystanek->setTextFormat(Qt::PlainText);
@@ -214,13 +204,13 @@ void TfrmGlowna::CreateMiddlePanel(QWidget* client)
     lbGodziny->SetColumns(4);
     Fill(tcGodziny->Page(), 3)->addWidget(lbGodziny);
 
-    Label2 = Label(panSrodkowy, u"Label2"_s, u"Linie na przystanku:"_s, 8, 240);
+    Label2 = MakeLabel(panSrodkowy, u"Label2"_s, u"Linie na przystanku:"_s, 8, 240);
     lbLinie = new ListBox(panSrodkowy);
     lbLinie->setObjectName(u"lbLinie"_s);
     lbLinie->SetItemHeight(13);
     lbLinie->setGeometry(8, 256, 281, 105);
     lbLinie->viewport()->setCursor(Qt::PointingHandCursor);
-    Label3 = Label(panSrodkowy, u"Label3"_s, u"Uwagi:"_s, 8, 368);
+    Label3 = MakeLabel(panSrodkowy, u"Label3"_s, u"Uwagi:"_s, 8, 368);
     Memo = new QPlainTextEdit(panSrodkowy);
     Memo->setObjectName(u"Memo"_s);
     Memo->setReadOnly(true);

@@ -29,7 +29,7 @@
 #include "platform/printer.h"
 #include "print/glify.h"
 #include "print/godziny.h"
-#include "print/kontrolki.h"
+#include "platform/kontrolki.h"
 #include "print/rysuj.h"
 #include "print/wydruk.h"
 

@@ -13,7 +13,7 @@
 #include "platform/tekst.h"
 #include "print/druk.h"
 #include "print/glify.h"
-#include "print/kontrolki.h"
+#include "platform/kontrolki.h"
 
 using namespace Qt::StringLiterals;
 

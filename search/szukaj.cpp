@@ -9,23 +9,13 @@
 #include "main/glowna.h"
 #include "platform/application.h"
 #include "platform/desktop.h"
+#include "platform/kontrolki.h"
 #include "platform/listbox.h"
-#include "platform/speedbutton.h"
 #include "platform/tekst.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QLabel* Label(QWidget* parent, const QString& name, const QString& text, int x, int y)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->move(x, y);
-    label->adjustSize();
-    return label;
-}
 
 ListBox* List(QWidget* parent, const QString& name, const QRect& place)
 {
@@ -88,21 +78,21 @@ TfrmSzukaj::TfrmSzukaj(TfrmGlowna& frmGlowna) : QWidget(&frmGlowna, Qt::Tool), m
 void TfrmSzukaj::CreateForm()
 {
     setFixedSize(462, 461);
-    Label1 = Label(this, u"Label1"_s, u"Przystanek początkowy:"_s, 8, 16);
+    Label1 = MakeLabel(this, u"Label1"_s, u"Przystanek początkowy:"_s, 8, 16);
     lbPrzystankiOd = List(this, u"lbPrzystankiOd"_s, QRect(8, 32, 177, 313));
-    Label2 = Label(this, u"Label2"_s, u"Przystanek docelowy:"_s, 192, 16);
+    Label2 = MakeLabel(this, u"Label2"_s, u"Przystanek docelowy:"_s, 192, 16);
     lbPrzystankiDo = List(this, u"lbPrzystankiDo"_s, QRect(192, 32, 177, 313));
-    SpeedButton1 = CaptionedSpeedButton(this, u"SpeedButton1"_s, u"&Zamknij"_s,
-                                        style()->standardIcon(QStyle::SP_DialogCloseButton), QRect(376, 32, 81, 57));
-    SpeedButton3 = CaptionedSpeedButton(this, u"SpeedButton3"_s, u"&Pomoc"_s,
-                                        style()->standardIcon(QStyle::SP_DialogHelpButton), QRect(376, 96, 81, 57));
-    Label3 = Label(this, u"Label3"_s, u"Wynik szukania:"_s, 8, 352);
-    Label4 = Label(this, u"Label4"_s, u"Od:"_s, 128, 352);
-    labOd = Label(this, u"labOd"_s, QString(), 152, 352);
-    Label5 = Label(this, u"Label5"_s, u"Do:"_s, 224, 352);
-    labDo = Label(this, u"labDo"_s, QString(), 264, 352);
+    SpeedButton1 = MakeSpeedButton(this, u"SpeedButton1"_s, u"&Zamknij"_s,
+                                   style()->standardIcon(QStyle::SP_DialogCloseButton), QRect(376, 32, 81, 57));
+    SpeedButton3 = MakeSpeedButton(this, u"SpeedButton3"_s, u"&Pomoc"_s,
+                                   style()->standardIcon(QStyle::SP_DialogHelpButton), QRect(376, 96, 81, 57));
+    Label3 = MakeLabel(this, u"Label3"_s, u"Wynik szukania:"_s, 8, 352);
+    Label4 = MakeLabel(this, u"Label4"_s, u"Od:"_s, 128, 352);
+    labOd = MakeLabel(this, u"labOd"_s, QString(), 152, 352);
+    Label5 = MakeLabel(this, u"Label5"_s, u"Do:"_s, 224, 352);
+    labDo = MakeLabel(this, u"labDo"_s, QString(), 264, 352);
     lbZnalezione = List(this, u"lbZnalezione"_s, QRect(8, 368, 361, 89));
-    btnSzukaj = CaptionedSpeedButton(this, u"btnSzukaj"_s, u"&Szukaj"_s, SearchGlyph(), QRect(376, 368, 81, 89));
+    btnSzukaj = MakeSpeedButton(this, u"btnSzukaj"_s, u"&Szukaj"_s, SearchGlyph(), QRect(376, 368, 81, 89));
     btnSzukaj->setAutoRaise(false);
 
     connect(btnSzukaj, &QToolButton::clicked, this, [this] { Guarded([this] { btnSzukajClick(); }); });

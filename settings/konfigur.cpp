@@ -9,30 +9,13 @@
 #include "platform/application.h"
 #include "platform/colors.h"
 #include "platform/desktop.h"
+#include "platform/kontrolki.h"
 #include "platform/listbox.h"
-#include "platform/speedbutton.h"
 #include "settings/kolory.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, int x, int y)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->move(x, y);
-    label->adjustSize();
-    return label;
-}
-
-QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& text, const QRect& place)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setGeometry(place);
-    return button;
-}
 
 void SetColours(QLabel* label, ColorRef text, ColorRef background)
 {
@@ -91,12 +74,12 @@ void TfrmKonfig::CreateForm()
     Button3 = MakeButton(this, u"Button3"_s, u"Przywróć strandardowe kolory"_s, QRect(200, 112, 217, 25));
     labGodz = MakeLabel(this, u"labGodz"_s, u"15:15"_s, 192, 152);
     Button4 = MakeButton(this, u"Button4"_s, u"Zmień kolor godziny najbliższego kursu"_s, QRect(232, 144, 193, 25));
-    SpeedButton1 = CaptionedSpeedButton(this, u"SpeedButton1"_s, u"&Pomoc"_s,
-                                        style()->standardIcon(QStyle::SP_DialogHelpButton), QRect(192, 184, 65, 65));
-    SpeedButton3 = CaptionedSpeedButton(this, u"SpeedButton3"_s, u"&Aluluj"_s,
-                                        style()->standardIcon(QStyle::SP_DialogCancelButton), QRect(264, 184, 73, 65));
-    SpeedButton2 = CaptionedSpeedButton(this, u"SpeedButton2"_s, u"&OK"_s,
-                                        style()->standardIcon(QStyle::SP_DialogOkButton), QRect(344, 184, 81, 65));
+    SpeedButton1 = MakeSpeedButton(this, u"SpeedButton1"_s, u"&Pomoc"_s,
+                                   style()->standardIcon(QStyle::SP_DialogHelpButton), QRect(192, 184, 65, 65));
+    SpeedButton3 = MakeSpeedButton(this, u"SpeedButton3"_s, u"&Aluluj"_s,
+                                   style()->standardIcon(QStyle::SP_DialogCancelButton), QRect(264, 184, 73, 65));
+    SpeedButton2 = MakeSpeedButton(this, u"SpeedButton2"_s, u"&OK"_s, style()->standardIcon(QStyle::SP_DialogOkButton),
+                                   QRect(344, 184, 81, 65));
 
     connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { Guarded([this] { Button2Click(); }); });

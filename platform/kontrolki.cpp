@@ -1,4 +1,4 @@
-#include "print/kontrolki.h"
+#include "platform/kontrolki.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -18,6 +18,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, int
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
     label->move(x, y);
     label->adjustSize();
     return label;

@@ -1,6 +1,6 @@
 #pragma once
-// Controls of the print windows, each made at the place and size that the
-// window's form gives it and named after it.
+// Controls of the program's dialogs, each made at the place and size that
+// its window's form gives it and named after it.
 
 #include <QIcon>
 #include <QRect>
@@ -12,7 +12,7 @@ class QPushButton;
 class QToolButton;
 class QWidget;
 
-// A label sized to its text, its top-left corner at (x, y).
+// A label of plain text sized to it, its top-left corner at (x, y).
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, int x, int y);
 // A check box at (x, y), as wide as its caption and one row of the form high.
 QCheckBox* MakeCheckBox(QWidget* parent, const QString& name, const QString& text, int x, int y, bool checked);
