@@ -131,8 +131,11 @@ void TfrmGlowna::ShowLinesAtStop(LinesSource source)
     }
 
     if (stopNumber != m_currentStop) {
+        // The lists and what they draw from are emptied together.
         lbTrasa->clear();
+        m_routeEntries = {};
         lbGodziny->clear();
+        m_departures = {};
         tcTrasa->ClearTabs();
         tcGodziny->setEnabled(false);
     }
