@@ -25,11 +25,11 @@
 #include "platform/application.h"
 #include "platform/desktop.h"
 #include "platform/formstyle.h"
+#include "platform/kontrolki.h"
 #include "platform/paintbox.h"
 #include "platform/printer.h"
 #include "print/glify.h"
 #include "print/godziny.h"
-#include "platform/kontrolki.h"
 #include "print/rysuj.h"
 #include "print/wydruk.h"
 

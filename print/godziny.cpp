@@ -9,11 +9,11 @@
 
 #include "platform/application.h"
 #include "platform/desktop.h"
+#include "platform/kontrolki.h"
 #include "platform/listbox.h"
 #include "platform/tekst.h"
 #include "print/druk.h"
 #include "print/glify.h"
-#include "platform/kontrolki.h"
 
 using namespace Qt::StringLiterals;
 
