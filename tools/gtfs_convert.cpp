@@ -10,11 +10,11 @@
 #include "tools/gtfs_marks.h"
 #include "tools/gtfs_records.h"
 #include "tools/gtfs_runs.h"
+#include "tools/gtfs_stops.h"
 #include "tools/gtfs_text.h"
 
 namespace {
 
-constexpr std::size_t kExamples = 3;  // examples the report gives of a kind
 constexpr const char* kWeekdays[7] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
 
 std::string Quoted(const std::string& text)
@@ -74,25 +74,17 @@ bool NaturalLess(const std::string& a, const std::string& b)
     return a.size() - i < b.size() - j;
 }
 
-// A stop record in the making.
-struct TimetableStop {
-    std::string name;            // Windows-1250
-    std::string utf8;            // the name as the feed writes it
-    std::vector<int> feedStops;  // the feed's stops that it stands for
-    std::int32_t number = 0;     // given once every stop is known
-    std::vector<std::int32_t> lines;
-};
-
 class Converter {
 public:
-    Converter(const GtfsFeed& feed, const GtfsOptions& options) : m_feed(feed), m_options(options) {}
+    Converter(const GtfsFeed& feed, const GtfsOptions& options)
+        : m_feed(feed), m_options(options), m_stops(feed, m_texts)
+    {
+    }
 
     GtfsConversion Run();
 
 private:
-    int StopOf(int feedStop);
     std::vector<int> RouteOrder(const std::map<int, std::vector<int>>& patternsOfRoute) const;
-    void NumberStops(const std::vector<RoutePlan>& plans);
     LineData Line(const RoutePlan& plan, const PlannedRecord& record, std::int32_t number, const GtfsMarks& marks,
                   const std::string& partsNote);
     NetworkHeader Header(const GtfsMarks& marks);
@@ -105,39 +97,10 @@ private:
     ReferenceDays m_days;
     GtfsTexts m_texts;
     GtfsConversion m_result;
-    std::vector<TimetableStop> m_stops;
-    std::map<std::string, int> m_stopByName;               // Windows-1250 name → index into m_stops
-    std::vector<int> m_stopOfFeed;                         // feed stop → index into m_stops; -1 before it is needed
-    int m_namedByStation = 0;                              // feed stops named after their station
+    GtfsStops m_stops;
     int m_folded = 0;                                      // departures from 30:00 on, stored at their time of day
     const std::vector<GtfsPattern>* m_patterns = nullptr;  // of the conversion under way
 };
-
-int Converter::StopOf(int feedStop)
-{
-    int& known = m_stopOfFeed[static_cast<std::size_t>(feedStop)];
-    if (known >= 0)
-        return known;
-    const GtfsStop& stop = m_feed.stops[static_cast<std::size_t>(feedStop)];
-    // The topmost station above the stop that has a name names it.
-    const GtfsStop* named = &stop;
-    for (int up = stop.parent, depth = 0; up >= 0 && depth < 8; ++depth) {
-        const GtfsStop& parent = m_feed.stops[static_cast<std::size_t>(up)];
-        if (!parent.name.empty())
-            named = &parent;
-        up = parent.parent;
-    }
-    m_namedByStation += named != &stop;
-    const std::string utf8 = !named->name.empty() ? named->name : !stop.name.empty() ? stop.name : stop.id;
-    const std::string name =
-        m_texts.Convert(utf8, StopRecord::kNameWidth, "stop " + Quoted(utf8) + " (stop_id " + stop.id + ")");
-    const auto [it, added] = m_stopByName.emplace(name, static_cast<int>(m_stops.size()));
-    if (added)
-        m_stops.push_back({name, utf8, {}, 0, {}});
-    m_stops[static_cast<std::size_t>(it->second)].feedStops.push_back(feedStop);
-    known = it->second;
-    return known;
-}
 
 std::vector<int> Converter::RouteOrder(const std::map<int, std::vector<int>>& patternsOfRoute) const
 {
@@ -159,20 +122,6 @@ std::vector<int> Converter::RouteOrder(const std::map<int, std::vector<int>>& pa
     return order;
 }
 
-void Converter::NumberStops(const std::vector<RoutePlan>& plans)
-{
-    std::set<int> used;
-    for (const RoutePlan& plan : plans)
-        for (const PlannedRecord& record : plan.records)
-            used.insert(record.layout.Route().begin(), record.layout.Route().end());
-    std::vector<int> order(used.begin(), used.end());
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
-        return m_stops[static_cast<std::size_t>(a)].name < m_stops[static_cast<std::size_t>(b)].name;
-    });
-    for (std::size_t i = 0; i < order.size(); ++i)
-        m_stops[static_cast<std::size_t>(order[i])].number = static_cast<std::int32_t>(i + 1);
-}
-
 LineData Converter::Line(const RoutePlan& plan, const PlannedRecord& record, std::int32_t number,
                          const GtfsMarks& marks, const std::string& partsNote)
 {
@@ -183,7 +132,7 @@ LineData Converter::Line(const RoutePlan& plan, const PlannedRecord& record, std
     line.number = number;
     line.name = m_texts.Convert(record.name, LineRecord::kNameWidth, place);
 
-    const auto stopName = [&](int stop) -> const std::string& { return m_stops[static_cast<std::size_t>(stop)].name; };
+    const auto stopName = [&](int stop) -> const std::string& { return m_stops.Name(stop); };
     const std::vector<std::size_t>& main = layout.Positions(0);
     line.endStops = Fit(stopName(layout.Route()[main.front()]) + " - " + stopName(layout.Route()[main.back()]),
                         LineRecord::kNameWidth);
@@ -212,7 +161,7 @@ LineData Converter::Line(const RoutePlan& plan, const PlannedRecord& record, std
     line.notes = Fit(line.notes, LineRecord::kNotesWidth);
 
     for (const int stop : layout.Route())
-        line.route.push_back(m_stops[static_cast<std::size_t>(stop)].number);
+        line.route.push_back(m_stops.NumberOf(stop));
     for (std::size_t v = 0; v < layout.VariantCount(); ++v)
         line.variants.push_back(
             layout.VariantRow(v, (*m_patterns)[static_cast<std::size_t>(layout.Patterns()[v])].offsets));
@@ -355,11 +304,10 @@ GtfsConversion Converter::Run()
     GtfsReport& report = m_result.report;
     m_days = ChooseReferenceDays(m_feed, m_options.week, m_options.holiday);
     report.days = DaysText();
-    m_stopOfFeed.assign(m_feed.stops.size(), -1);
 
     RunCounts counts;
     const std::vector<GtfsRun> runs = MakeRuns(
-        m_feed, m_days, [this](int feedStop) { return StopOf(feedStop); }, counts);
+        m_feed, m_days, [this](int feedStop) { return m_stops.Of(feedStop); }, counts);
     if (runs.empty())
         throw std::runtime_error("no trip of the feed runs on the reference days (" + report.days +
                                  "); choose another week with --week");
@@ -371,12 +319,15 @@ GtfsConversion Converter::Run()
     std::map<int, std::vector<int>> patternsOfRoute;
     for (std::size_t p = 0; p < patterns.size(); ++p)
         patternsOfRoute[patterns[p].route].push_back(static_cast<int>(p));
-    const PlanInput input{m_feed, runs, patterns,
-                          [this](int stop) { return m_stops[static_cast<std::size_t>(stop)].utf8; }};
+    const PlanInput input{m_feed, runs, patterns, [this](int stop) { return m_stops.Utf8Name(stop); }};
     std::vector<RoutePlan> plans;
     for (const int route : RouteOrder(patternsOfRoute))
         plans.push_back(PlanRoute(input, route, patternsOfRoute[route]));
-    NumberStops(plans);
+    std::vector<int> used;
+    for (const RoutePlan& plan : plans)
+        for (const PlannedRecord& record : plan.records)
+            used.insert(used.end(), record.layout.Route().begin(), record.layout.Route().end());
+    m_stops.Number(used);
 
     std::vector<const PlannedRecord*> records;
     for (const RoutePlan& plan : plans)
@@ -409,75 +360,29 @@ GtfsConversion Converter::Run()
             LineData line = Line(plan, record, ++number, marks, partsNote);
             for (std::size_t d = 0; d < kDayTypeCount; ++d)
                 departures[d] += line.departures[d].size();
-            for (const int stop : std::set<int>(record.layout.Route().begin(), record.layout.Route().end()))
-                m_stops[static_cast<std::size_t>(stop)].lines.push_back(line.number);
+            for (const int stop : record.layout.Route())
+                m_stops.AddLine(stop, line.number);
             report.linesOfRoute[route.id].push_back(line.number);
             network.lines.push_back(std::move(line));
         }
     }
 
-    // The stop records, in the order of their numbers.
-    std::vector<const TimetableStop*> stops;
-    for (const TimetableStop& stop : m_stops)
-        if (stop.number > 0)
-            stops.push_back(&stop);
-    std::sort(stops.begin(), stops.end(),
-              [](const TimetableStop* a, const TimetableStop* b) { return a->number < b->number; });
-    std::size_t feedStops = 0;
-    std::vector<std::string> mergedExamples;
-    int mergedStops = 0;
-    for (const TimetableStop* stop : stops) {
-        StopData& data = network.stops.emplace_back();
-        data.number = stop->number;
-        data.name = stop->name;
-        data.lines = stop->lines;
-        if (data.lines.size() > static_cast<std::size_t>(kMaxStopLines)) {
-            report.approximated.push_back("stop " + Quoted(stop->utf8) + ": " + std::to_string(data.lines.size()) +
-                                          " line records call there; its record lists the first " +
-                                          std::to_string(kMaxStopLines));
-            data.lines.resize(kMaxStopLines);
-        }
-        feedStops += stop->feedStops.size();
-        if (stop->feedStops.size() > 1) {
-            mergedStops += static_cast<int>(stop->feedStops.size());
-            if (mergedExamples.size() < kExamples) {
-                std::string ids;
-                for (const int feedStop : stop->feedStops)
-                    ids += (ids.empty() ? "" : ", ") + m_feed.stops[static_cast<std::size_t>(feedStop)].id;
-                mergedExamples.push_back(Quoted(stop->utf8) + " (stop_id " + ids + ")");
-            }
-        }
-    }
     network.header = Header(marks);
 
     ReportRuns(counts, runs, patterns);
     report.kept.insert(report.kept.begin(), std::to_string(plans.size()) + " of " +
                                                 Count(m_feed.routes.size(), "route", "routes") + ", as " +
                                                 Count(network.lines.size(), "line record", "line records"));
-    report.kept.push_back(Count(network.stops.size(), "stop record", "stop records") + " for the " +
-                          Count(feedStops, "GTFS stop", "GTFS stops") + " that the runs serve");
+    network.stops = m_stops.Records(report);
     report.kept.push_back("departures: " + std::to_string(departures[0]) + " on working days, " +
                           std::to_string(departures[1]) + " on Saturdays, " + std::to_string(departures[2]) +
                           " on Sundays, " + std::to_string(departures[3]) + " on holidays");
-    if (mergedStops > 0) {
-        std::string line =
-            std::to_string(mergedStops) +
-            " GTFS stops share a name or a station with another and "
-            "became " +
-            Count(static_cast<std::size_t>(std::count_if(
-                      stops.begin(), stops.end(), [](const TimetableStop* s) { return s->feedStops.size() > 1; })),
-                  "stop record", "stop records");
-        if (m_namedByStation > 0)
-            line += " (" + std::to_string(m_namedByStation) + " named after their station)";
-        line += ", for example";
-        for (std::size_t i = 0; i < mergedExamples.size(); ++i)
-            line += (i ? ", " : " ") + mergedExamples[i];
-        report.merged.insert(report.merged.begin(), line);
-    }
     if (mergedRuns > 0)
-        report.merged.push_back(Count(static_cast<std::size_t>(mergedRuns), "run shares", "runs share") +
-                                " its pattern and time with another run and is one departure with it (on working "
-                                "days, with their days together)");
+        report.merged.push_back(
+            Count(static_cast<std::size_t>(mergedRuns),
+                  "run shares its pattern and time with another run and is one departure with it",
+                  "runs share their pattern and time with another run and are one departure with it") +
+            " (on working days, with their days together)");
     if (cut > 0)
         report.split.push_back(Count(static_cast<std::size_t>(cut), "pattern", "patterns") + " of more than " +
                                std::to_string(kMaxRouteStops) + " stops shown in pieces of at most " +
@@ -508,11 +413,10 @@ GtfsConversion Converter::Run()
     if (largest.run >= 0) {
         const GtfsRun& run = runs[static_cast<std::size_t>(largest.run)];
         const auto position = static_cast<std::size_t>(largest.position);
-        report.largestDifferenceAt = "trip " + m_feed.trips[static_cast<std::size_t>(run.trip)].id + " at its stop " +
-                                     std::to_string(position + 1) + " " +
-                                     Quoted(m_stops[static_cast<std::size_t>(run.stops[position])].utf8) +
-                                     ": the feed says " + GtfsTimeText(run.seconds[position]) + ", the program shows " +
-                                     GtfsTimeText(largest.shown * 60);
+        report.largestDifferenceAt =
+            "trip " + m_feed.trips[static_cast<std::size_t>(run.trip)].id + " at its stop " +
+            std::to_string(position + 1) + " " + Quoted(m_stops.Utf8Name(run.stops[position])) + ": the feed says " +
+            GtfsTimeText(run.seconds[position]) + ", the program shows " + GtfsTimeText(largest.shown * 60);
     }
     return std::move(m_result);
 }

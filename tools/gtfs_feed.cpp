@@ -12,152 +12,9 @@
 #include "tools/csv_reader.h"
 #include "tools/gtfs_calendar.h"
 #include "tools/gtfs_source.h"
+#include "tools/gtfs_values.h"
 
 namespace {
-
-std::string Quoted(std::string_view text)
-{
-    return "\"" + std::string(text) + "\"";
-}
-
-// The columns of one file, found by their names in its first row.
-class Columns {
-public:
-    Columns(std::string file, const std::vector<std::string>& header) : m_file(std::move(file)), m_header(header) {}
-
-    int Optional(std::string_view name) const
-    {
-        const auto it = std::find(m_header.begin(), m_header.end(), name);
-        return it == m_header.end() ? -1 : static_cast<int>(it - m_header.begin());
-    }
-
-    int Required(std::string_view name) const
-    {
-        const int column = Optional(name);
-        if (column < 0) {
-            std::string names;
-            for (const std::string& each : m_header)
-                names += (names.empty() ? "" : ", ") + each;
-            throw std::runtime_error(m_file + ": the column " + std::string(name) +
-                                     " is missing (the first row names: " + names + ")");
-        }
-        return column;
-    }
-
-private:
-    std::string m_file;
-    std::vector<std::string> m_header;
-};
-
-// Reads one value of a row, naming its place in errors.
-class Field {
-public:
-    Field(const std::string& file, const CsvRow& row, int column, std::string_view name)
-        : m_file(file), m_row(row), m_column(column), m_name(name)
-    {
-    }
-
-    std::string_view Text() const { return m_row.Field(m_column); }
-    bool Empty() const { return Text().empty(); }
-
-    [[noreturn]] void Fail(const std::string& what) const
-    {
-        throw std::runtime_error(m_file + " line " + std::to_string(m_row.Line()) + ", " + std::string(m_name) + ": " +
-                                 what);
-    }
-
-    std::string Required() const
-    {
-        if (Empty())
-            Fail("is empty; every row needs one");
-        return std::string(Text());
-    }
-
-    std::int64_t Integer(std::int64_t low, std::int64_t high, std::int64_t otherwise) const
-    {
-        if (Empty())
-            return otherwise;
-        const std::string_view text = Text();
-        std::int64_t value = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error != std::errc() || end != text.data() + text.size())
-            Fail(Quoted(text) + " is not a whole number");
-        if (value < low || value > high)
-            Fail(Quoted(text) + " is not one of " + std::to_string(low) + " to " + std::to_string(high));
-        return value;
-    }
-
-    std::int64_t RequiredInteger(std::int64_t low, std::int64_t high) const
-    {
-        Required();
-        return Integer(low, high, 0);
-    }
-
-    std::int32_t Time() const
-    {
-        if (Empty())
-            return -1;
-        const auto seconds = ParseGtfsTime(Text());
-        if (!seconds)
-            Fail(Quoted(Text()) + " is not a time of the form HH:MM:SS");
-        return *seconds;
-    }
-
-    std::int32_t RequiredTime() const
-    {
-        Required();
-        return Time();
-    }
-
-    int Date() const
-    {
-        const auto day = ParseGtfsDate(Required());
-        if (!day)
-            Fail(Quoted(Text()) + " is not a date of the form YYYYMMDD");
-        return *day;
-    }
-
-    double Number() const
-    {
-        if (Empty())
-            return std::nan("");
-        const std::string text(Text());
-        char* end = nullptr;
-        const double value = std::strtod(text.c_str(), &end);
-        if (end != text.c_str() + text.size() || !std::isfinite(value))
-            Fail(Quoted(text) + " is not a number");
-        return value;
-    }
-
-private:
-    const std::string& m_file;
-    const CsvRow& m_row;
-    int m_column;
-    std::string_view m_name;
-};
-
-// Rows that name what the feed lacks: counted, and the first one kept for the message.
-struct LeftOut {
-    int count = 0;
-    int firstRow = 0;
-    std::string firstValue;
-
-    void Add(const CsvRow& row, std::string_view value)
-    {
-        if (count++ == 0) {
-            firstRow = row.Line();
-            firstValue = value;
-        }
-    }
-
-    void Report(std::vector<std::string>& lines, const std::string& what) const
-    {
-        if (count == 0)
-            return;
-        lines.push_back(what + ": " + std::to_string(count) + (count == 1 ? " row" : " rows") +
-                        " left out (the first: line " + std::to_string(firstRow) + ", " + Quoted(firstValue) + ")");
-    }
-};
 
 class FeedReader {
 public:
@@ -166,8 +23,8 @@ public:
     GtfsFeed Read();
 
 private:
-    using RowReader = std::function<void(const Columns& columns, const CsvRow& row)>;
-    using HeaderReader = std::function<void(const Columns& columns)>;
+    using RowReader = std::function<void(const GtfsColumns& columns, const CsvRow& row)>;
+    using HeaderReader = std::function<void(const GtfsColumns& columns)>;
 
     // Reads a file: `header` once with its columns, then `row` for every row.
     void ReadFile(const std::string& file, const HeaderReader& header, const RowReader& row);
@@ -193,7 +50,7 @@ private:
 
 void FeedReader::ReadFile(const std::string& file, const HeaderReader& header, const RowReader& row)
 {
-    std::optional<Columns> columns;
+    std::optional<GtfsColumns> columns;
     CsvReader reader(
         file,
         [&](const std::vector<std::string>& names) {
@@ -211,8 +68,8 @@ void FeedReader::ReadAgencies()
         return;
     int name = -1;
     ReadFile(
-        "agency.txt", [&](const Columns& columns) { name = columns.Optional("agency_name"); },
-        [&](const Columns&, const CsvRow& row) {
+        "agency.txt", [&](const GtfsColumns& columns) { name = columns.Optional("agency_name"); },
+        [&](const GtfsColumns&, const CsvRow& row) {
             if (!row.Field(name).empty())
                 m_feed.agencies.emplace_back(row.Field(name));
         });
@@ -224,8 +81,8 @@ void FeedReader::ReadFeedInfo()
         return;
     int publisher = -1;
     ReadFile(
-        "feed_info.txt", [&](const Columns& columns) { publisher = columns.Optional("feed_publisher_name"); },
-        [&](const Columns&, const CsvRow& row) {
+        "feed_info.txt", [&](const GtfsColumns& columns) { publisher = columns.Optional("feed_publisher_name"); },
+        [&](const GtfsColumns&, const CsvRow& row) {
             if (m_feed.publisher.empty())
                 m_feed.publisher = row.Field(publisher);
         });
@@ -239,35 +96,31 @@ void FeedReader::ReadStops()
     std::map<std::string, int> lineOf;  // stop_id → its line, for the message of an id given twice
     ReadFile(
         file,
-        [&](const Columns& columns) {
+        [&](const GtfsColumns& columns) {
             id = columns.Required("stop_id");
             name = columns.Optional("stop_name");
             type = columns.Optional("location_type");
             parent = columns.Optional("parent_station");
         },
-        [&](const Columns&, const CsvRow& row) {
+        [&](const GtfsColumns&, const CsvRow& row) {
             GtfsStop stop;
-            stop.id = Field(file, row, id, "stop_id").Required();
+            stop.id = GtfsField(file, row, id, "stop_id").Required();
             stop.name = row.Field(name);
-            stop.locationType = static_cast<int>(Field(file, row, type, "location_type").Integer(0, 4, 0));
+            stop.locationType = static_cast<int>(GtfsField(file, row, type, "location_type").Integer(0, 4, 0));
             if (!m_stops.emplace(stop.id, static_cast<int>(m_feed.stops.size())).second)
-                Field(file, row, id, "stop_id")
-                    .Fail(Quoted(stop.id) + " is already on line " + std::to_string(lineOf[stop.id]));
+                GtfsField(file, row, id, "stop_id")
+                    .Fail(GtfsQuoted(stop.id) + " is already on line " + std::to_string(lineOf[stop.id]));
             lineOf[stop.id] = row.Line();
             parents.emplace_back(row.Field(parent));
             m_feed.stops.push_back(std::move(stop));
         });
-    LeftOut unknownParent;
+    GtfsLeftOut unknownParent;
     for (std::size_t i = 0; i < parents.size(); ++i) {
         if (parents[i].empty())
             continue;
         const auto it = m_stops.find(parents[i]);
         if (it == m_stops.end() || static_cast<std::size_t>(it->second) == i) {
-            ++unknownParent.count;
-            if (unknownParent.count == 1) {
-                unknownParent.firstRow = lineOf[m_feed.stops[i].id];
-                unknownParent.firstValue = parents[i];
-            }
+            unknownParent.Add(lineOf[m_feed.stops[i].id], parents[i]);
             continue;
         }
         m_feed.stops[i].parent = it->second;
@@ -282,24 +135,24 @@ void FeedReader::ReadRoutes()
     int id = -1, shortName = -1, longName = -1, description = -1, order = -1;
     ReadFile(
         file,
-        [&](const Columns& columns) {
+        [&](const GtfsColumns& columns) {
             id = columns.Required("route_id");
             shortName = columns.Optional("route_short_name");
             longName = columns.Optional("route_long_name");
             description = columns.Optional("route_desc");
             order = columns.Optional("route_sort_order");
         },
-        [&](const Columns&, const CsvRow& row) {
+        [&](const GtfsColumns&, const CsvRow& row) {
             GtfsRoute route;
-            route.id = Field(file, row, id, "route_id").Required();
+            route.id = GtfsField(file, row, id, "route_id").Required();
             route.shortName = row.Field(shortName);
             route.longName = row.Field(longName);
             route.description = row.Field(description);
-            const Field sortOrder(file, row, order, "route_sort_order");
+            const GtfsField sortOrder(file, row, order, "route_sort_order");
             if (!sortOrder.Empty())
                 route.sortOrder = sortOrder.Integer(0, INT64_MAX, 0);
             if (!m_routes.emplace(route.id, static_cast<int>(m_feed.routes.size())).second)
-                Field(file, row, id, "route_id").Fail(Quoted(route.id) + " is given twice");
+                GtfsField(file, row, id, "route_id").Fail(GtfsQuoted(route.id) + " is given twice");
             m_feed.routes.push_back(std::move(route));
         });
 }
@@ -324,23 +177,23 @@ void FeedReader::ReadCalendar()
     std::array<int, 7> days{};
     ReadFile(
         file,
-        [&](const Columns& columns) {
+        [&](const GtfsColumns& columns) {
             id = columns.Required("service_id");
             for (std::size_t d = 0; d < 7; ++d)
                 days[d] = columns.Required(kDays[d]);
             start = columns.Required("start_date");
             end = columns.Required("end_date");
         },
-        [&](const Columns&, const CsvRow& row) {
+        [&](const GtfsColumns&, const CsvRow& row) {
             GtfsService& service =
-                m_feed.services[static_cast<std::size_t>(Service(Field(file, row, id, "service_id").Required()))];
+                m_feed.services[static_cast<std::size_t>(Service(GtfsField(file, row, id, "service_id").Required()))];
             if (service.inCalendar)
-                Field(file, row, id, "service_id").Fail(Quoted(service.id) + " is given twice");
+                GtfsField(file, row, id, "service_id").Fail(GtfsQuoted(service.id) + " is given twice");
             service.inCalendar = true;
             for (std::size_t d = 0; d < 7; ++d)
-                service.weekdays[d] = Field(file, row, days[d], kDays[d]).RequiredInteger(0, 1) == 1;
-            service.startDay = Field(file, row, start, "start_date").Date();
-            service.endDay = Field(file, row, end, "end_date").Date();
+                service.weekdays[d] = GtfsField(file, row, days[d], kDays[d]).RequiredInteger(0, 1) == 1;
+            service.startDay = GtfsField(file, row, start, "start_date").Date();
+            service.endDay = GtfsField(file, row, end, "end_date").Date();
         });
 }
 
@@ -350,16 +203,16 @@ void FeedReader::ReadCalendarDates()
     int id = -1, date = -1, type = -1;
     ReadFile(
         file,
-        [&](const Columns& columns) {
+        [&](const GtfsColumns& columns) {
             id = columns.Required("service_id");
             date = columns.Required("date");
             type = columns.Required("exception_type");
         },
-        [&](const Columns&, const CsvRow& row) {
+        [&](const GtfsColumns&, const CsvRow& row) {
             GtfsService& service =
-                m_feed.services[static_cast<std::size_t>(Service(Field(file, row, id, "service_id").Required()))];
-            const int day = Field(file, row, date, "date").Date();
-            const int kind = static_cast<int>(Field(file, row, type, "exception_type").RequiredInteger(1, 2));
+                m_feed.services[static_cast<std::size_t>(Service(GtfsField(file, row, id, "service_id").Required()))];
+            const int day = GtfsField(file, row, date, "date").Date();
+            const int kind = static_cast<int>(GtfsField(file, row, type, "exception_type").RequiredInteger(1, 2));
             service.exceptions.emplace_back(day, kind);
         });
     for (GtfsService& service : m_feed.services) {
@@ -379,10 +232,10 @@ void FeedReader::ReadTrips()
 {
     const std::string file = "trips.txt";
     int id = -1, route = -1, service = -1, headsign = -1, direction = -1, wheelchair = -1, bikes = -1;
-    LeftOut unknownRoute, unknownService;
+    GtfsLeftOut unknownRoute, unknownService;
     ReadFile(
         file,
-        [&](const Columns& columns) {
+        [&](const GtfsColumns& columns) {
             route = columns.Required("route_id");
             service = columns.Required("service_id");
             id = columns.Required("trip_id");
@@ -391,22 +244,23 @@ void FeedReader::ReadTrips()
             wheelchair = columns.Optional("wheelchair_accessible");
             bikes = columns.Optional("bikes_allowed");
         },
-        [&](const Columns&, const CsvRow& row) {
+        [&](const GtfsColumns&, const CsvRow& row) {
             GtfsTrip trip;
-            trip.id = Field(file, row, id, "trip_id").Required();
+            trip.id = GtfsField(file, row, id, "trip_id").Required();
             if (m_trips.contains(trip.id) || m_tripsLeftOut.contains(trip.id))
-                Field(file, row, id, "trip_id").Fail(Quoted(trip.id) + " is given twice");
-            const std::string routeId = Field(file, row, route, "route_id").Required();
-            const std::string serviceId = Field(file, row, service, "service_id").Required();
+                GtfsField(file, row, id, "trip_id").Fail(GtfsQuoted(trip.id) + " is given twice");
+            const std::string routeId = GtfsField(file, row, route, "route_id").Required();
+            const std::string serviceId = GtfsField(file, row, service, "service_id").Required();
             trip.headsign = row.Field(headsign);
-            trip.direction = static_cast<int>(Field(file, row, direction, "direction_id").Integer(0, 1, -1));
-            trip.wheelchair = static_cast<int>(Field(file, row, wheelchair, "wheelchair_accessible").Integer(0, 2, 0));
-            trip.bikes = static_cast<int>(Field(file, row, bikes, "bikes_allowed").Integer(0, 2, 0));
+            trip.direction = static_cast<int>(GtfsField(file, row, direction, "direction_id").Integer(0, 1, -1));
+            trip.wheelchair =
+                static_cast<int>(GtfsField(file, row, wheelchair, "wheelchair_accessible").Integer(0, 2, 0));
+            trip.bikes = static_cast<int>(GtfsField(file, row, bikes, "bikes_allowed").Integer(0, 2, 0));
             const auto routeIt = m_routes.find(routeId);
             const auto serviceIt = m_services.find(serviceId);
             if (routeIt == m_routes.end() || serviceIt == m_services.end()) {
                 (routeIt == m_routes.end() ? unknownRoute : unknownService)
-                    .Add(row, routeIt == m_routes.end() ? routeId : serviceId);
+                    .Add(row.Line(), routeIt == m_routes.end() ? routeId : serviceId);
                 m_tripsLeftOut.insert(trip.id);
                 return;
             }
@@ -423,10 +277,10 @@ void FeedReader::ReadStopTimes()
 {
     const std::string file = "stop_times.txt";
     int trip = -1, stop = -1, sequence = -1, arrival = -1, departure = -1, pickup = -1, dropOff = -1, distance = -1;
-    LeftOut unknownTrip;
+    GtfsLeftOut unknownTrip;
     ReadFile(
         file,
-        [&](const Columns& columns) {
+        [&](const GtfsColumns& columns) {
             trip = columns.Required("trip_id");
             stop = columns.Required("stop_id");
             sequence = columns.Required("stop_sequence");
@@ -438,16 +292,16 @@ void FeedReader::ReadStopTimes()
             dropOff = columns.Optional("drop_off_type");
             distance = columns.Optional("shape_dist_traveled");
         },
-        [&](const Columns&, const CsvRow& row) {
-            const std::string tripId = Field(file, row, trip, "trip_id").Required();
-            const std::string stopId = Field(file, row, stop, "stop_id").Required();
+        [&](const GtfsColumns&, const CsvRow& row) {
+            const std::string tripId = GtfsField(file, row, trip, "trip_id").Required();
+            const std::string stopId = GtfsField(file, row, stop, "stop_id").Required();
             GtfsStopTime time;
-            time.sequence = Field(file, row, sequence, "stop_sequence").RequiredInteger(0, INT64_MAX);
-            time.arrival = Field(file, row, arrival, "arrival_time").Time();
-            time.departure = Field(file, row, departure, "departure_time").Time();
-            time.pickup = static_cast<std::uint8_t>(Field(file, row, pickup, "pickup_type").Integer(0, 3, 0));
-            time.dropOff = static_cast<std::uint8_t>(Field(file, row, dropOff, "drop_off_type").Integer(0, 3, 0));
-            time.distance = Field(file, row, distance, "shape_dist_traveled").Number();
+            time.sequence = GtfsField(file, row, sequence, "stop_sequence").RequiredInteger(0, INT64_MAX);
+            time.arrival = GtfsField(file, row, arrival, "arrival_time").Time();
+            time.departure = GtfsField(file, row, departure, "departure_time").Time();
+            time.pickup = static_cast<std::uint8_t>(GtfsField(file, row, pickup, "pickup_type").Integer(0, 3, 0));
+            time.dropOff = static_cast<std::uint8_t>(GtfsField(file, row, dropOff, "drop_off_type").Integer(0, 3, 0));
+            time.distance = GtfsField(file, row, distance, "shape_dist_traveled").Number();
             // One time given stands for both.
             if (time.arrival < 0)
                 time.arrival = time.departure;
@@ -457,7 +311,7 @@ void FeedReader::ReadStopTimes()
             const auto tripIt = m_trips.find(tripId);
             if (tripIt == m_trips.end()) {
                 if (!m_tripsLeftOut.contains(tripId))
-                    unknownTrip.Add(row, tripId);
+                    unknownTrip.Add(row.Line(), tripId);
                 return;
             }
             GtfsTrip& owner = m_feed.trips[static_cast<std::size_t>(tripIt->second)];
@@ -465,7 +319,7 @@ void FeedReader::ReadStopTimes()
             if (stopIt == m_stops.end()) {
                 if (owner.fault.empty())
                     owner.fault = "stop_times.txt line " + std::to_string(row.Line()) + " names stop_id " +
-                                  Quoted(stopId) + ", which stops.txt lacks";
+                                  GtfsQuoted(stopId) + ", which stops.txt lacks";
                 return;
             }
             time.stop = stopIt->second;
@@ -488,26 +342,26 @@ void FeedReader::ReadFrequencies()
     if (!m_source.Has(file))
         return;
     int trip = -1, start = -1, end = -1, headway = -1;
-    LeftOut unknownTrip;
+    GtfsLeftOut unknownTrip;
     ReadFile(
         file,
-        [&](const Columns& columns) {
+        [&](const GtfsColumns& columns) {
             trip = columns.Required("trip_id");
             start = columns.Required("start_time");
             end = columns.Required("end_time");
             headway = columns.Required("headway_secs");
         },
-        [&](const Columns&, const CsvRow& row) {
-            const std::string tripId = Field(file, row, trip, "trip_id").Required();
+        [&](const GtfsColumns&, const CsvRow& row) {
+            const std::string tripId = GtfsField(file, row, trip, "trip_id").Required();
             GtfsFrequency frequency;
-            frequency.start = Field(file, row, start, "start_time").RequiredTime();
-            frequency.end = Field(file, row, end, "end_time").RequiredTime();
+            frequency.start = GtfsField(file, row, start, "start_time").RequiredTime();
+            frequency.end = GtfsField(file, row, end, "end_time").RequiredTime();
             frequency.headway =
-                static_cast<std::int32_t>(Field(file, row, headway, "headway_secs").RequiredInteger(1, 24 * 3600));
+                static_cast<std::int32_t>(GtfsField(file, row, headway, "headway_secs").RequiredInteger(1, 24 * 3600));
             const auto it = m_trips.find(tripId);
             if (it == m_trips.end()) {
                 if (!m_tripsLeftOut.contains(tripId))
-                    unknownTrip.Add(row, tripId);
+                    unknownTrip.Add(row.Line(), tripId);
                 return;
             }
             frequency.trip = it->second;
