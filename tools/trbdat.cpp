@@ -201,10 +201,12 @@ void Gtfs(const Arguments& arguments)
     std::filesystem::create_directories(directory);
     WriteBytes(directory / "l.dat", lineFile);
     WriteBytes(directory / "p.dat", stopFile);
+    const auto count = [](std::size_t n, const char* what) {
+        return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+    };
     Output("GTFS feed " + source.Name() + " written as " + (directory / "l.dat").string() + " (" +
-               std::to_string(conversion.network.lines.size()) + " line records) and " +
-               (directory / "p.dat").string() + " (" + std::to_string(conversion.network.stops.size()) +
-               " stop records).\n" + conversion.report.Text(),
+               count(conversion.network.lines.size(), "line record") + ") and " + (directory / "p.dat").string() +
+               " (" + count(conversion.network.stops.size(), "stop record") + ").\n" + conversion.report.Text(),
            std::nullopt);
 }
 

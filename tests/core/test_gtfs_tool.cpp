@@ -72,7 +72,7 @@ TEST(GtfsTool, ConvertsAZippedFeedAndTheProgramReadsIt)
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(run.out.starts_with("GTFS feed " + (dir.Path() / "feed.zip").string() + " written as " +
-                                    (dir.Path() / "out" / "l.dat").string() + " (1 line records) and " +
+                                    (dir.Path() / "out" / "l.dat").string() + " (1 line record) and " +
                                     (dir.Path() / "out" / "p.dat").string() + " (3 stop records).\nReference days: "))
         << run.out;
     EXPECT_NE(run.out.find("Largest difference between a GTFS stop time and the time shown: 0 minutes"),
