@@ -124,8 +124,14 @@ std::vector<PlannedRecord> Parts(const PlanInput& input, const std::vector<int>&
     return records;
 }
 
+// The last stop of a direction's most common pattern.
+std::string LastStop(const PlanInput& input, const std::vector<int>& patterns)
+{
+    return input.stopName(input.patterns[static_cast<std::size_t>(patterns.front())].stops.back());
+}
+
 // The destination of a direction: its runs' most common headsign, else the
-// last stop of its first pattern.
+// last stop of its most common pattern.
 std::string Destination(const PlanInput& input, const std::vector<int>& patterns)
 {
     std::map<std::string, std::size_t> headsigns;
@@ -141,9 +147,7 @@ std::string Destination(const PlanInput& input, const std::vector<int>& patterns
             best = headsign;
             most = runs;
         }
-    if (!best.empty())
-        return best;
-    return input.stopName(input.patterns[static_cast<std::size_t>(patterns.front())].stops.back());
+    return best.empty() ? LastStop(input, patterns) : best;
 }
 
 }  // namespace
@@ -195,8 +199,17 @@ RoutePlan PlanRoute(const PlanInput& input, int route, const std::vector<int>& p
         plan.split = "split by patterns and time of day: " + why;
     } else {
         plan.split = "split by direction: " + why;
-        for (const std::vector<int>& direction : directions) {
-            const std::string directionName = name + " kier. " + Destination(input, direction);
+        // Two directions to one headsign (a loop both ways) go by their last
+        // stops, and failing that the way back is named so.
+        std::array<std::string, 2> destinations = {Destination(input, directions[0]),
+                                                   Destination(input, directions[1])};
+        if (destinations[0] == destinations[1])
+            destinations = {LastStop(input, directions[0]), LastStop(input, directions[1])};
+        if (destinations[0] == destinations[1])
+            destinations[1] += " (powr\xc3\xb3t)";
+        for (std::size_t d = 0; d < directions.size(); ++d) {
+            const std::vector<int>& direction = directions[d];
+            const std::string directionName = name + " kier. " + destinations[d];
             std::vector<RecordLayout> one = PackPatterns(ToLay(input, direction), kVariantRows, kMaxRouteStops);
             int mergedHere = 0;
             if (one.size() == 1) {
@@ -213,7 +226,7 @@ RoutePlan PlanRoute(const PlanInput& input, int route, const std::vector<int>& p
             mergedHere = 0;
             std::vector<PlannedRecord> parts = Parts(input, direction, directionName, mergedHere);
             merged += mergedHere;
-            plan.split += "; the direction to " + Destination(input, direction) + " also by patterns and time of day";
+            plan.split += "; the direction to " + destinations[d] + " also by patterns and time of day";
             for (PlannedRecord& part : parts)
                 plan.records.push_back(std::move(part));
         }

@@ -313,6 +313,22 @@ TEST(GtfsConversion, MoreRunsThanATableHolds)
         << Utf8FromWindows1250(network.lines[3].notes);
 }
 
+TEST(GtfsConversion, DirectionsToOneHeadsignAreToldApart)
+{
+    // A loop both ways, A B C A and A C B A, 60 runs each, both to "Okrężna":
+    // the directions end at one stop too, so the way back is named so.
+    GtfsFixture fixture = Street();
+    fixture.routes = {{"R", "7"}};
+    for (int i = 0; i < 60; ++i) {
+        fixture.AddTrip("cw" + std::to_string(i), "R", "WD", 0, {"A", "B", "C", "A"}, T(5, 0) + i * 900).headsign =
+            "Okr\xC4\x99\xC5\xBCna";
+        fixture.AddTrip("ccw" + std::to_string(i), "R", "WD", 1, {"A", "C", "B", "A"}, T(5, 5) + i * 900).headsign =
+            "Okr\xC4\x99\xC5\xBCna";
+    }
+    const auto converted = ConvertAndReadBack(fixture);
+    EXPECT_EQ(LineNames(converted->network()), (std::vector<std::string>{"7 kier. Rynek", "7 kier. Rynek (powrót)"}));
+}
+
 TEST(GtfsConversion, MarksSayWhatGtfsSaysOfARun)
 {
     // Working-day runs of route 6 over A B:
