@@ -1,0 +1,78 @@
+#pragma once
+// A reader of CSV text as RFC 4180 writes it, over libcsv: fields separated by
+// commas, fields in double quotes holding commas, line ends and doubled
+// quotes, rows ended by CR LF or LF. The text comes in pieces, so that a file
+// of millions of rows is never held whole. A UTF-8 byte-order mark at the
+// start is dropped. The first row names the columns; a row shorter than it
+// has empty fields at its end. Blanks and tabs around an unquoted field are
+// not part of it; empty lines are skipped.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One row of a CSV file, as the row handler sees it.
+class CsvRow {
+public:
+    // The field in that column; empty for a column the row lacks, or -1.
+    std::string_view Field(int column) const;
+    // The line of the file on which the row starts, from 1.
+    int Line() const { return m_line; }
+
+private:
+    friend class CsvReader;
+    std::vector<std::string> m_fields;
+    int m_line = 0;
+};
+
+class CsvReader {
+public:
+    // Called once with the column names, then once per row. An exception
+    // thrown by a handler ends the reading and goes on to the caller.
+    using HeaderHandler = std::function<void(const std::vector<std::string>& columns)>;
+    using RowHandler = std::function<void(const CsvRow& row)>;
+
+    // `fileName` names the file in error messages.
+    CsvReader(std::string fileName, HeaderHandler onHeader, RowHandler onRow);
+    ~CsvReader();
+    CsvReader(const CsvReader&) = delete;
+    CsvReader& operator=(const CsvReader&) = delete;
+
+    // Throws std::runtime_error "<file> line <n>: <what>" for text that is not
+    // CSV (a quote inside an unquoted field, text after a closing quote, a
+    // quoted field that never ends).
+    void Feed(std::string_view bytes);
+    // Ends the text; a file without any row (not even a header) is an error.
+    void Finish();
+
+private:
+    struct Parser;
+
+    static void OnField(void* data, std::size_t length, void* self);
+    static void OnRowEnd(int terminator, void* self);
+    void EndRow();
+    void Parse(std::string_view line);
+    void CheckPending();
+    [[noreturn]] void Fail(int line, const std::string& what) const;
+
+    std::string m_fileName;
+    HeaderHandler m_onHeader;
+    RowHandler m_onRow;
+    std::unique_ptr<Parser> m_parser;
+    CsvRow m_row;  // the row being read
+    std::vector<std::string> m_columns;
+    bool m_headerSeen = false;
+    bool m_started = false;        // the byte-order mark has been looked for
+    std::string m_start;           // the first bytes, until there are enough to look for it
+    int m_lines = 0;               // line ends fed to the parser so far
+    int m_rowLine = 1;             // the line on which the row being read starts
+    bool m_betweenRows = true;     // the last row has ended and no other has started
+    std::exception_ptr m_pending;  // an exception of a handler, raised again after libcsv returns
+};
+
+// Reads a whole text at once.
+void ReadCsvText(std::string_view text, const std::string& fileName, const CsvReader::HeaderHandler& onHeader,
+                 const CsvReader::RowHandler& onRow);

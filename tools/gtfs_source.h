@@ -1,0 +1,34 @@
+#pragma once
+// The files of a GTFS feed: a zip file (through libzip) or a folder. In a zip
+// file without stops.txt at its top (a feed zipped together with its folder),
+// the folder that holds stops.txt is taken as the feed.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class GtfsSource {
+public:
+    // Throws std::runtime_error when the path is neither a folder nor a zip file that can be read.
+    explicit GtfsSource(const std::filesystem::path& feed);
+    ~GtfsSource();
+    GtfsSource(const GtfsSource&) = delete;
+    GtfsSource& operator=(const GtfsSource&) = delete;
+
+    bool Has(const std::string& name) const;
+    // Hands the bytes of the named file to `consumer` piece by piece. Throws
+    // std::runtime_error naming the file when it cannot be read.
+    void Read(const std::string& name, const std::function<void(std::string_view)>& consumer) const;
+    // The feed as messages name it.
+    const std::string& Name() const { return m_name; }
+
+private:
+    struct Archive;
+
+    std::filesystem::path m_folder;      // the feed's folder, when it is one
+    std::unique_ptr<Archive> m_archive;  // the zip file, when it is one
+    std::string m_prefix;                // the folder inside the zip file that holds the feed
+    std::string m_name;
+};
