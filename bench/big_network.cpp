@@ -191,7 +191,9 @@ BigNetwork MakeBigNetwork(int stopCount)
         network.stops.push_back({index + 1, StopName(index), std::move(at)});
     }
 
-    std::shuffle(lines.begin(), lines.end(), random);
+    // The line file is the same whatever the city's size.
+    std::mt19937 lineRandom(20240903);
+    std::shuffle(lines.begin(), lines.end(), lineRandom);
     network.lines = std::move(lines);
 
     big.hubStart = 1;

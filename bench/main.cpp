@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +30,13 @@ void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QStr
     if (message.contains(QStringLiteral("propagateSizeHints")))
         return;
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+// A run stopped by the user still removes its cities (tens of megabytes).
+void RemoveCitiesAndExit(int signal)
+{
+    RemoveCities();
+    std::_Exit(128 + signal);
 }
 
 std::vector<int> ParseSizes(const std::string& text)
@@ -74,6 +82,8 @@ int main(int argc, char** argv)
     if (!peakMemoryOf.empty())
         return RunPeakMemoryChild(peakMemoryOf);
 
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(signal, RemoveCitiesAndExit);
     benchmark::Initialize(&restCount, rest.data());
     RegisterCoreBenchmarks(sizes);
     RegisterWindowBenchmarks(sizes);
