@@ -401,6 +401,7 @@ void RegisterCoreBenchmarks(const std::vector<int>& sizes)
         benchmark::RegisterBenchmark(BenchmarkName("Agreement", "both", stops).c_str(),
                                      [stops](benchmark::State& state) { CheckAgreement(state, OpenedOf(stops)); })
             ->Iterations(1)
+            ->Repetitions(1)
             ->Unit(benchmark::kMillisecond);
     for (const Operation& operation : Operations())
         for (int stops : sizes)

@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
-"""Turns the JSON output of trb_bench into tables of medians: for every
+"""Turns the JSON output of trb_bench into a table of medians: for every
 measurement and city size the project's figure, the literal reader's and
-their ratio, and how each grows from the smallest city to the largest."""
+their ratio, and how each grows from the smallest city to the largest.
+
+    bench/table.py run1.json [run2.json ...]
+
+With several runs, each figure is the median of the runs' medians."""
 
 import json
+import statistics
 import sys
 from collections import defaultdict
 
@@ -18,27 +23,31 @@ def pretty(us):
     return f"{us:.2f} µs"
 
 
-def main(path):
-    with open(path) as f:
-        data = json.load(f)
+def main(paths):
     scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
-    times = defaultdict(dict)  # (operation, reader) -> stops -> microseconds
-    counters = defaultdict(dict)  # operation -> stops -> {counter: value}
+    samples = defaultdict(lambda: defaultdict(list))  # (operation, reader) -> stops -> microseconds, per run
+    counter_samples = defaultdict(lambda: defaultdict(lambda: defaultdict(list)))  # operation -> stops -> name -> values
     order = []
-    for b in data["benchmarks"]:
-        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
-            continue
-        name = b.get("run_name", b["name"]).split("/iterations")[0]
-        parts = name.split("/")
-        if len(parts) < 3:
-            continue
-        operation, reader, stops = parts[0], parts[1], int(parts[2])
-        if operation not in order:
-            order.append(operation)
-        times[(operation, reader)][stops] = b["real_time"] * scale[b["time_unit"]]
-        extra = {k: v for k, v in b.items() if k in ("peak_MB", "startup_ms", "list_paints")}
-        if extra:
-            counters[operation][stops] = extra
+    for path in paths:
+        with open(path) as f:
+            data = json.load(f)
+        for b in data["benchmarks"]:
+            if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+                continue
+            name = b.get("run_name", b["name"]).split("/iterations")[0]
+            parts = name.split("/")
+            if len(parts) < 3:
+                continue
+            operation, reader, stops = parts[0], parts[1], int(parts[2])
+            if operation not in order:
+                order.append(operation)
+            samples[(operation, reader)][stops].append(b["real_time"] * scale[b["time_unit"]])
+            for k in ("peak_MB", "startup_ms"):
+                if k in b:
+                    counter_samples[operation][stops][k].append(b[k])
+    times = {key: {s: statistics.median(v) for s, v in per.items()} for key, per in samples.items()}
+    counters = {op: {s: {k: statistics.median(v) for k, v in per[s].items()} for s in per}
+                for op, per in counter_samples.items()}
     sizes = sorted({s for per in times.values() for s in per})
 
     def growth(per):
@@ -75,4 +84,4 @@ def main(path):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(sys.argv[1:])

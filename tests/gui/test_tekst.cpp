@@ -52,4 +52,5 @@ TEST(Tekst, NamesOfTheFiles)
         EXPECT_EQ(ToCp1250(c.text), c.bytes) << c.bytes;
     }
     EXPECT_TRUE(FromCp1250("").isEmpty());
+    EXPECT_EQ(FromCp1250("").isNull(), CodecDecodes("").isNull());
 }
