@@ -196,12 +196,6 @@ BigNetwork MakeBigNetwork(int stopCount)
     std::shuffle(lines.begin(), lines.end(), lineRandom);
     network.lines = std::move(lines);
 
-    big.hubStart = 1;
-    big.hubEnd = 2;
-    big.ordinaryStop = kHubs + 1;
-    big.firstLine = 1;
-    big.secondLine = 2;
-    big.hubStartName = StopName(0);
-    big.hubEndName = StopName(1);
+    big.landmarks = {1, 2, kHubs + 1, 1, 2, StopName(0), StopName(1)};
     return big;
 }

@@ -23,8 +23,8 @@
 
 #include "tools/network.h"
 
-struct BigNetwork {
-    Network network;
+// The stops and lines of a generated city that the measurements look at.
+struct Landmarks {
     std::int32_t hubStart = 0;      // H_0: 99 lines, passed twice by each
     std::int32_t hubEnd = 0;        // D_0: 99 lines, the turning point of each
     std::int32_t ordinaryStop = 0;  // a stop of line 1 that few lines serve
@@ -32,6 +32,11 @@ struct BigNetwork {
     std::int32_t secondLine = 0;
     std::string hubStartName;  // Windows-1250, as in the file
     std::string hubEndName;
+};
+
+struct BigNetwork {
+    Network network;
+    Landmarks landmarks;
 };
 
 // The city of that many stops (at least 100).

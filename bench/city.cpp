@@ -4,8 +4,6 @@
 #include <memory>
 #include <random>
 
-#include "bench/big_network.h"
-
 namespace {
 
 std::map<int, std::unique_ptr<City>>& Cities()
@@ -38,13 +36,7 @@ const City& CityOf(int stops)
         // The network's data goes as soon as its files are written.
         const BigNetwork big = MakeBigNetwork(stops);
         WriteNetwork(big.network, made->dir);
-        made->hubStart = big.hubStart;
-        made->hubEnd = big.hubEnd;
-        made->ordinaryStop = big.ordinaryStop;
-        made->firstLine = big.firstLine;
-        made->secondLine = big.secondLine;
-        made->hubStartName = big.hubStartName;
-        made->hubEndName = big.hubEndName;
+        static_cast<Landmarks&>(*made) = big.landmarks;
     }
     city = std::move(made);
     return *city;

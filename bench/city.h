@@ -2,20 +2,14 @@
 // The generated cities the benchmark runs on, one per size, each written once
 // into a temporary directory of its own and removed at the end of the run.
 
-#include <cstdint>
 #include <filesystem>
 #include <string>
 
-struct City {
+#include "bench/big_network.h"
+
+struct City : Landmarks {
     int stops = 0;
     std::filesystem::path dir;  // holds l.dat and p.dat
-    std::int32_t hubStart = 0;  // 99 lines, passed twice by each
-    std::int32_t hubEnd = 0;    // 99 lines, the turning point of each
-    std::int32_t ordinaryStop = 0;
-    std::int32_t firstLine = 0;
-    std::int32_t secondLine = 0;
-    std::string hubStartName;  // Windows-1250
-    std::string hubEndName;
 
     std::string LineFile() const { return (dir / "l.dat").string(); }
     std::string StopFile() const { return (dir / "p.dat").string(); }

@@ -61,6 +61,8 @@ def main(paths):
     print("| " + " | ".join(header) + " |")
     print("|" + "---|" * len(header))
     for operation in order:
+        if operation.startswith("PeakMemory"):
+            continue
         for reader in ("project", "project_whole"):
             if (operation, reader) not in times:
                 continue
