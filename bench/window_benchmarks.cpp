@@ -191,32 +191,30 @@ void RouteStopClick(benchmark::State& state, ShownWindow& w, Paint paint)
     ReportPaints(state, painted);
 }
 
-void DayTab(benchmark::State& state, ShownWindow& w, Paint paint)
+// The user picks tab 1 and tab 0 of a tab control in turn; `shown` is the list that the tab changes.
+void PickTabs(benchmark::State& state, ShownWindow& w, Paint paint, TabControl* tabs, void (TfrmGlowna::*handler)(),
+              ListBox* shown)
 {
     w.AtHubOnFirstLine();
-    int day = 1;
-    const PaintCounter painted(w.window->lbGodziny->viewport());
+    int tab = 1;
+    const PaintCounter painted(shown->viewport());
     for (auto _ : state) {
-        w.window->tcGodziny->SetCurrentIndex(day);
-        w.window->tcGodzinyChange();
+        tabs->SetCurrentIndex(tab);
+        (w.window.get()->*handler)();
         Repaint(*w.window, paint);
-        day = 1 - day;
+        tab = 1 - tab;
     }
     ReportPaints(state, painted);
 }
 
+void DayTab(benchmark::State& state, ShownWindow& w, Paint paint)
+{
+    PickTabs(state, w, paint, w.window->tcGodziny, &TfrmGlowna::tcGodzinyChange, w.window->lbGodziny);
+}
+
 void VariantTab(benchmark::State& state, ShownWindow& w, Paint paint)
 {
-    w.AtHubOnFirstLine();
-    int variant = 1;
-    const PaintCounter painted(w.window->lbTrasa->viewport());
-    for (auto _ : state) {
-        w.window->tcTrasa->SetCurrentIndex(variant);
-        w.window->tcTrasaChange();
-        Repaint(*w.window, paint);
-        variant = 1 - variant;
-    }
-    ReportPaints(state, painted);
+    PickTabs(state, w, paint, w.window->tcTrasa, &TfrmGlowna::tcTrasaChange, w.window->lbTrasa);
 }
 
 void ReverseDirection(benchmark::State& state, ShownWindow& w, Paint paint)
