@@ -45,14 +45,53 @@ private:
     ListBox* m_list;
 };
 
+namespace {
+
+// Below this many entries FindPrefix reads the list from the top.
+constexpr int kPrefixIndexFrom = 512;
+
+// A text as QString's caseless comparison sees it: every UTF-16 unit turned
+// into the case folding of its character, a low surrogate after a high one
+// standing for the pair's whole character. One text begins with another,
+// ignoring case, exactly when its folded units begin with the other's.
+std::u32string Folded(QStringView text)
+{
+    std::u32string folded;
+    folded.reserve(static_cast<std::size_t>(text.size()));
+    char16_t last = 0;
+    for (const QChar c : text) {
+        char32_t unit = c.unicode();
+        if (QChar::isLowSurrogate(unit) && QChar::isHighSurrogate(last))
+            unit = QChar::surrogateToUcs4(last, c.unicode());
+        last = c.unicode();
+        folded.push_back(QChar::toCaseFolded(unit));
+    }
+    return folded;
+}
+
+}  // namespace
+
 ListBox::ListBox(QWidget* parent) : QListWidget(parent)
 {
+    QAbstractItemModel* items = model();
+    connect(items, &QAbstractItemModel::rowsInserted, this, &ListBox::dropPrefixIndex);
+    connect(items, &QAbstractItemModel::rowsRemoved, this, &ListBox::dropPrefixIndex);
+    connect(items, &QAbstractItemModel::rowsMoved, this, &ListBox::dropPrefixIndex);
+    connect(items, &QAbstractItemModel::dataChanged, this, &ListBox::dropPrefixIndex);
+    connect(items, &QAbstractItemModel::layoutChanged, this, &ListBox::dropPrefixIndex);
+    connect(items, &QAbstractItemModel::modelReset, this, &ListBox::dropPrefixIndex);
     setItemDelegate(new Delegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     setMouseTracking(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+}
+
+ListBox::~ListBox()
+{
+    // The entries go with the base class, after this class's members.
+    disconnect(model(), nullptr, this, nullptr);
 }
 
 void ListBox::SetItemHeight(int pixels)
@@ -113,6 +152,9 @@ void ListBox::AddRawItems(const std::vector<std::string>& names, bool sorted)
         addItem(item);
     }
     setUpdatesEnabled(updates);
+    // A list of every stop is searched by the next click: its index is made with the list.
+    if (count() >= kPrefixIndexFrom)
+        buildPrefixIndex();
 }
 
 void ListBox::AddEmptyItems(int n)
@@ -127,10 +169,51 @@ void ListBox::AddEmptyItems(int n)
 
 int ListBox::FindPrefix(const QString& prefix) const
 {
-    for (int row = 0; row < count(); ++row)
-        if (item(row)->text().startsWith(prefix, Qt::CaseInsensitive))
-            return row;
-    return -1;
+    if (prefix.isEmpty() || count() < kPrefixIndexFrom) {
+        for (int row = 0; row < count(); ++row)
+            if (item(row)->text().startsWith(prefix, Qt::CaseInsensitive))
+                return row;
+        return -1;
+    }
+    if (!m_prefixIndexed)
+        buildPrefixIndex();
+    // The texts that begin with the prefix lie together in folded order, from
+    // the first one not below it; the answer is the topmost of them.
+    const std::u32string key = Folded(prefix);
+    auto it = std::lower_bound(m_prefixOrder.begin(), m_prefixOrder.end(), key, [this](int row, const auto& k) {
+        return m_foldedTexts[static_cast<std::size_t>(row)] < k;
+    });
+    int first = -1;
+    for (; it != m_prefixOrder.end(); ++it) {
+        const std::u32string& text = m_foldedTexts[static_cast<std::size_t>(*it)];
+        if (text.compare(0, key.size(), key) != 0)
+            break;
+        if (first < 0 || *it < first)
+            first = *it;
+    }
+    return first;
+}
+
+void ListBox::dropPrefixIndex()
+{
+    m_prefixIndexed = false;
+    m_foldedTexts.clear();
+    m_prefixOrder.clear();
+}
+
+void ListBox::buildPrefixIndex() const
+{
+    const int rows = count();
+    m_foldedTexts.resize(static_cast<std::size_t>(rows));
+    m_prefixOrder.resize(static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row) {
+        m_foldedTexts[static_cast<std::size_t>(row)] = Folded(item(row)->text());
+        m_prefixOrder[static_cast<std::size_t>(row)] = row;
+    }
+    std::sort(m_prefixOrder.begin(), m_prefixOrder.end(), [this](int a, int b) {
+        return m_foldedTexts[static_cast<std::size_t>(a)] < m_foldedTexts[static_cast<std::size_t>(b)];
+    });
+    m_prefixIndexed = true;
 }
 
 int ListBox::SelectedRow() const

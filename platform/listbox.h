@@ -23,6 +23,7 @@ public:
     using DrawItem = std::function<void(QPainter& painter, int index, const QRect& rect, bool selected)>;
 
     explicit ListBox(QWidget* parent = nullptr);
+    ~ListBox() override;
 
     void SetItemHeight(int pixels);
     int ItemHeight() const { return m_itemHeight; }
@@ -40,7 +41,10 @@ public:
     // Adds n empty entries, for an owner-drawn list.
     void AddEmptyItems(int n);
 
-    // First row, from the top, whose text begins with the prefix (ignoring case); -1 if none.
+    // First row, from the top, whose text begins with the prefix (ignoring
+    // case); -1 if none. A long list answers from an index of its texts, kept
+    // until its entries change, so that the answer costs the same for every
+    // length of list.
     int FindPrefix(const QString& prefix) const;
     int SelectedRow() const;
     // Selects a row (-1: none) without emitting Click.
@@ -69,10 +73,16 @@ private:
 
     void updateGrid();
     void applyHint();
+    void dropPrefixIndex();
+    void buildPrefixIndex() const;
 
     int m_itemHeight = 13;
     int m_columns = 0;
     DrawItem m_draw;
     QString m_hint;
     bool m_showHint = true;
+    // The prefix index of a long list, built on demand and dropped when any entry changes.
+    mutable bool m_prefixIndexed = false;
+    mutable std::vector<std::u32string> m_foldedTexts;  // row -> its text folded as a caseless compare folds it
+    mutable std::vector<int> m_prefixOrder;             // the rows in the order of their folded texts
 };

@@ -1,5 +1,6 @@
 #include "print/arkusz.h"
 
+#include <array>
 #include <utility>
 
 #include "platform/tekst.h"
@@ -66,6 +67,18 @@ void TArkusz::BuildSheet(bool chosenOnly)
 
     // Shared by the four day types, so that a letter means one destination on the whole sheet.
     std::vector<dane_tymczasowe> destinations;
+    // The line does not change while the sheet is built, so what the
+    // operations answer for a mark byte or a variant is asked only once: the
+    // same byte gives the same letters, its legend lines are all known after
+    // its first collection, and the same variant ends at the same destination.
+    struct MarksOfByte {
+        bool asked = false;
+        bool any = false;
+        std::string letters;
+    };
+    std::array<MarksOfByte, 256> marksOf;  // mark byte -> its short text
+    std::array<int, 256> destinationOf;    // variant index -> destination index; -1 before it is known
+    destinationOf.fill(-1);
     for (DayType day = 0; day < kDayTypeCount; ++day) {
         // A copy: the operations may hand out a list that the next call replaces.
         const std::span<const HourEntry> given = m_parametry.Departures(day);
@@ -74,6 +87,7 @@ void TArkusz::BuildSheet(bool chosenOnly)
             continue;
 
         std::vector<ListaGodzin>& table = m_tables[day];
+        table.reserve(departures.size());
         for (std::size_t i = 0; i < departures.size(); ++i) {
             if (chosenOnly && (i >= m_selection[day].size() || m_selection[day][i] != 1))
                 continue;
@@ -83,11 +97,15 @@ void TArkusz::BuildSheet(bool chosenOnly)
             entry.minute = departure.minute;
             entry.destination = departure.variant;
             entry.letter = LetterOf(departure.variant);
-            std::string marks;
-            if (m_parametry.MarksText(departure.marks, marks)) {
-                entry.marks = marks;
-                CollectMarksLegend(departure.marks);
+            MarksOfByte& marks = marksOf[departure.marks];
+            if (!marks.asked) {
+                marks.asked = true;
+                marks.any = m_parametry.MarksText(departure.marks, marks.letters);
+                if (marks.any)
+                    CollectMarksLegend(departure.marks);
             }
+            if (marks.any)
+                entry.marks = marks.letters;
             if (!chosenOnly)
                 m_chooserTexts[day].push_back(TimeText(entry.hour, entry.minute) + VariantLetter(departure.variant) +
                                               entry.marks);
@@ -95,22 +113,27 @@ void TArkusz::BuildSheet(bool chosenOnly)
         }
 
         for (ListaGodzin& entry : table) {
-            std::string name;
-            std::int32_t stop = -1;
-            int occurrence = -1;
-            m_parametry.LastStopOfVariant(entry.destination, name, stop, occurrence);
-            const dane_tymczasowe* found = nullptr;
-            for (const dane_tymczasowe& destination : destinations)
-                if (destination.stopNumber == stop) {
-                    found = &destination;
-                    break;
+            int& known = destinationOf[entry.destination];
+            if (known < 0) {
+                std::string name;
+                std::int32_t stop = -1;
+                int occurrence = -1;
+                m_parametry.LastStopOfVariant(entry.destination, name, stop, occurrence);
+                const dane_tymczasowe* found = nullptr;
+                for (const dane_tymczasowe& destination : destinations)
+                    if (destination.stopNumber == stop) {
+                        found = &destination;
+                        break;
+                    }
+                if (!found) {
+                    destinations.push_back(
+                        {name, stop, static_cast<std::uint8_t>(destinations.size()), entry.destination});
+                    found = &destinations.back();
                 }
-            if (!found) {
-                destinations.push_back({name, stop, static_cast<std::uint8_t>(destinations.size()), entry.destination});
-                found = &destinations.back();
+                known = found->destination;
             }
-            entry.destination = found->destination;
-            entry.letter = LetterOf(found->destination);
+            entry.destination = static_cast<std::uint8_t>(known);
+            entry.letter = LetterOf(known);
         }
         if (!chosenOnly)
             m_hourCounts[day] = static_cast<int>(departures.size());

@@ -40,28 +40,6 @@ int RouteLength(const LineRecord& line)
     return p;
 }
 
-// The cells of variant row v before its first -1 (at most 100).
-int RowLength(const LineRecord& line, int v)
-{
-    int p = 0;
-    while (p < kRouteSlots && line.Cell(v, p) != kEndOfList)
-        ++p;
-    return p;
-}
-
-// Which appearance of its stop number route position p is: 1 + the positions
-// before p that hold the same number. A row may run on past the route's end
-// only in broken data; those slots are read as they stand (the record has 100).
-int OccurrenceAt(const LineRecord& line, int p)
-{
-    const std::int32_t stop = line.RouteStop(p);
-    int occurrence = 1;
-    for (int q = 0; q < p; ++q)
-        if (line.RouteStop(q) == stop)
-            ++occurrence;
-    return occurrence;
-}
-
 // o - c for an offset o and the chosen stop's offset c (0 or more). Offsets of
 // broken data may lie anywhere in 32 bits; the difference is held at the
 // lowest 32-bit value instead of wrapping, so that its sign, which decides
@@ -92,7 +70,50 @@ void AppendLinesOf(const StopRecord& stop, std::vector<ElementListyLinii>& list,
 
 }  // namespace
 
-TLinia::TLinia(const TPlik& plik) : m_plik(plik), m_lineRecord(EmptyLine()), m_stopRecord(EmptyStop()) {}
+TLinia::TLinia(const TPlik& plik) : m_plik(plik), m_lineRecord(EmptyLine()), m_stopRecord(EmptyStop())
+{
+    decodeLine();
+}
+
+void TLinia::decodeLine()
+{
+    DecodedLine& d = m_decoded;
+    for (int p = 0; p < kRouteSlots; ++p)
+        d.route[static_cast<std::size_t>(p)] = m_lineRecord.RouteStop(p);
+    for (int v = 0; v < kVariantRows; ++v) {
+        auto& row = d.cells[static_cast<std::size_t>(v)];
+        int length = kRouteSlots;
+        for (int p = 0; p < kRouteSlots; ++p) {
+            row[static_cast<std::size_t>(p)] = m_lineRecord.Cell(v, p);
+            if (length == kRouteSlots && row[static_cast<std::size_t>(p)] == kEndOfList)
+                length = p;
+        }
+        d.rowLength[static_cast<std::size_t>(v)] = length;
+    }
+    // A row may run on past the route's end only in broken data; those slots
+    // are read as they stand (the record has 100). The route names cover the
+    // slots before the route stop count, so a stop first held at a later slot
+    // has no name.
+    const int named = RouteStopCount();
+    for (int p = 0; p < kRouteSlots; ++p) {
+        const std::int32_t stop = d.route[static_cast<std::size_t>(p)];
+        int first = p;
+        int occurrence = 1;
+        for (int q = p - 1; q >= 0; --q)
+            if (d.route[static_cast<std::size_t>(q)] == stop) {
+                first = q;
+                ++occurrence;
+            }
+        d.occurrence[static_cast<std::size_t>(p)] = occurrence;
+        d.namePosition[static_cast<std::size_t>(p)] = first < named ? first : -1;
+    }
+}
+
+std::string TLinia::stopNameAt(int slot) const
+{
+    const int position = m_decoded.namePosition[static_cast<std::size_t>(slot)];
+    return position < 0 ? std::string() : m_routeNames[static_cast<std::size_t>(position)];
+}
 
 void TLinia::LoadLine(std::int32_t lineNumber)
 {
@@ -101,6 +122,7 @@ void TLinia::LoadLine(std::int32_t lineNumber)
         // Hold no line rather than the previous line's record without its names.
         m_lineRecord = EmptyLine();
         m_variants.clear();
+        decodeLine();
         throw EBrakDanych("Brak Danych Lini w pliku !");
     }
 
@@ -115,15 +137,15 @@ void TLinia::LoadLine(std::int32_t lineNumber)
             m_routeNames.push_back("Brak danych przystanku! (" + std::to_string(number) + ")");
     }
 
+    decodeLine();
     m_variants.clear();
-    for (int v = 0; v < kVariantRows && m_lineRecord.Cell(v, 0) != kEndOfList; ++v) {
+    for (int v = 0; v < kVariantRows && m_decoded.cells[static_cast<std::size_t>(v)][0] != kEndOfList; ++v) {
         VariantSummary summary;
-        const int cells = RowLength(m_lineRecord, v);
-        for (int p = 0; p < cells; ++p) {
-            const std::int32_t cell = m_lineRecord.Cell(v, p);
-            if (cell != kNotServed)
-                summary.offsets.push_back(cell);
-        }
+        const auto& row = m_decoded.cells[static_cast<std::size_t>(v)];
+        const int cells = m_decoded.rowLength[static_cast<std::size_t>(v)];
+        for (int p = 0; p < cells; ++p)
+            if (row[static_cast<std::size_t>(p)] != kNotServed)
+                summary.offsets.push_back(row[static_cast<std::size_t>(p)]);
         m_variants.push_back(std::move(summary));
     }
 }
@@ -145,12 +167,13 @@ std::int32_t TLinia::OffsetAtStop(int variant, std::int32_t stop, int occurrence
     // one is not used even when it holds cells, so it serves nothing.
     if (variant < 0 || variant >= VariantCount())
         return -1;
+    const auto& row = m_decoded.cells[static_cast<std::size_t>(variant)];
     int counter = 1;
     for (int p = 0; p < kRouteSlots; ++p) {
-        const std::int32_t cell = m_lineRecord.Cell(variant, p);
+        const std::int32_t cell = row[static_cast<std::size_t>(p)];
         if (cell == kEndOfList)
             return -1;
-        if (m_lineRecord.RouteStop(p) == stop) {
+        if (m_decoded.route[static_cast<std::size_t>(p)] == stop) {
             if (counter == occurrence)
                 return cell >= 0 ? cell : -1;
             ++counter;
@@ -163,7 +186,7 @@ int TLinia::ChooseVariant(int occurrence) const
 {
     int appearances = 0;
     for (int p = 0; p < RouteStopCount(); ++p)
-        if (m_lineRecord.RouteStop(p) == m_currentStop)
+        if (m_decoded.route[static_cast<std::size_t>(p)] == m_currentStop)
             ++appearances;
     if (appearances < occurrence)
         return 0;
@@ -176,7 +199,7 @@ int TLinia::ChooseVariant(int occurrence) const
 std::string TLinia::StopName(std::int32_t stop) const
 {
     for (int p = 0; p < RouteStopCount(); ++p)
-        if (m_lineRecord.RouteStop(p) == stop)
+        if (m_decoded.route[static_cast<std::size_t>(p)] == stop)
             return m_routeNames[static_cast<std::size_t>(p)];
     return {};
 }
@@ -216,16 +239,17 @@ std::span<ListaPrzys> TLinia::RouteListing(int& variant, int occurrence, RouteLi
         m_routeRows.reserve(offsets.size());
         // The summary holds the row's cells that are not -2, in order; walking
         // the row again pairs each with its route position.
-        const int cells = RowLength(m_lineRecord, v);
+        const auto& cellsOfRow = m_decoded.cells[static_cast<std::size_t>(v)];
+        const int cells = m_decoded.rowLength[static_cast<std::size_t>(v)];
         for (int p = 0; p < cells && m_routeRows.size() < offsets.size(); ++p) {
-            if (m_lineRecord.Cell(v, p) == kNotServed)
+            if (cellsOfRow[static_cast<std::size_t>(p)] == kNotServed)
                 continue;
             const std::int32_t o = offsets[m_routeRows.size()];
             ListaPrzys row;
-            row.stopNumber = m_lineRecord.RouteStop(p);
-            row.stopName = StopName(row.stopNumber);
+            row.stopNumber = m_decoded.route[static_cast<std::size_t>(p)];
+            row.stopName = stopNameAt(p);
             row.minutes = MinutesFrom(o, c);
-            row.occurrence = static_cast<std::uint8_t>(OccurrenceAt(m_lineRecord, p));
+            row.occurrence = static_cast<std::uint8_t>(m_decoded.occurrence[static_cast<std::size_t>(p)]);
             if (!served) {
                 row.positionState = kBeforeStop;
             } else if (o == c) {
@@ -266,9 +290,10 @@ std::span<const HourEntry> TLinia::Departures(DayType day)
 
 int TLinia::CountOccurrences() const
 {
+    const std::int32_t stop = m_stopRecord.StopNumber();
     int count = 0;
-    for (int p = 0; p < kMaxRouteStops && m_lineRecord.RouteStop(p) != kEndOfList; ++p)
-        if (m_lineRecord.RouteStop(p) == m_stopRecord.StopNumber())
+    for (int p = 0; p < kMaxRouteStops && m_decoded.route[static_cast<std::size_t>(p)] != kEndOfList; ++p)
+        if (m_decoded.route[static_cast<std::size_t>(p)] == stop)
             ++count;
     return count;
 }
@@ -281,12 +306,13 @@ void TLinia::LastStopOfVariant(int variant, std::string& stopName, std::int32_t&
         occurrence = -1;
         return;
     }
-    int p = RowLength(m_lineRecord, variant) - 1;
-    while (p > 0 && m_lineRecord.Cell(variant, p) == kNotServed)
+    const auto& row = m_decoded.cells[static_cast<std::size_t>(variant)];
+    int p = m_decoded.rowLength[static_cast<std::size_t>(variant)] - 1;
+    while (p > 0 && row[static_cast<std::size_t>(p)] == kNotServed)
         --p;
-    stopNumber = m_lineRecord.RouteStop(p);
-    stopName = StopName(stopNumber);
-    occurrence = OccurrenceAt(m_lineRecord, p);
+    stopNumber = m_decoded.route[static_cast<std::size_t>(p)];
+    stopName = stopNameAt(p);
+    occurrence = m_decoded.occurrence[static_cast<std::size_t>(p)];
 }
 
 void LinesAtStop(std::int32_t stopNumber, std::vector<ElementListyLinii>& list, const TPlik& plik)

@@ -8,6 +8,7 @@
 // A stop that a route passes several times is named by its stop number and
 // its occurrence: 1 for the first appearance counted from the route's start.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -105,6 +106,22 @@ private:
         std::vector<std::int32_t> offsets;
     };
 
+    // The loaded line record's route and variant table, decoded once per
+    // load, with what the listings ask of every route slot, so that no
+    // listing walks the route again for each of its rows.
+    struct DecodedLine {
+        std::array<std::int32_t, kRouteSlots> route{};                            // slot -> stop number as stored
+        std::array<std::array<std::int32_t, kRouteSlots>, kVariantRows> cells{};  // row, slot -> cell as stored
+        std::array<int, kVariantRows> rowLength{};                                // row -> cells before its first -1
+        std::array<int, kRouteSlots> occurrence{};    // slot -> 1 + the slots before it holding the same number
+        std::array<int, kRouteSlots> namePosition{};  // slot -> route name naming its stop (StopName); -1 for none
+    };
+
+    // Decodes m_lineRecord; the route names must already be those of the record.
+    void decodeLine();
+    // StopName of the stop at a route slot.
+    std::string stopNameAt(int slot) const;
+
     std::vector<VariantSummary> m_variants;  // one per present variant, in row order
     const TPlik& m_plik;                     // borrowed from the main window
     std::vector<std::string> m_routeNames;   // route position -> stop name (or placeholder)
@@ -115,6 +132,7 @@ private:
     std::int32_t m_currentStop = 0;          // stop number of m_stopRecord; 0 before SetStop
     int m_currentOccurrence = 1;
     int m_currentVariant = 0;
+    DecodedLine m_decoded;  // m_lineRecord decoded
 };
 
 // Appends the lines of the stop with that number; a line without a record is

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <optional>
 #include <system_error>
 #include <unordered_map>
 
@@ -23,7 +22,7 @@ constexpr std::uintmax_t kMaxImageSize = std::uintmax_t{128} << 20;
 }  // namespace
 
 // One open data file: its bytes, and the indexes of its records by number and
-// (for stops) by name, built on the first lookup.
+// (for stops) by name, built when it is opened.
 class TPlik::DataFile {
 public:
     DataFile(const std::string& name, std::size_t recordSize) : m_recordSize(recordSize)
@@ -51,6 +50,10 @@ public:
         const std::uintmax_t body = m_size > kHeaderSize ? m_size - kHeaderSize : 0;
         m_recordCount = static_cast<std::int64_t>((body + m_recordSize - 1) / m_recordSize);
         m_lastLength = body == 0 ? 0 : static_cast<std::size_t>(body - (body - 1) / m_recordSize * m_recordSize);
+        // Built here rather than on the first lookup, so that the first click
+        // after start-up costs what every other click costs.
+        if (m_inMemory)
+            buildIndexes();
     }
 
     // Copies up to n bytes from the file offset; returns how many there were.
@@ -79,32 +82,24 @@ public:
         return Read(recordOffset(n), buffer, m_recordSize);
     }
 
-    // Position (from 1) of the first record whose number field equals the
-    // number, or nullopt. The record's bytes, as a scan would have them in its
-    // reused working buffer, go to `working`.
-    std::optional<std::int64_t> FindByNumber(std::int32_t number, std::uint8_t* working)
+    // Copies the first record whose number field equals the number into the
+    // destination, as a scan would have it in its reused working buffer;
+    // false, leaving the destination untouched, when there is none.
+    bool FindByNumber(std::int32_t number, std::uint8_t* destination)
     {
         if (!m_inMemory)
-            return literalScan(working, [number](const std::uint8_t* r) { return numberOf(r) == number; });
-        buildIndexes();
+            return copyOut(literalScan([number](const std::uint8_t* r) { return numberOf(r) == number; }), destination);
         const auto it = m_byNumber.find(number);
-        if (it == m_byNumber.end())
-            return std::nullopt;
-        std::memcpy(working, scannedRecord(it->second), m_recordSize);
-        return it->second;
+        return copyOut(it == m_byNumber.end() ? nullptr : scannedRecord(it->second), destination);
     }
 
     // The same for the stop name text at offset 4, 300 bytes wide.
-    std::optional<std::int64_t> FindByName(std::string_view name, std::uint8_t* working)
+    bool FindByName(std::string_view name, std::uint8_t* destination)
     {
         if (!m_inMemory)
-            return literalScan(working, [name](const std::uint8_t* r) { return nameOf(r) == name; });
-        buildIndexes();
+            return copyOut(literalScan([name](const std::uint8_t* r) { return nameOf(r) == name; }), destination);
         const auto it = m_byName.find(name);
-        if (it == m_byName.end())
-            return std::nullopt;
-        std::memcpy(working, scannedRecord(it->second), m_recordSize);
-        return it->second;
+        return copyOut(it == m_byName.end() ? nullptr : scannedRecord(it->second), destination);
     }
 
 private:
@@ -135,24 +130,31 @@ private:
         return m_image.data() + recordOffset(n);
     }
 
-    template <typename Match>
-    std::optional<std::int64_t> literalScan(std::uint8_t* working, Match match)
+    // The record size is only known at run time here, so the copy is the
+    // library's own, which moves a record several times faster than the
+    // string instructions that a copy of a constant size compiles to.
+    bool copyOut(const std::uint8_t* found, std::uint8_t* destination) const
     {
-        std::vector<std::uint8_t> buffer(m_recordSize, 0);
-        for (std::int64_t n = 1; ReadRecord(n, buffer.data()) > 0; ++n) {
-            if (match(buffer.data())) {
-                std::memcpy(working, buffer.data(), m_recordSize);
-                return n;
-            }
-        }
-        return std::nullopt;
+        if (!found)
+            return false;
+        std::memcpy(destination, found, m_recordSize);
+        return true;
+    }
+
+    // The first record in file order that matches, read by position into a
+    // zeroed working buffer that every read reuses; null when none does.
+    template <typename Match>
+    const std::uint8_t* literalScan(Match match)
+    {
+        m_working.assign(m_recordSize, 0);
+        for (std::int64_t n = 1; ReadRecord(n, m_working.data()) > 0; ++n)
+            if (match(m_working.data()))
+                return m_working.data();
+        return nullptr;
     }
 
     void buildIndexes()
     {
-        if (m_indexed)
-            return;
-        m_indexed = true;
         if (m_recordCount > 0 && m_lastLength < m_recordSize) {
             m_shortLast.assign(m_recordSize, 0);
             if (m_recordCount > 1)
@@ -178,7 +180,7 @@ private:
     std::int64_t m_recordCount = 0;         // records, a short last one included
     std::size_t m_lastLength = 0;           // bytes of the last record
     std::vector<std::uint8_t> m_shortLast;  // a short last record as a scan reads it
-    bool m_indexed = false;
+    std::vector<std::uint8_t> m_working;    // a scan's working buffer, for a file not held in memory
     std::unordered_map<std::int32_t, std::int64_t> m_byNumber;    // record number -> first position
     std::unordered_map<std::string_view, std::int64_t> m_byName;  // stop name -> first position
 };
@@ -222,33 +224,21 @@ int TPlik::FindLine(std::int32_t lineNumber, LineRecord& buffer) const
 {
     if (!m_open)
         return ResultMissing;
-    LineRecord working;
-    if (!m_lineFile->FindByNumber(lineNumber, working.bytes.data()))
-        return ResultMissing;
-    buffer = working;
-    return ResultFound;
+    return m_lineFile->FindByNumber(lineNumber, buffer.bytes.data()) ? ResultFound : ResultMissing;
 }
 
 int TPlik::FindStop(std::int32_t stopNumber, StopRecord& buffer) const
 {
     if (!m_open)
         return ResultMissing;
-    StopRecord working;
-    if (!m_stopFile->FindByNumber(stopNumber, working.bytes.data()))
-        return ResultMissing;
-    buffer = working;
-    return ResultFound;
+    return m_stopFile->FindByNumber(stopNumber, buffer.bytes.data()) ? ResultFound : ResultMissing;
 }
 
 int TPlik::FindStopByName(std::string_view name, StopRecord& buffer) const
 {
     if (!m_open)
         return ResultMissing;
-    StopRecord working;
-    if (!m_stopFile->FindByName(name, working.bytes.data()))
-        return ResultMissing;
-    buffer = working;
-    return ResultFound;
+    return m_stopFile->FindByName(name, buffer.bytes.data()) ? ResultFound : ResultMissing;
 }
 
 void TPlik::ReadLineHeader(FileHeader& buffer) const

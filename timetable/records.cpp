@@ -13,11 +13,8 @@ struct DayTable {
 };
 constexpr std::array<DayTable, kDayTypeCount> kDayTables{{{704, 100}, {1104, 70}, {1384, 70}, {1664, 50}}};
 
-constexpr std::size_t kRouteOffset = 1864;
-constexpr std::size_t kVariantOffset = 2264;
 constexpr std::size_t kMarkTableOffset = 1080;
 constexpr std::size_t kMarkEntrySize = 101;
-constexpr std::size_t kStopLinesOffset = 304;
 
 }  // namespace
 
@@ -31,15 +28,6 @@ std::string VariantLetter(int variantIndex)
     if (variantIndex < 0 || variantIndex >= kVariantRows)
         return {};
     return std::string(1, static_cast<char>('a' + variantIndex));
-}
-
-template <std::size_t N>
-std::int32_t RecordBytes<N>::i32(std::size_t offset) const
-{
-    assert(offset + 4 <= N);
-    const std::uint32_t v = std::uint32_t{bytes[offset]} | std::uint32_t{bytes[offset + 1]} << 8 |
-                            std::uint32_t{bytes[offset + 2]} << 16 | std::uint32_t{bytes[offset + 3]} << 24;
-    return static_cast<std::int32_t>(v);
 }
 
 template <std::size_t N>
@@ -135,29 +123,12 @@ bool StopHeaderAccepted(const FileHeader& header)
     return header.Magic() == kStopMagic && header.FormatVersion() == kFormatVersion;
 }
 
-int LineRecord::checkedSlot(int p)
-{
-    assert(p >= 0 && p < kRouteSlots);
-    return p;
-}
-
-std::size_t LineRecord::routeOffset(int p)
-{
-    return kRouteOffset + 4 * static_cast<std::size_t>(checkedSlot(p));
-}
-
 std::size_t LineRecord::hourOffset(DayType day, int i)
 {
     assert(day >= 0 && day < kDayTypeCount);
     const DayTable& table = kDayTables[static_cast<std::size_t>(day)];
     assert(i >= 0 && i < table.capacity);
     return table.offset + 4 * static_cast<std::size_t>(i);
-}
-
-std::size_t LineRecord::cellOffset(int v, int p)
-{
-    assert(v >= 0 && v < kVariantRows);
-    return kVariantOffset + 400 * static_cast<std::size_t>(v) + 4 * static_cast<std::size_t>(checkedSlot(p));
 }
 
 HourEntry LineRecord::Hour(DayType day, int i) const
@@ -175,24 +146,13 @@ void LineRecord::SetHour(DayType day, int i, const HourEntry& entry)
     setU8(offset + 3, entry.marks);
 }
 
-std::int32_t LineRecord::Cell(int v, int p) const
-{
-    return i32(cellOffset(v, p));
-}
-
 void LineRecord::SetCell(int v, int p, std::int32_t value)
 {
     setI32(cellOffset(v, p), value);
 }
 
-std::int32_t StopRecord::Line(int i) const
-{
-    assert(i >= 0 && i < kStopLineSlots);
-    return i32(kStopLinesOffset + 4 * static_cast<std::size_t>(i));
-}
-
 void StopRecord::SetLine(int i, std::int32_t lineNumber)
 {
     assert(i >= 0 && i < kStopLineSlots);
-    setI32(kStopLinesOffset + 4 * static_cast<std::size_t>(i), lineNumber);
+    setI32(kLinesOffset + 4 * static_cast<std::size_t>(i), lineNumber);
 }

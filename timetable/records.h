@@ -10,6 +10,7 @@
 // keeps the bytes it held before, as the file format requires.
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -65,7 +66,15 @@ public:
     std::array<std::uint8_t, N> bytes{};
 
 protected:
-    std::int32_t i32(std::size_t offset) const;
+    // Decoded where it is used: the lookups along routes and variant rows
+    // read it for every slot they pass.
+    std::int32_t i32(std::size_t offset) const
+    {
+        assert(offset + 4 <= N);
+        return static_cast<std::int32_t>(std::uint32_t{bytes[offset]} | std::uint32_t{bytes[offset + 1]} << 8 |
+                                         std::uint32_t{bytes[offset + 2]} << 16 |
+                                         std::uint32_t{bytes[offset + 3]} << 24);
+    }
     void setI32(std::size_t offset, std::int32_t value);
     std::int16_t i16(std::size_t offset) const;
     void setI16(std::size_t offset, std::int16_t value);
@@ -129,7 +138,7 @@ public:
     // Route position p (0..99): a stop number, or -1 after the last stop.
     std::int32_t RouteStop(int p) const { return i32(routeOffset(p)); }
     // Cell p (0..99) of variant row v (0..9).
-    std::int32_t Cell(int v, int p) const;
+    std::int32_t Cell(int v, int p) const { return i32(cellOffset(v, p)); }
 
     void SetLineNumber(std::int32_t value) { setI32(0, value); }
     void SetName(std::string_view value) { setText(4, kNameWidth, value); }
@@ -141,10 +150,21 @@ public:
     void SetCell(int v, int p, std::int32_t value);
 
 private:
-    static int checkedSlot(int p);
-    static std::size_t routeOffset(int p);
+    static constexpr std::size_t kRouteOffset = 1864;
+    static constexpr std::size_t kVariantOffset = 2264;
+
+    static int checkedSlot(int p)
+    {
+        assert(p >= 0 && p < kRouteSlots);
+        return p;
+    }
+    static std::size_t routeOffset(int p) { return kRouteOffset + 4 * static_cast<std::size_t>(checkedSlot(p)); }
     static std::size_t hourOffset(DayType day, int i);
-    static std::size_t cellOffset(int v, int p);
+    static std::size_t cellOffset(int v, int p)
+    {
+        assert(v >= 0 && v < kVariantRows);
+        return kVariantOffset + 400 * static_cast<std::size_t>(v) + 4 * static_cast<std::size_t>(checkedSlot(p));
+    }
 };
 
 // One stop record of p.dat (704 bytes).
@@ -156,9 +176,16 @@ public:
     std::string Name() const { return text(4, kNameWidth); }
     std::string_view NameView() const { return textView(4, kNameWidth); }
     // Slot i (0..99) of the stop's line list: a line number, or -1 after the last.
-    std::int32_t Line(int i) const;
+    std::int32_t Line(int i) const
+    {
+        assert(i >= 0 && i < kStopLineSlots);
+        return i32(kLinesOffset + 4 * static_cast<std::size_t>(i));
+    }
 
     void SetStopNumber(std::int32_t value) { setI32(0, value); }
     void SetName(std::string_view value) { setText(4, kNameWidth, value); }
     void SetLine(int i, std::int32_t lineNumber);
+
+private:
+    static constexpr std::size_t kLinesOffset = 304;
 };

@@ -562,6 +562,56 @@ TEST(Linia, RouteListingOfTheLoop)
     }
 }
 
+TEST(Linia, ListingsFollowEachNewlyLoadedLine)
+{
+    // line 10, the loop: 5 Aleje, 6 Bema, 7 Centrum, 6 Bema, 5 Aleje
+    // line 11: 6 Bema, 5 Aleje; A: 0 3; departures 7:00, 7:30
+    // line 12: 7 Centrum, 42 (no stop record), 6 Bema; A: 0 4 9; departure 8:00
+    Network net = LoopNetwork();
+    net.lines[0].departures[0] = {At(6, 0, 1)};
+    net.lines.push_back(MakeLine(11, {6, 5}, {{0, 3}}));
+    net.lines.back().departures[0] = {At(7, 0), At(7, 30)};
+    net.lines.push_back(MakeLine(12, {7, 42, 6}, {{0, 4, 9}}));
+    net.lines.back().departures[0] = {At(8, 0)};
+    OpenedNetwork network(net);
+    TLinia& linia = network.Linia();
+    linia.SetStop(6);
+
+    struct Case {
+        std::int32_t line;
+        std::string listing;  // variant -1, occurrence 1
+        std::string departures;
+        std::string lastStopOfA;  // name/number/occurrence
+        int occurrences;
+    };
+    const Case cases[] = {
+        {10, "Aleje 5/1 -2 <\nBema 6/1 0 =\nCentrum 7/1 2 >\nAleje 5/2 6 >\n", "6:02b", "Aleje/5/2", 2},
+        {11, "Bema 6/1 0 =\nAleje 5/1 3 >\n", "7:00a 7:30a", "Aleje/5/1", 1},
+        {12, "Centrum 7/1 -9 <\nBrak danych przystanku! (42) 42/1 -5 <\nBema 6/1 0 =\n", "8:09a", "Bema/6/1", 1},
+        {10, "Aleje 5/1 -2 <\nBema 6/1 0 =\nCentrum 7/1 2 >\nAleje 5/2 6 >\n", "6:02b", "Aleje/5/2", 2},
+    };
+    for (const Case& c : cases) {
+        linia.LoadLine(c.line);
+        RouteListingInfo info;
+        int variant = -1;
+        EXPECT_EQ(ListingText(linia.RouteListing(variant, 1, info)), c.listing) << "line " << c.line;
+        EXPECT_EQ(info.occurrenceCount, c.occurrences) << "line " << c.line;
+        EXPECT_EQ(DeparturesText(linia.Departures(0)), c.departures) << "line " << c.line;
+        std::string name;
+        std::int32_t number = 0;
+        int occurrence = 0;
+        linia.LastStopOfVariant(0, name, number, occurrence);
+        EXPECT_EQ(name + "/" + std::to_string(number) + "/" + std::to_string(occurrence), c.lastStopOfA)
+            << "line " << c.line;
+    }
+
+    // A line that is not there leaves nothing of the last one.
+    EXPECT_THROW(linia.LoadLine(99), EBrakDanych);
+    EXPECT_EQ(linia.OffsetAtStop(0, 6, 1), -1);
+    EXPECT_EQ(linia.CountOccurrences(), 0);
+    EXPECT_EQ(linia.StopName(6), "");
+}
+
 TEST(Linia, RouteListingMarksEveryRowAtTheChosenOffsetAndChoosesTheLast)
 {
     // route: 1 2 3 4; variant A: 0 1 1 3; the stop is 2

@@ -237,3 +237,106 @@ TEST_F(PlikTest, RandomRecordBytesAreReadWithoutHarm)
     for (const std::string& name : names)
         EXPECT_EQ(plik.FindStopByName(name, stop), TPlik::ResultFound);
 }
+
+namespace {
+
+// One layout of the stop file and what a lookup in it must answer.
+struct LookupCase {
+    const char* name;
+    std::vector<StopData> stops;        // full records, in file order
+    std::vector<std::uint8_t> tail;     // a short last record after them, if any
+    std::int32_t number;                // looked up by FindStop
+    std::string byName;                 // looked up by FindStopByName
+    std::int32_t expectedNumberOfName;  // the number of the record found by name
+    std::string expectedNameOfNumber;   // the name of the record found by number
+};
+
+void PrintTo(const LookupCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PlikLookupTest : public PlikTest, public ::testing::WithParamInterface<LookupCase> {};
+
+}  // namespace
+
+TEST_P(PlikLookupTest, LookupsAnswerAsAScanFromTheFirstRecord)
+{
+    const LookupCase& c = GetParam();
+    std::vector<std::uint8_t> records;
+    for (const StopData& stop : c.stops) {
+        const StopRecord record = EncodeStop(stop);
+        records.insert(records.end(), record.bytes.begin(), record.bytes.end());
+    }
+    records.insert(records.end(), c.tail.begin(), c.tail.end());
+    Write(records);
+    TPlik plik = Open();
+
+    StopRecord found;
+    ASSERT_EQ(plik.FindStop(c.number, found), TPlik::ResultFound);
+    EXPECT_EQ(found.Name(), c.expectedNameOfNumber);
+    ASSERT_EQ(plik.FindStopByName(c.byName, found), TPlik::ResultFound);
+    EXPECT_EQ(found.StopNumber(), c.expectedNumberOfName);
+}
+
+// Tails: the stop number 9, then "R" over the name of the record before.
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, PlikLookupTest,
+    ::testing::Values(
+        LookupCase{"NumberTwiceTakesTheFirst",
+                   {MakeStop(7, "Alfa"), MakeStop(3, "Beta"), MakeStop(7, "Gamma")},
+                   {},
+                   7,
+                   "Gamma",
+                   7,
+                   "Alfa"},
+        LookupCase{"NameTwiceTakesTheFirst", {MakeStop(4, "Rynek"), MakeStop(2, "Rynek")}, {}, 2, "Rynek", 4, "Rynek"},
+        LookupCase{"ShortLastRecordAfterTheSameNumber",
+                   {MakeStop(9, "Alfa"), MakeStop(5, "Xynek")},
+                   {9, 0, 0, 0, 'R'},
+                   9,
+                   "Rynek",
+                   9,
+                   "Alfa"},
+        LookupCase{"ShortLastRecordReadsAsAnEarlierName",
+                   {MakeStop(1, "Rynek"), MakeStop(2, "Xynek")},
+                   {9, 0, 0, 0, 'R'},
+                   9,
+                   "Rynek",
+                   1,
+                   "Rynek"},
+        LookupCase{"ShortLastRecordFoundByItsOverlaidName",
+                   {MakeStop(1, "Alfa"), MakeStop(2, "Xynek")},
+                   {9, 0, 0, 0, 'R'},
+                   9,
+                   "Rynek",
+                   9,
+                   "Rynek"}),
+    [](const ::testing::TestParamInfo<LookupCase>& p) { return std::string(p.param.name); });
+
+TEST_F(PlikTest, LookupsMatchAScanOnManyRecords)
+{
+    // 3000 stops whose numbers and names repeat every 1000 records, and a
+    // short last record: every lookup gives the record that a scan from the
+    // first record would give.
+    std::vector<std::uint8_t> records;
+    for (int i = 0; i < 3000; ++i) {
+        const StopRecord record = EncodeStop(MakeStop(i % 1000, "P" + std::to_string(i % 1000), {i}));
+        records.insert(records.end(), record.bytes.begin(), record.bytes.end());
+    }
+    records.insert(records.end(), {0xE8, 0x03, 0, 0});
+    Write(records);
+    TPlik plik = Open();
+    StopRecord found;
+    for (int n = 0; n < 1000; ++n) {
+        ASSERT_EQ(plik.FindStop(n, found), TPlik::ResultFound);
+        EXPECT_EQ(found.Line(0), n);
+        ASSERT_EQ(plik.FindStopByName("P" + std::to_string(n), found), TPlik::ResultFound);
+        EXPECT_EQ(found.Line(0), n);
+    }
+    // Number 1000 exists only in the short last record, over record 3000's bytes.
+    ASSERT_EQ(plik.FindStop(1000, found), TPlik::ResultFound);
+    EXPECT_EQ(found.Name(), "P999");
+    EXPECT_EQ(found.Line(0), 2999);
+    EXPECT_EQ(plik.FindStop(1001, found), TPlik::ResultMissing);
+}

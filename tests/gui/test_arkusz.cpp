@@ -232,3 +232,42 @@ TEST(SheetMarks, LegendLinesOnceEachWithoutRegardToCase)
     EXPECT_EQ(MarksRows(sheet),
               (QStringList{u"x - kurs niskopodłogowy"_s, u"z - święta"_s, u"k - kurs do zajezdni"_s}));
 }
+
+TEST(SheetMarks, RepeatedMarksAndVariantsAnswerAsTheirFirstDeparture)
+{
+    // route: 1 Dworzec, 2 Rynek, 3 Osiedle; A: 0 1 2 (ends at Osiedle), B: 0 1 (ends at Rynek)
+    // at Dworzec: working days 6:00 A x, 6:30 B x, 7:00 A y; Sundays 8:00 B x, 9:00 A y
+    Network network;
+    network.header.marks[0] = {'x', "kurs skr\xF3"
+                                    "cony"};
+    network.header.marks[1] = {'y', "w dni nauki szkolnej"};
+    network.stops = {MakeStop(1, "Dworzec", {1}), MakeStop(2, "Rynek", {1}), MakeStop(3, "Osiedle", {1})};
+    LineData line = MakeLine(1, {1, 2, 3}, {{0, 1, 2}, {0, 1}});
+    line.departures[0] = {At(6, 0, 0, 0x01), At(6, 30, 1, 0x01), At(7, 0, 0, 0x02)};
+    line.departures[2] = {At(8, 0, 1, 0x01), At(9, 0, 0, 0x02)};
+    network.lines = {line};
+    OpenedLine opened(network, 1, 1);
+    TArkusz sheet(BindParametry(opened.Linia(), opened.Header(), u"Dworzec"_s, u"1"_s, 0));
+    sheet.PrepareSheet();
+
+    EXPECT_EQ(Table(sheet, 0), (QStringList{u"6:00ax"_s, u"6:30bx"_s, u"7:00ay"_s}));
+    EXPECT_EQ(Table(sheet, 2), (QStringList{u"8:00bx"_s, u"9:00ay"_s}));
+    EXPECT_EQ(Chooser(sheet, 2), (QStringList{u"8:00bx"_s, u"9:00ay"_s}));
+    EXPECT_EQ(DestinationRows(sheet), (QStringList{u"a - do: Osiedle"_s, u"b - do: Rynek"_s}));
+    EXPECT_EQ(MarksRows(sheet), (QStringList{u"x - kurs skrócony"_s, u"y - w dni nauki szkolnej"_s}));
+
+    // Without the working days' x runs, the Sunday x run still brings its line and its destination.
+    sheet.HourSelection(0)[0] = 0;
+    sheet.HourSelection(0)[1] = 0;
+    sheet.RebuildSheet();
+    EXPECT_EQ(Table(sheet, 0), (QStringList{u"7:00ay"_s}));
+    EXPECT_EQ(Table(sheet, 2), (QStringList{u"8:00bx"_s, u"9:00ay"_s}));
+    EXPECT_EQ(DestinationRows(sheet), (QStringList{u"a - do: Osiedle"_s, u"b - do: Rynek"_s}));
+    EXPECT_EQ(MarksRows(sheet), (QStringList{u"y - w dni nauki szkolnej"_s, u"x - kurs skrócony"_s}));
+
+    // Without any x run or any B run, neither is left.
+    sheet.HourSelection(2)[0] = 0;
+    sheet.RebuildSheet();
+    EXPECT_EQ(DestinationRows(sheet), (QStringList{u"a - do: Osiedle"_s}));
+    EXPECT_EQ(MarksRows(sheet), (QStringList{u"y - w dni nauki szkolnej"_s}));
+}

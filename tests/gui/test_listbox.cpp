@@ -4,6 +4,8 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <string>
+#include <vector>
 
 #include "platform/listbox.h"
 #include "tests/support/gui_support.h"
@@ -143,4 +145,87 @@ TEST(ListBoxColumns, EntriesFillColumnsTopToBottom)
     list.SetColumns(0);
     QApplication::processEvents();
     EXPECT_EQ(list.visualItemRect(list.item(k)).left(), 0);
+}
+
+namespace {
+
+// Names whose caseless prefixes are easy to get wrong: Polish letters in both
+// cases, letters whose folding is not their lower case, characters outside
+// the basic plane (written as surrogate pairs), an empty entry.
+QStringList TrickyNames()
+{
+    return {u"Łódzka"_s,  u"łódzka 2"_s,    u"ŁÓDZKA 3"_s, u"Ślęża"_s,    u"ślężna"_s, u"Straße"_s, u"STRASSE"_s,
+            u"Σίσυφος"_s, u"ΣΊΣΥΦΟΣ"_s,     u"İstanbul"_s, u"istanbul"_s, u"ıslak"_s,  u"𐐀bc"_s,    u"𐐨bc"_s,
+            u"Rynek"_s,   u"Rynek Górny"_s, u"rynek"_s,    QString(),     u"Ąb"_s,     u"ąB"_s,     u"a"_s};
+}
+
+QStringList TrickyPrefixes()
+{
+    return {u"ł"_s,
+            u"Ł"_s,
+            u"łódzka"_s,
+            u"ŁÓDZKA 3"_s,
+            u"śl"_s,
+            u"ŚLĘŻN"_s,
+            u"strasse"_s,
+            u"straß"_s,
+            u"σίσυφος"_s,
+            u"ς"_s,
+            u"İ"_s,
+            u"i"_s,
+            u"I"_s,
+            u"ı"_s,
+            u"𐐨"_s,
+            u"𐐀B"_s,
+            u"\xD801"_s,
+            u"rynek "_s,
+            u"RYNEK"_s,
+            u"ą"_s,
+            u"a"_s,
+            u"zzz"_s,
+            u"Rynek Górny i"_s};
+}
+
+// The first row whose text begins with the prefix, read from the top.
+int ScanForPrefix(const ListBox& list, const QString& prefix)
+{
+    for (int row = 0; row < list.count(); ++row)
+        if (list.item(row)->text().startsWith(prefix, Qt::CaseInsensitive))
+            return row;
+    return -1;
+}
+
+}  // namespace
+
+TEST(ListBoxPrefix, LongListAnswersAsAScanFromTheTop)
+{
+    // The tricky names among two thousand others, twice, so that each prefix
+    // has earlier and later candidates; then the list changes under the index.
+    ListBox list;
+    std::vector<std::string> names;
+    for (int i = 0; i < 2000; ++i) {
+        names.push_back("Przystanek " + std::to_string(i));
+        if (i % 97 == 0)
+            for (const QString& tricky : TrickyNames())
+                names.push_back(tricky.toStdString());
+    }
+    for (const std::string& name : names)
+        list.addItem(QString::fromStdString(name));
+    ASSERT_GT(list.count(), 2000);
+
+    auto checkAll = [&list](const char* when) {
+        for (const QString& prefix : TrickyPrefixes() + QStringList{u"przystanek 1999"_s, u"PRZYSTANEK 1"_s})
+            EXPECT_EQ(list.FindPrefix(prefix), ScanForPrefix(list, prefix)) << when << ": " << prefix.toStdString();
+    };
+    checkAll("as filled");
+
+    list.insertItem(0, u"łódzka 0"_s);
+    list.item(5)->setText(u"Straßenbahn"_s);
+    delete list.takeItem(list.count() - 1);
+    checkAll("after changes");
+    EXPECT_EQ(list.FindPrefix(u"ŁÓDZ"_s), 0);
+    EXPECT_EQ(list.FindPrefix(u"strassenb"_s), ScanForPrefix(list, u"strassenb"_s));
+
+    list.clear();
+    EXPECT_EQ(list.FindPrefix(u"Rynek"_s), -1);
 }

@@ -1,0 +1,28 @@
+#pragma once
+// The benchmark's parts: each registers its measurements for the given city
+// sizes and releases what it keeps open before the cities are removed.
+
+#include <string>
+#include <vector>
+
+// "<operation>/<reader>/<stops>": the name of one measurement.
+std::string BenchmarkName(const std::string& operation, const std::string& reader, int stops);
+
+// The core operations, through TPlik and TLinia and through the literal
+// reader, and a check that both give the same answers.
+void RegisterCoreBenchmarks(const std::vector<int>& sizes);
+void ReleaseCore();
+// False when the project and the literal reader disagreed on some answer.
+bool CoreAgreed();
+
+// The main window: start-up to a shown window and each user action with its
+// repaint; beside each, the core work of the action through the literal reader.
+void RegisterWindowBenchmarks(const std::vector<int>& sizes);
+void ReleaseWindows();
+
+// Peak memory of a fresh process with the main window open on the city,
+// measured in a child process of this executable.
+void RegisterMemoryBenchmarks(const std::vector<int>& sizes);
+// The child's side: opens the window on the data in `dir`, makes it show a
+// stop and a line, and prints its memory figures. Returns the exit status.
+int RunPeakMemoryChild(const std::string& dir);

@@ -1,0 +1,97 @@
+// The benchmark of the program: generated cities of 1,000, 10,000 and 100,000
+// stops, the core operations through the project's reader and through a
+// literal one, the main window on Qt's offscreen platform, and peak memory.
+//
+// Own options (the rest are Google Benchmark's):
+//   --trb_sizes=1000,10000   the city sizes to measure (default all three)
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/benchmarks.h"
+#include "bench/city.h"
+#include "platform/application.h"
+
+namespace {
+
+// The offscreen platform warns at every window shown that it cannot pass size
+// hints on; that says nothing about the program, and would bury the figures.
+void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QStringLiteral("propagateSizeHints")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+// A run stopped by the user still removes its cities (tens of megabytes).
+void RemoveCitiesAndExit(int signal)
+{
+    RemoveCities();
+    std::_Exit(128 + signal);
+}
+
+std::vector<int> ParseSizes(const std::string& text)
+{
+    std::vector<int> sizes;
+    std::stringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ','))
+        sizes.push_back(std::stoi(item));
+    return sizes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+    std::vector<int> sizes = {1000, 10000, 100000};
+    std::string peakMemoryOf;
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--trb_sizes=", 0) == 0)
+            sizes = ParseSizes(arg.substr(std::strlen("--trb_sizes=")));
+        else if (arg.rfind("--trb_peak_memory_of=", 0) == 0)
+            peakMemoryOf = arg.substr(std::strlen("--trb_peak_memory_of="));
+        else
+            rest.push_back(argv[i]);
+    }
+    int restCount = static_cast<int>(rest.size());
+    rest.push_back(nullptr);
+
+    // A settings home of its own, so that the window never reads or writes the user's.
+    QTemporaryDir settingsHome;
+    setenv("XDG_CONFIG_HOME", QDir::toNativeSeparators(settingsHome.path()).toLocal8Bit().constData(), 1);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsHome.path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsHome.path());
+
+    qInstallMessageHandler(QuietMessages);
+    Application app(restCount, rest.data());
+    if (!peakMemoryOf.empty())
+        return RunPeakMemoryChild(peakMemoryOf);
+
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(signal, RemoveCitiesAndExit);
+    benchmark::Initialize(&restCount, rest.data());
+    RegisterCoreBenchmarks(sizes);
+    RegisterWindowBenchmarks(sizes);
+    RegisterMemoryBenchmarks(sizes);
+    benchmark::RunSpecifiedBenchmarks();
+    ReleaseWindows();
+    ReleaseCore();
+    RemoveCities();
+    benchmark::Shutdown();
+    return CoreAgreed() ? 0 : 1;
+}

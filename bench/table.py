@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+"""Turns the JSON output of trb_bench into a table of medians: for every
+measurement and city size the project's figure, the literal reader's and
+their ratio, and how each grows from the smallest city to the largest.
+
+    bench/table.py run1.json [run2.json ...]
+
+With several runs, each figure is the median of the runs' medians."""
+
+import json
+import statistics
+import sys
+from collections import defaultdict
+
+
+def pretty(us):
+    if us is None:
+        return "-"
+    if us >= 1000:
+        return f"{us / 1000:.1f} ms"
+    if us >= 10:
+        return f"{us:.1f} µs"
+    return f"{us:.2f} µs"
+
+
+def main(paths):
+    scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
+    samples = defaultdict(lambda: defaultdict(list))  # (operation, reader) -> stops -> microseconds, per run
+    counter_samples = defaultdict(lambda: defaultdict(lambda: defaultdict(list)))  # operation -> stops -> name -> values
+    order = []
+    for path in paths:
+        with open(path) as f:
+            data = json.load(f)
+        for b in data["benchmarks"]:
+            if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+                continue
+            name = b.get("run_name", b["name"]).split("/iterations")[0]
+            parts = name.split("/")
+            if len(parts) < 3:
+                continue
+            operation, reader, stops = parts[0], parts[1], int(parts[2])
+            if operation not in order:
+                order.append(operation)
+            samples[(operation, reader)][stops].append(b["real_time"] * scale[b["time_unit"]])
+            for k in ("peak_MB", "startup_ms"):
+                if k in b:
+                    counter_samples[operation][stops][k].append(b[k])
+    times = {key: {s: statistics.median(v) for s, v in per.items()} for key, per in samples.items()}
+    counters = {op: {s: {k: statistics.median(v) for k, v in per[s].items()} for s in per}
+                for op, per in counter_samples.items()}
+    sizes = sorted({s for per in times.values() for s in per})
+
+    def growth(per):
+        if sizes[0] in per and sizes[-1] in per:
+            return f"×{per[sizes[-1]] / per[sizes[0]]:.2f}"
+        return "-"
+
+    header = ["operation"] + [f"project {s}" for s in sizes] + ["growth"]
+    header += [f"literal {s}" for s in sizes] + ["growth"]
+    header += [f"project/literal {s}" for s in sizes]
+    print("| " + " | ".join(header) + " |")
+    print("|" + "---|" * len(header))
+    for operation in order:
+        if operation.startswith("PeakMemory"):
+            continue
+        for reader in ("project", "project_whole"):
+            if (operation, reader) not in times:
+                continue
+            project = times[(operation, reader)]
+            literal = times.get((operation, "literal"), {}) if reader == "project" else {}
+            label = operation if reader == "project" else operation + " (whole window repainted)"
+            row = [label] + [pretty(project.get(s)) for s in sizes] + [growth(project)]
+            if literal:
+                row += [pretty(literal.get(s)) for s in sizes] + [growth(literal)]
+                row += [f"{project[s] / literal[s]:.2g}" if s in project and s in literal else "-" for s in sizes]
+            else:
+                row += [""] * (2 * len(sizes) + 1)
+            print("| " + " | ".join(row) + " |")
+    for operation, per in counters.items():
+        if operation.startswith("PeakMemory"):
+            print()
+            for s in sizes:
+                if s in per:
+                    print(f"{operation} {s} stops: peak {per[s].get('peak_MB', 0):.1f} MB, "
+                          f"first window in a fresh process {per[s].get('startup_ms', 0):.0f} ms")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
