@@ -385,8 +385,9 @@ Network NetworkFromJsonText(std::string_view text)
     nlohmann::ordered_json json;
     try {
         json = nlohmann::ordered_json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        // The library's own text names the line and column; drop its prefix.
+    } catch (const nlohmann::json::exception& error) {
+        // The library's own text names the line and column of a syntax error,
+        // and the text of a number too large for any double; drop its prefix.
         std::string message = error.what();
         if (const auto start = message.find("] "); start != std::string::npos)
             message = message.substr(start + 2);

@@ -396,6 +396,8 @@ std::vector<DescriptionFault> DescriptionFaults()
 {
     return {
         {"Syntax", R"("stops": [)", R"("stops": [,)", "not valid JSON: parse error at line 4, column 13: syntax error"},
+        {"NumberBeyondAnyDouble", R"("number": 12)", R"("number": 1e999)",
+         "not valid JSON: number overflow parsing '1e999'"},
         {"UnknownKey", R"("name": "12")", R"("name": "12", "endstops": "x")",
          "lines[0] (line 12): unknown key \"endstops\" (known keys: number, name, endStops, routeDescription, notes, "
          "route, departures)"},
