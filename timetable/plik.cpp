@@ -14,14 +14,6 @@ EFOpenError::EFOpenError(const std::string& fileName, const std::string& reason)
 {
 }
 
-namespace {
-
-// Files up to this size are held in memory; a larger one (which no real
-// timetable reaches) is read record by record from the open stream.
-constexpr std::uintmax_t kMaxImageSize = std::uintmax_t{128} << 20;
-
-}  // namespace
-
 // One open data file: its bytes, and the indexes of its records by number and
 // (for stops) by name, built on the first lookup.
 class TPlik::DataFile {
@@ -41,34 +33,27 @@ public:
         m_size = fs::file_size(name, error);
         if (error)
             throw EFOpenError(name, "nie można ustalić długości pliku");
-        if (m_size <= kMaxImageSize) {
-            m_image.resize(static_cast<std::size_t>(m_size));
-            m_stream.read(reinterpret_cast<char*>(m_image.data()), static_cast<std::streamsize>(m_image.size()));
-            if (static_cast<std::uintmax_t>(m_stream.gcount()) != m_size)
-                throw EFOpenError(name, "błąd odczytu");
-            m_inMemory = true;
-        }
+        // Before anything is read: a sparse file of many gigabytes costs
+        // nothing on disk but would cost its size in memory.
+        if (m_size > kMaxFileSize)
+            throw EFOpenError(name, "plik ma ponad 128 MB, więcej niż rozkład jazdy dowolnego miasta");
+        m_image.resize(static_cast<std::size_t>(m_size));
+        m_stream.read(reinterpret_cast<char*>(m_image.data()), static_cast<std::streamsize>(m_image.size()));
+        if (static_cast<std::uintmax_t>(m_stream.gcount()) != m_size)
+            throw EFOpenError(name, "błąd odczytu");
         const std::uintmax_t body = m_size > kHeaderSize ? m_size - kHeaderSize : 0;
         m_recordCount = static_cast<std::int64_t>((body + m_recordSize - 1) / m_recordSize);
         m_lastLength = body == 0 ? 0 : static_cast<std::size_t>(body - (body - 1) / m_recordSize * m_recordSize);
     }
 
     // Copies up to n bytes from the file offset; returns how many there were.
-    std::size_t Read(std::uintmax_t offset, std::uint8_t* destination, std::size_t n)
+    std::size_t Read(std::uintmax_t offset, std::uint8_t* destination, std::size_t n) const
     {
         if (offset >= m_size)
             return 0;
         const std::size_t count = static_cast<std::size_t>(std::min<std::uintmax_t>(n, m_size - offset));
-        if (m_inMemory) {
-            std::memcpy(destination, m_image.data() + offset, count);
-            return count;
-        }
-        m_stream.clear();
-        m_stream.seekg(static_cast<std::streamoff>(offset));
-        m_stream.read(reinterpret_cast<char*>(destination), static_cast<std::streamsize>(count));
-        const auto got = static_cast<std::size_t>(std::max<std::streamsize>(m_stream.gcount(), 0));
-        m_stream.clear();
-        return got;
+        std::memcpy(destination, m_image.data() + offset, count);
+        return count;
     }
 
     // Reads record n (from 1) into the buffer; returns the number of bytes read.
@@ -84,8 +69,6 @@ public:
     // reused working buffer, go to `working`.
     std::optional<std::int64_t> FindByNumber(std::int32_t number, std::uint8_t* working)
     {
-        if (!m_inMemory)
-            return literalScan(working, [number](const std::uint8_t* r) { return numberOf(r) == number; });
         buildIndexes();
         const auto it = m_byNumber.find(number);
         if (it == m_byNumber.end())
@@ -97,8 +80,6 @@ public:
     // The same for the stop name text at offset 4, 300 bytes wide.
     std::optional<std::int64_t> FindByName(std::string_view name, std::uint8_t* working)
     {
-        if (!m_inMemory)
-            return literalScan(working, [name](const std::uint8_t* r) { return nameOf(r) == name; });
         buildIndexes();
         const auto it = m_byName.find(name);
         if (it == m_byName.end())
@@ -135,19 +116,6 @@ private:
         return m_image.data() + recordOffset(n);
     }
 
-    template <typename Match>
-    std::optional<std::int64_t> literalScan(std::uint8_t* working, Match match)
-    {
-        std::vector<std::uint8_t> buffer(m_recordSize, 0);
-        for (std::int64_t n = 1; ReadRecord(n, buffer.data()) > 0; ++n) {
-            if (match(buffer.data())) {
-                std::memcpy(working, buffer.data(), m_recordSize);
-                return n;
-            }
-        }
-        return std::nullopt;
-    }
-
     void buildIndexes()
     {
         if (m_indexed)
@@ -172,8 +140,7 @@ private:
 
     std::size_t m_recordSize;
     std::ifstream m_stream;                 // open for the accessor's whole life
-    std::uintmax_t m_size = 0;              // bytes in the file
-    bool m_inMemory = false;                // m_image holds the whole file
+    std::uintmax_t m_size = 0;              // bytes in the file, at most kMaxFileSize
     std::vector<std::uint8_t> m_image;      // the file's bytes
     std::int64_t m_recordCount = 0;         // records, a short last one included
     std::size_t m_lastLength = 0;           // bytes of the last record
