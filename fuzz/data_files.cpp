@@ -5,7 +5,8 @@
 // the line timetable on every line, stop, passage, variant and day type the
 // files yield, the connection search between their stops, and the printed
 // sheet's data. The record accessors assert on their indexes, and this
-// build keeps assertions on.
+// build keeps assertions on. The same files also go through trbdat dump,
+// which may refuse them, but only with an error that says why.
 //
 // The work per input is bounded (a few lines, a few stops per line, a few
 // passages and variants), so that one input runs in milliseconds.
@@ -28,6 +29,8 @@
 #include "timetable/obiekty.h"
 #include "timetable/plik.h"
 #include "tools/network.h"
+#include "tools/network_json.h"
+#include "tools/network_read.h"
 
 namespace {
 
@@ -333,6 +336,20 @@ void ExerciseSearch(const TPlik& plik, const std::vector<std::int32_t>& stops)
         }
 }
 
+// trbdat dump: the files read back into a network and described. Either may
+// refuse with a std::runtime_error; a description that is written reads back
+// to the same network, or is refused in the same way.
+void ExerciseDump(const DataFiles& files)
+{
+    try {
+        const Network network = DecodeNetwork(files.lineFile, files.stopFile);
+        const std::string description = NetworkToJsonText(network);
+        FUZZ_CHECK(NetworkFromJsonText(description) == network);
+    } catch (const std::runtime_error& error) {
+        FUZZ_CHECK(std::string_view(error.what()).size() > 0);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -370,5 +387,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     ExerciseLinesAtStops(plik, stops);
     ExerciseSearch(plik, stops);
+    ExerciseDump(files);
     return 0;
 }

@@ -231,6 +231,9 @@ void DescriptionSeeds(const fs::path& directory, const std::vector<Network>& net
  "lines": [{"number": 1, "name": "1", "route": [["Rynek", 0, 0], ["P\u0119tla", 5, "-"], [2, 7]],
             "departures": {"workdays": ["5:05", "6:10 b", "25:00 a"]}}]})");
     seed(R"({"version": "3.2", "date": "2024-02-30", "stops": []})");
+    seed(R"({"stops": [{"number": 1, "name": "A"}], "lines": [{"number": 1, "name": "1", "route": [["A", 0]],
+ "departures": {"sundays": ["7:05 a )" +
+         std::string(70, 'n') + R"("]}}]})");
     seed(R"({"marks": [{"letter": "n", "text": "x"}, {"letter": "n"}], "lines": [{"number": 0}]})");
     seed(R"({"stops": [{"number": 1, "name": "A", "lines": [5, 5]}], "lines": [{"number": 5, "name": "5",
  "route": [["A", 3], ["A", 2]]}]})");
@@ -261,6 +264,9 @@ void StoreSeeds(const fs::path& directory)
         "kolory\\2\\name=Po\nkolory\\2\\data=@Variant(\\0\\0\\0\\x7f)\n"
         "kolory\\3\\data=dword:1\nkolory\\size=3\n"
         "Ulubione\\1\\name=Rynek\nUlubione\\2\\name=RYNEK\nUlubione\\3\\name=a&b\nUlubione\\size=3\n",
+        // A size far beyond the values there.
+        "[2.0]\nKolory\\size=2147483647\nKolory\\1\\name=Standardowe\nKolory\\1\\data=dword:0\n"
+        "Ulubione\\size=-1\nUlubione\\01\\name=Rynek\n",
         // An empty key, and nothing at all.
         "[2.0]\nUlubione\\size=0\n",
         "",
