@@ -97,6 +97,8 @@ void ExerciseStopList(const TPlik& plik)
         FUZZ_CHECK(plik.FindStopByName(names[i], stop) == TPlik::ResultFound);
         FUZZ_CHECK(stop.Name() == names[i]);
     }
+    // No stop has a name longer than its field.
+    FUZZ_CHECK(plik.FindStopByName(std::string(StopRecord::kNameWidth + 1, 'x'), stop) == TPlik::ResultMissing);
 }
 
 void CheckRouteListing(const TLinia& linia, std::span<const ListaPrzys> rows, int asked, int variant,
@@ -119,8 +121,9 @@ void CheckRouteListing(const TLinia& linia, std::span<const ListaPrzys> rows, in
         FUZZ_CHECK(info.served || row.positionState == kBeforeStop);
         FUZZ_CHECK(row.occurrence >= 1 && row.occurrence <= kRouteSlots);
         FUZZ_CHECK(row.stopName == linia.StopName(row.stopNumber));
-        // The route panel's hint moves a departure by a row's minutes.
-        HourEntry departure{23, 59, 0, 0};
+        // The route panel's hint moves a departure by a row's minutes (back
+        // over midnight when they are negative).
+        HourEntry departure{0, 0, 0, 0};
         ShiftTime(departure, row.minutes);
         FUZZ_CHECK(departure.hour < 24 && departure.minute < 60);
     }
@@ -273,7 +276,7 @@ void ExerciseLine(TLinia& linia, const TPlik& plik, const FileHeader& header, st
     const bool exists = plik.FindLine(lineNumber, record) == TPlik::ResultFound;
     try {
         linia.LoadLine(lineNumber);
-        FUZZ_CHECK(exists);
+        FUZZ_CHECK(exists && linia.CurrentLineNumber() == lineNumber);
     } catch (const EBrakDanych&) {
         FUZZ_CHECK(!exists);
         FUZZ_CHECK(linia.RouteStopCount() == 0 && linia.VariantCount() == 0);

@@ -265,8 +265,8 @@ void StoreSeeds(const fs::path& directory)
         "kolory\\3\\data=dword:1\nkolory\\size=3\n"
         "Ulubione\\1\\name=Rynek\nUlubione\\2\\name=RYNEK\nUlubione\\3\\name=a&b\nUlubione\\size=3\n",
         // A size far beyond the values there.
-        "[2.0]\nKolory\\size=2147483647\nKolory\\1\\name=Standardowe\nKolory\\1\\data=dword:0\n"
-        "Ulubione\\size=-1\nUlubione\\01\\name=Rynek\n",
+        ("[2.0]\nKolory\\size=2147483647\nKolory\\1\\name=Standardowe\nKolory\\1\\data=dword:0\n"
+         "Ulubione\\size=-1\nUlubione\\01\\name=Rynek\n"),
         // An empty key, and nothing at all.
         "[2.0]\nUlubione\\size=0\n",
         "",

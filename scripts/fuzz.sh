@@ -9,8 +9,7 @@
 #
 #   TRB_FUZZ_SECONDS    how long each fuzzer runs (default 60)
 #   TRB_FUZZ_BUILD_DIR  the build directory (default build-fuzz)
-#   TRB_FUZZ_JOBS       fuzzing processes per fuzzer (default 1; more runs
-#                       libFuzzer's fork mode)
+#   TRB_FUZZ_JOBS       fuzzing processes per fuzzer (default 1)
 #   TRB_FUZZ_ONLY       run only the fuzzers named here (e.g. "store data_files")
 #
 # What the fuzzers learn stays in $build/corpus/<name>/, so a later run goes on
@@ -20,6 +19,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TRB_FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${TRB_FUZZ_SECONDS:-60}
 jobs=${TRB_FUZZ_JOBS:-1}
+# shellcheck disable=SC2206
 fuzzers=(${TRB_FUZZ_ONLY:-data_files description store})
 
 "$root/scripts/setup-debian.sh"
@@ -37,6 +37,18 @@ fi
 export ASAN_OPTIONS=abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
+# A run longer than two minutes, or of several jobs, goes in libFuzzer's fork
+# mode: the inputs run in child processes that it replaces every half minute
+# or so. AddressSanitizer keeps the stack of every allocation, and the stacks
+# it walks through Qt (built without frame pointers) are mostly unique, so a
+# single process grows by a megabyte or two a second and would at length hit
+# the memory limit without any fault of the program's. A short run stays in
+# one process, which runs more inputs in its time.
+parallel=()
+if [ "$jobs" -gt 1 ] || [ "$seconds" -gt 120 ]; then
+    parallel=(-fork="$jobs")
+fi
+#
 # Options of each fuzzer beyond the shared ones. The store fuzzer does not look
 # for leaks after every input: Qt keeps the settings files it has parsed in a
 # cache that outlives an input, so every input would cost a full leak scan.
@@ -45,11 +57,6 @@ declare -A extra=(
     [description]="-max_len=131072"
     [store]="-max_len=8192 -detect_leaks=0"
 )
-
-parallel=()
-if [ "$jobs" -gt 1 ]; then
-    parallel=(-fork="$jobs")
-fi
 
 failed=()
 for name in "${fuzzers[@]}"; do
@@ -64,7 +71,9 @@ for name in "${fuzzers[@]}"; do
         failed+=("$name")
         tail -n 60 "$build/fuzz-$name.log" >&2
     fi
-    grep -E '^stat::(number_of_executed_units|peak_rss_mb)' "$build/fuzz-$name.log" || true
+    # The inputs run and the memory taken (in fork mode, the last progress line).
+    grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|#[0-9]+: cov:)' "$build/fuzz-$name.log" |
+        tail -n 2 || true
 done
 
 if [ ${#failed[@]} -ne 0 ]; then
