@@ -30,10 +30,16 @@ cmake --build "$build" --target fuzz_seeds "${fuzzers[@]/#/fuzz_}"
 "$build/fuzz/fuzz_seeds" "$build/seeds"
 mkdir -p "$build/findings"
 
-# The files a fuzzer writes go to memory where there is a memory file system.
+# The files the fuzzers write go to a directory of this run's own, in memory
+# where there is a memory file system, removed at the end (a fuzzing process
+# that is stopped leaves its files behind).
+base=${TMPDIR:-/tmp}
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then
-    export TMPDIR=/dev/shm
+    base=/dev/shm
 fi
+scratch=$(mktemp -d "$base/trb-fuzz-run.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+export TMPDIR=$scratch
 export ASAN_OPTIONS=abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
