@@ -19,3 +19,13 @@ if(TRB_SANITIZE)
         -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_link_options(trb_flags INTERFACE -fsanitize=address,undefined)
 endif()
+
+# The fuzzing build: every target of the project gets libFuzzer's coverage
+# instrumentation and the two sanitizers; only the fuzzers themselves link
+# libFuzzer's main (fuzz/CMakeLists.txt). -O2 keeps them fast while the
+# assertions of the record accessors stay on.
+if(TRB_FUZZ)
+    target_compile_options(trb_flags INTERFACE
+        -O2 -g -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_link_options(trb_flags INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,5 +1,6 @@
 #include "platform/registryfile.h"
 
+#include <QSet>
 #include <algorithm>
 #include <stdexcept>
 
@@ -34,6 +35,37 @@ QString StoredKey(const QSettings& settings, const QString& key)
         if (SameName(group, key))
             return group;
     return {};
+}
+
+// The elements of a key that the file holds, by their index (from 1), in
+// order. Only these are read: the key's size is the file's word, and a
+// spoilt or hand-edited file may claim two thousand million values.
+std::vector<int> ElementIndexes(QSettings& settings, const QString& stored)
+{
+    settings.beginGroup(stored);
+    const QStringList groups = settings.childGroups();
+    settings.endGroup();
+    std::vector<int> indexes;
+    for (const QString& group : groups) {
+        bool number = false;
+        const int index = group.toInt(&number);
+        // An element is spelt as QSettings writes it: "7", never "07" or "+7".
+        if (number && index >= 1 && QString::number(index) == group)
+            indexes.push_back(index);
+    }
+    std::sort(indexes.begin(), indexes.end());
+    return indexes;
+}
+
+// Whether no name of the set is the same without regard to case; if so, the
+// name joins the set. One look-up per name, however many a file holds.
+bool Unseen(QSet<QString>& names, const QString& name)
+{
+    const QString folded = name.toCaseFolded();
+    if (names.contains(folded))
+        return false;
+    names.insert(folded);
+    return true;
 }
 
 QString IntegerData(std::uint32_t value)
@@ -96,17 +128,18 @@ std::optional<FileRegistry::Values> FileRegistry::Load(const QString& key) const
     const QString stored = StoredKey(settings, key);
     if (stored.isEmpty())
         return std::nullopt;
+    const std::vector<int> elements = ElementIndexes(settings, stored);
     Values values;
+    QSet<QString> known;  // the names taken so far, case-folded
     const int size = settings.beginReadArray(stored);
-    for (int i = 0; i < size; ++i) {
-        settings.setArrayIndex(i);
+    for (const int element : elements) {
+        if (element > size)
+            break;
+        settings.setArrayIndex(element - 1);
         const QVariant name = settings.value(kName);
         if (name.typeId() != QMetaType::QString)
             continue;
-        bool known = false;
-        for (const Value& value : values)
-            known = known || SameName(value.name, name.toString());
-        if (known)
+        if (!Unseen(known, name.toString()))
             continue;
         // A list or a variant written by hand is a value of another type.
         const QVariant data = settings.value(kData);

@@ -13,14 +13,6 @@ EFOpenError::EFOpenError(const std::string& fileName, const std::string& reason)
 {
 }
 
-namespace {
-
-// Files up to this size are held in memory; a larger one (which no real
-// timetable reaches) is read record by record from the open stream.
-constexpr std::uintmax_t kMaxImageSize = std::uintmax_t{128} << 20;
-
-}  // namespace
-
 // One open data file: its bytes, and the indexes of its records by number and
 // (for stops) by name, built when it is opened.
 class TPlik::DataFile {
@@ -40,38 +32,30 @@ public:
         m_size = fs::file_size(name, error);
         if (error)
             throw EFOpenError(name, "nie można ustalić długości pliku");
-        if (m_size <= kMaxImageSize) {
-            m_image.resize(static_cast<std::size_t>(m_size));
-            m_stream.read(reinterpret_cast<char*>(m_image.data()), static_cast<std::streamsize>(m_image.size()));
-            if (static_cast<std::uintmax_t>(m_stream.gcount()) != m_size)
-                throw EFOpenError(name, "błąd odczytu");
-            m_inMemory = true;
-        }
+        // Before anything is read: a sparse file of many gigabytes costs
+        // nothing on disk but would cost its size in memory.
+        if (m_size > kMaxFileSize)
+            throw EFOpenError(name, "plik ma ponad 128 MB, więcej niż rozkład jazdy dowolnego miasta");
+        m_image.resize(static_cast<std::size_t>(m_size));
+        m_stream.read(reinterpret_cast<char*>(m_image.data()), static_cast<std::streamsize>(m_image.size()));
+        if (static_cast<std::uintmax_t>(m_stream.gcount()) != m_size)
+            throw EFOpenError(name, "błąd odczytu");
         const std::uintmax_t body = m_size > kHeaderSize ? m_size - kHeaderSize : 0;
         m_recordCount = static_cast<std::int64_t>((body + m_recordSize - 1) / m_recordSize);
         m_lastLength = body == 0 ? 0 : static_cast<std::size_t>(body - (body - 1) / m_recordSize * m_recordSize);
         // Built here rather than on the first lookup, so that the first click
         // after start-up costs what every other click costs.
-        if (m_inMemory)
-            buildIndexes();
+        buildIndexes();
     }
 
     // Copies up to n bytes from the file offset; returns how many there were.
-    std::size_t Read(std::uintmax_t offset, std::uint8_t* destination, std::size_t n)
+    std::size_t Read(std::uintmax_t offset, std::uint8_t* destination, std::size_t n) const
     {
         if (offset >= m_size)
             return 0;
         const std::size_t count = static_cast<std::size_t>(std::min<std::uintmax_t>(n, m_size - offset));
-        if (m_inMemory) {
-            std::memcpy(destination, m_image.data() + offset, count);
-            return count;
-        }
-        m_stream.clear();
-        m_stream.seekg(static_cast<std::streamoff>(offset));
-        m_stream.read(reinterpret_cast<char*>(destination), static_cast<std::streamsize>(count));
-        const auto got = static_cast<std::size_t>(std::max<std::streamsize>(m_stream.gcount(), 0));
-        m_stream.clear();
-        return got;
+        std::memcpy(destination, m_image.data() + offset, count);
+        return count;
     }
 
     // Reads record n (from 1) into the buffer; returns the number of bytes read.
@@ -87,8 +71,6 @@ public:
     // false, leaving the destination untouched, when there is none.
     bool FindByNumber(std::int32_t number, std::uint8_t* destination)
     {
-        if (!m_inMemory)
-            return copyOut(literalScan([number](const std::uint8_t* r) { return numberOf(r) == number; }), destination);
         const auto it = m_byNumber.find(number);
         return copyOut(it == m_byNumber.end() ? nullptr : scannedRecord(it->second), destination);
     }
@@ -96,8 +78,6 @@ public:
     // The same for the stop name text at offset 4, 300 bytes wide.
     bool FindByName(std::string_view name, std::uint8_t* destination)
     {
-        if (!m_inMemory)
-            return copyOut(literalScan([name](const std::uint8_t* r) { return nameOf(r) == name; }), destination);
         const auto it = m_byName.find(name);
         return copyOut(it == m_byName.end() ? nullptr : scannedRecord(it->second), destination);
     }
@@ -141,18 +121,6 @@ private:
         return true;
     }
 
-    // The first record in file order that matches, read by position into a
-    // zeroed working buffer that every read reuses; null when none does.
-    template <typename Match>
-    const std::uint8_t* literalScan(Match match)
-    {
-        m_working.assign(m_recordSize, 0);
-        for (std::int64_t n = 1; ReadRecord(n, m_working.data()) > 0; ++n)
-            if (match(m_working.data()))
-                return m_working.data();
-        return nullptr;
-    }
-
     void buildIndexes()
     {
         if (m_recordCount > 0 && m_lastLength < m_recordSize) {
@@ -173,14 +141,12 @@ private:
     }
 
     std::size_t m_recordSize;
-    std::ifstream m_stream;                 // open for the accessor's whole life
-    std::uintmax_t m_size = 0;              // bytes in the file
-    bool m_inMemory = false;                // m_image holds the whole file
-    std::vector<std::uint8_t> m_image;      // the file's bytes
-    std::int64_t m_recordCount = 0;         // records, a short last one included
-    std::size_t m_lastLength = 0;           // bytes of the last record
-    std::vector<std::uint8_t> m_shortLast;  // a short last record as a scan reads it
-    std::vector<std::uint8_t> m_working;    // a scan's working buffer, for a file not held in memory
+    std::ifstream m_stream;                                       // open for the accessor's whole life
+    std::uintmax_t m_size = 0;                                    // bytes in the file, at most kMaxFileSize
+    std::vector<std::uint8_t> m_image;                            // the file's bytes
+    std::int64_t m_recordCount = 0;                               // records, a short last one included
+    std::size_t m_lastLength = 0;                                 // bytes of the last record
+    std::vector<std::uint8_t> m_shortLast;                        // a short last record as a scan reads it
     std::unordered_map<std::int32_t, std::int64_t> m_byNumber;    // record number -> first position
     std::unordered_map<std::string_view, std::int64_t> m_byName;  // stop name -> first position
 };

@@ -9,6 +9,11 @@
 // once; every answer is exactly that of a fresh linear scan of the file,
 // including the first match in file order and the way a short last record is
 // read over the bytes of the record before it.
+//
+// Only a regular file (or a link to one) of at most kMaxFileSize bytes is
+// opened: a directory, a pipe, a device or a socket has no records, and a
+// larger file is no timetable, whatever its header says. Refusing it keeps
+// every walk over the records (the stop list, the lookups) bounded.
 
 #include <cstdint>
 #include <fstream>
@@ -25,8 +30,13 @@ public:
     static constexpr int ResultMissing = -100;  // no such record, or the files are closed
     static constexpr int ResultEnd = 10;        // no bytes at that position (past the last record)
 
+    // 128 MiB: some twenty thousand lines or nearly two hundred thousand stops,
+    // far more than the timetable of any city.
+    static constexpr std::uintmax_t kMaxFileSize = std::uintmax_t{128} << 20;
+
     // Opens the line file, then the stop file. Throws EFOpenError naming the
-    // file when one is missing, is not a regular file or cannot be read.
+    // file when one is missing, is not a regular file, is larger than
+    // kMaxFileSize or cannot be read.
     TPlik(const std::string& lineFileName, const std::string& stopFileName);
     ~TPlik();
     TPlik(const TPlik&) = delete;

@@ -19,6 +19,8 @@ using namespace checked;
 
 constexpr std::int32_t kMaxOffset = 24 * 60 - 1;  // a run takes less than a day
 constexpr std::uint8_t kMaxHour = kHourEnd - 1;   // 24 to 29 are times after midnight
+// A time, a variant letter and the letters of eight marks, with room to spare.
+constexpr std::size_t kMaxDepartureText = 64;
 
 std::int16_t Int16(const std::string& digits, const std::string& at)
 {
@@ -317,6 +319,11 @@ private:
         if (!value.is_string())
             Fail(at, "must be a string such as \"7:05\", \"7:05 b\" or \"7:05 b ns\", not " + KindOf(value));
         const std::string text = value.get<std::string>();
+        // The pattern match recurses once per character of a long word: tens
+        // of thousands of them would run out of stack.
+        if (text.size() > kMaxDepartureText)
+            Fail(at, "is " + std::to_string(text.size()) + " characters long; a departure such as \"7:05 b ns\" " +
+                         "takes at most " + std::to_string(kMaxDepartureText));
         const std::string here = at + " " + Quoted(text);
         std::smatch match;
         if (!std::regex_match(text, match, pattern))
@@ -385,8 +392,9 @@ Network NetworkFromJsonText(std::string_view text)
     nlohmann::ordered_json json;
     try {
         json = nlohmann::ordered_json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        // The library's own text names the line and column; drop its prefix.
+    } catch (const nlohmann::json::exception& error) {
+        // The library's own text names the line and column of a syntax error,
+        // and the text of a number too large for any double; drop its prefix.
         std::string message = error.what();
         if (const auto start = message.find("] "); start != std::string::npos)
             message = message.substr(start + 2);

@@ -396,6 +396,8 @@ std::vector<DescriptionFault> DescriptionFaults()
 {
     return {
         {"Syntax", R"("stops": [)", R"("stops": [,)", "not valid JSON: parse error at line 4, column 13: syntax error"},
+        {"NumberBeyondAnyDouble", R"("number": 12)", R"("number": 1e999)",
+         "not valid JSON: number overflow parsing '1e999'"},
         {"UnknownKey", R"("name": "12")", R"("name": "12", "endstops": "x")",
          "lines[0] (line 12): unknown key \"endstops\" (known keys: number, name, endStops, routeDescription, notes, "
          "route, departures)"},
@@ -444,6 +446,10 @@ std::vector<DescriptionFault> DescriptionFaults()
         {"NotATime", R"("7:05")", R"("7.05")",
          kLine + "departures.workdays[0] \"7.05\": must be a time, then optionally the variant letter, then "
                  "optionally mark letters, as in \"7:05\", \"7:05 b\" or \"7:05 b ns\""},
+        // Long enough to exhaust the stack of a backtracking pattern match.
+        {"DepartureFarTooLong", R"("7:05")", "\"7:05 a " + Repeat("n", 100000) + "\"",
+         kLine + "departures.workdays[0]: is 100007 characters long; a departure such as \"7:05 b ns\" takes at "
+                 "most 64"},
         {"UnknownVariant", R"("7:20 b n")", R"("7:20 d n")",
          kLine + "departures.workdays[1] \"7:20 d n\": unknown variant \"d\"; the line has variants a to b"},
         {"UnknownMark", R"("7:20 b n")", R"("7:20 b nś")",

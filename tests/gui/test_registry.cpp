@@ -171,6 +171,36 @@ TEST_F(RegistryTest, HandEditedDuplicateNameCountsOnce)
     EXPECT_EQ(Reopened()->ValueNames(u"Kolory"_s), (QStringList{u"Po"_s, u"Godzina"_s}));
 }
 
+TEST_F(RegistryTest, HandEditedSizeFarBeyondItsValuesReadsOnlyWhatIsThere)
+{
+    // The size claims the largest 32-bit count; the values there are 1 and 3
+    // (2 is missing), and "07" is no element's spelling.
+    WriteFile("[2.0]\nKolory\\size=2147483647\nKolory\\1\\name=Po\nKolory\\1\\data=dword:1\n"
+              "Kolory\\3\\name=Godzina\nKolory\\3\\data=dword:3\nKolory\\07\\name=Przed\n"
+              "Ulubione\\size=-5\nUlubione\\1\\name=Rynek\n");
+    EXPECT_EQ(registry->ValueNames(u"Kolory"_s), (QStringList{u"Po"_s, u"Godzina"_s}));
+    EXPECT_EQ(registry->ReadInteger(u"Kolory"_s, u"Godzina"_s), 3u);
+    EXPECT_TRUE(registry->ValueNames(u"Ulubione"_s).isEmpty());
+    // The next write keeps the values that were there, under a true size.
+    registry->WriteInteger(u"Kolory"_s, u"Zaznaczony"_s, 6);
+    EXPECT_EQ(Reopened()->ValueNames(u"Kolory"_s), (QStringList{u"Po"_s, u"Godzina"_s, u"Zaznaczony"_s}));
+    EXPECT_TRUE(FileText().contains(u"Kolory\\size=3\n"_s)) << FileText().toStdString();
+}
+
+TEST_F(RegistryTest, ManyValuesWithDuplicatesCountEachNameOnce)
+{
+    // 20000 names, each written twice in two spellings.
+    std::string text = "[2.0]\nUlubione\\size=40000\n";
+    for (int i = 0; i < 40000; ++i)
+        text += "Ulubione\\" + std::to_string(i + 1) + "\\name=" + (i % 2 ? "PRZYSTANEK " : "przystanek ") +
+                std::to_string(i / 2) + "\n";
+    WriteFile(text);
+    const QStringList names = registry->ValueNames(u"Ulubione"_s);
+    ASSERT_EQ(names.size(), 20000);
+    EXPECT_EQ(names.front(), u"przystanek 0"_s);
+    EXPECT_EQ(names.back(), u"przystanek 19999"_s);
+}
+
 TEST_F(RegistryTest, NamesAreKeptExactly)
 {
     const QStringList names{u"Plac/Targowy"_s,  u"Dworzec\\PKP"_s,

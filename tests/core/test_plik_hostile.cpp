@@ -1,0 +1,232 @@
+// TPlik on data files that are not what they seem: whatever file-system
+// object is named l.dat or p.dat, opening it either fails with the file-open
+// error naming the file, or gives an accessor whose header read says whether
+// the file is a timetable. Nothing here can wait for data: a named pipe has a
+// writer of the test's own, and no other object blocks on opening.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "tests/support/fixture.h"
+#include "timetable/errors.h"
+#include "timetable/plik.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A regular file of exactly that size whose bytes are a valid header (for
+// that file) followed by zeros; the rest of a large one takes no disk space.
+void WriteSparse(const fs::path& file, std::uintmax_t size, bool lineFile)
+{
+    Network network;
+    WriteBytes(file, lineFile ? LineFileBytes(network) : StopFileBytes(network));
+    fs::resize_file(file, size);
+}
+
+// Makes a Unix socket at the path; the descriptor stays open with the test.
+int MakeSocket(const fs::path& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = path.string();
+    if (fd < 0 || name.size() >= sizeof address.sun_path)
+        return -1;
+    std::memcpy(address.sun_path, name.c_str(), name.size() + 1);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+enum class Outcome {
+    OpenError,    // construction fails with the file-open error naming the file
+    NotAccepted,  // the accessor is made; the header read does not pass the check
+};
+
+struct HostileCase {
+    const char* name;
+    // Puts the object at the path; false when this system cannot make it.
+    std::function<bool(const fs::path& path, bool lineFile, std::vector<int>& descriptors)> make;
+    Outcome outcome;
+};
+
+std::ostream& operator<<(std::ostream& out, const HostileCase& c)
+{
+    return out << c.name;
+}
+
+const std::vector<HostileCase>& Cases()
+{
+    using Descriptors = std::vector<int>;
+    static const std::vector<HostileCase> cases = {
+        {"Directory", [](const fs::path& p, bool, Descriptors&) { return fs::create_directory(p); },
+         Outcome::OpenError},
+        {"NamedPipe",
+         [](const fs::path& p, bool, Descriptors& fds) {
+             // A writer of the test's own, so that even an open for reading would not wait.
+             if (::mkfifo(p.c_str(), 0644) != 0)
+                 return false;
+             fds.push_back(::open(p.c_str(), O_RDWR | O_NONBLOCK));
+             return fds.back() >= 0;
+         },
+         Outcome::OpenError},
+        {"LinkToDevZero",
+         [](const fs::path& p, bool, Descriptors&) {
+             fs::create_symlink("/dev/zero", p);
+             return true;
+         },
+         Outcome::OpenError},
+        {"LinkToDevUrandom",
+         [](const fs::path& p, bool, Descriptors&) {
+             fs::create_symlink("/dev/urandom", p);
+             return true;
+         },
+         Outcome::OpenError},
+        {"DanglingLink",
+         [](const fs::path& p, bool, Descriptors&) {
+             fs::create_symlink(p.parent_path() / "nowhere", p);
+             return true;
+         },
+         Outcome::OpenError},
+        {"LinkToItself",
+         [](const fs::path& p, bool, Descriptors&) {
+             fs::create_symlink(p.filename(), p);
+             return true;
+         },
+         Outcome::OpenError},
+        {"Socket",
+         [](const fs::path& p, bool, Descriptors& fds) {
+             fds.push_back(MakeSocket(p));
+             return fds.back() >= 0;
+         },
+         Outcome::OpenError},
+        {"Unreadable",
+         [](const fs::path& p, bool lineFile, Descriptors&) {
+             // Permissions do not stop the superuser, who reads anything.
+             if (::geteuid() == 0)
+                 return false;
+             WriteSparse(p, kHeaderSize, lineFile);
+             fs::permissions(p, fs::perms::none);
+             return true;
+         },
+         Outcome::OpenError},
+        {"HugeSparseWithAValidHeader",
+         [](const fs::path& p, bool lineFile, Descriptors&) {
+             WriteSparse(p, std::uintmax_t{6} << 30, lineFile);
+             return true;
+         },
+         Outcome::OpenError},
+        {"JustOverTheLargestTimetable",
+         [](const fs::path& p, bool lineFile, Descriptors&) {
+             WriteSparse(p, TPlik::kMaxFileSize + 1, lineFile);
+             return true;
+         },
+         Outcome::OpenError},
+        {"Empty",
+         [](const fs::path& p, bool, Descriptors&) {
+             WriteBytes(p, {});
+             return true;
+         },
+         Outcome::NotAccepted},
+        {"ShorterThanAHeader",
+         [](const fs::path& p, bool lineFile, Descriptors&) {
+             WriteSparse(p, kHeaderSize, lineFile);
+             fs::resize_file(p, 36);  // the magic text and its NUL, but no format version
+             return true;
+         },
+         Outcome::NotAccepted},
+    };
+    return cases;
+}
+
+// Which of the two files is the hostile one.
+class PlikHostileTest : public ::testing::TestWithParam<std::tuple<HostileCase, bool>> {
+protected:
+    ~PlikHostileTest() override
+    {
+        for (const int fd : descriptors)
+            if (fd >= 0)
+                ::close(fd);
+    }
+
+    TempDir dir;
+    std::vector<int> descriptors;
+};
+
+}  // namespace
+
+TEST_P(PlikHostileTest, OpenErrorNamingTheFileOrAHeaderThatFailsItsCheck)
+{
+    const auto& [c, hostileLineFile] = GetParam();
+    const fs::path line = dir.Path() / "l.dat";
+    const fs::path stop = dir.Path() / "p.dat";
+    // The other file is a good one.
+    if (hostileLineFile)
+        WriteBytes(stop, StopFileBytes({}));
+    else
+        WriteBytes(line, LineFileBytes({}));
+    if (!c.make(hostileLineFile ? line : stop, hostileLineFile, descriptors))
+        GTEST_SKIP() << "this system cannot make that object here";
+    const std::string hostile = (hostileLineFile ? line : stop).string();
+
+    std::optional<TPlik> plik;
+    try {
+        plik.emplace(line.string(), stop.string());
+    } catch (const EFOpenError& error) {
+        EXPECT_EQ(c.outcome, Outcome::OpenError) << error.what();
+        EXPECT_EQ(error.FileName(), hostile);
+        EXPECT_NE(std::string(error.what()).find(hostile), std::string::npos) << error.what();
+        return;
+    }
+    ASSERT_EQ(c.outcome, Outcome::NotAccepted) << "opened " << hostile;
+    // Each header into a clean buffer: a short file fills only its start.
+    FileHeader stopHeader;
+    plik->ReadStopHeader(stopHeader);
+    EXPECT_EQ(StopHeaderAccepted(stopHeader), hostileLineFile);
+    FileHeader lineHeader;
+    plik->ReadLineHeader(lineHeader);
+    EXPECT_EQ(LineHeaderAccepted(lineHeader), !hostileLineFile);
+    // Run on it anyway, as after answering Yes: it holds no records.
+    std::vector<std::string> names;
+    FillStopList(names, *plik);
+    EXPECT_TRUE(names.empty());
+    LineRecord record;
+    EXPECT_EQ(plik->ReadLineRecord(1, record), TPlik::ResultEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plik, PlikHostileTest, ::testing::Combine(::testing::ValuesIn(Cases()), ::testing::Bool()),
+                         [](const auto& test) {
+                             return std::string(std::get<0>(test.param).name) +
+                                    (std::get<1>(test.param) ? "_LineFile" : "_StopFile");
+                         });
+
+TEST(PlikLargest, AFileOfTheLargestSizeOpensAndReadsToItsEnd)
+{
+    // The largest accepted stop file: a valid header and records of zeros.
+    // Its last record is cut short by the size limit.
+    TempDir dir;
+    WriteBytes(dir.Path() / "l.dat", LineFileBytes({}));
+    WriteSparse(dir.Path() / "p.dat", TPlik::kMaxFileSize, false);
+    TPlik plik(dir.File("l.dat"), dir.File("p.dat"));
+    FileHeader header;
+    plik.ReadStopHeader(header);
+    EXPECT_TRUE(StopHeaderAccepted(header));
+    const auto records = static_cast<int>((TPlik::kMaxFileSize - kHeaderSize + kStopRecordSize - 1) / kStopRecordSize);
+    StopRecord stop;
+    EXPECT_EQ(plik.ReadStopRecord(records, stop), TPlik::ResultFound);
+    EXPECT_EQ(plik.ReadStopRecord(records + 1, stop), TPlik::ResultEnd);
+    EXPECT_EQ(plik.FindStop(0, stop), TPlik::ResultFound);
+    EXPECT_EQ(plik.FindStop(1, stop), TPlik::ResultMissing);
+}
