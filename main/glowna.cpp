@@ -94,13 +94,17 @@ bool TfrmGlowna::OpenDataFiles()
     // A file that cannot be opened throws; the entry point reports it.
     m_plik = std::make_unique<TPlik>("l.dat", "p.dat");
 
+    // Both headers go into the one buffer, each over a cleared one: a file
+    // shorter than a header must not pass on the bytes of the one before.
     bool failed = false;
+    m_header = FileHeader{};
     m_plik->ReadStopHeader(m_header);
     if (!StopHeaderAccepted(m_header) &&
         show(u"Plik z danymi przystanków (p.dat) jest nieprawidłowy lub pochodzi z innej wersji programu. "
              u"\nUruchomić program ?"_s,
              u"Błąd !!!"_s, Buttons::YesNo, 2) == MessageBoxHelp::Answer::No)
         failed = true;
+    m_header = FileHeader{};
     m_plik->ReadLineHeader(m_header);
     if (!LineHeaderAccepted(m_header) &&
         show(u"Plik z danymi linii (l.dat) jest nieprawidłowy lub pochodzi z innej wersji programu. "

@@ -182,6 +182,15 @@ std::vector<HostileCase> Cases()
              return true;
          },
          kBadStopFile, kBadLineFile},
+        // The magic text and its NUL, and nothing of the format version
+        // after them: the header read before it must not lend it one.
+        {"OnlyItsMagicText",
+         [](const fs::path& p, bool lineFile, Descriptors&) {
+             WriteSparse(p, kHeaderSize, lineFile);
+             fs::resize_file(p, 36);
+             return true;
+         },
+         kBadStopFile, kBadLineFile},
     };
 }
 
