@@ -11,24 +11,15 @@
 #include "tests/support/fixture.h"
 #include "tests/support/gtfs_fixture.h"
 #include "tests/support/linia_support.h"
+#include "tests/support/tool_run.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-struct ToolRun {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
 ToolRun Trbdat(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QString::fromUtf8(TRBDAT_EXECUTABLE), arguments);
-    process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
+    return RunTool(QString::fromUtf8(TRBDAT_EXECUTABLE), arguments);
 }
 
 QString Q(const std::filesystem::path& path)

@@ -17,38 +17,13 @@
 #include <string>
 
 #include "tests/support/fixture.h"
+#include "tests/support/hostile_files.h"
 #include "timetable/errors.h"
 #include "timetable/plik.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A regular file of exactly that size whose bytes are a valid header (for
-// that file) followed by zeros; the rest of a large one takes no disk space.
-void WriteSparse(const fs::path& file, std::uintmax_t size, bool lineFile)
-{
-    Network network;
-    WriteBytes(file, lineFile ? LineFileBytes(network) : StopFileBytes(network));
-    fs::resize_file(file, size);
-}
-
-// Makes a Unix socket at the path; the descriptor stays open with the test.
-int MakeSocket(const fs::path& path)
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string name = path.string();
-    if (fd < 0 || name.size() >= sizeof address.sun_path)
-        return -1;
-    std::memcpy(address.sun_path, name.c_str(), name.size() + 1);
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 enum class Outcome {
     OpenError,    // construction fails with the file-open error naming the file

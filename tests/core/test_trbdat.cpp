@@ -11,6 +11,7 @@
 #include <set>
 
 #include "tests/support/fixture.h"
+#include "tests/support/tool_run.h"
 #include "tools/network_json.h"
 #include "tools/network_read.h"
 
@@ -505,19 +506,9 @@ INSTANTIATE_TEST_SUITE_P(Description, DescriptionFaultTest, ::testing::ValuesIn(
 
 namespace {
 
-struct ToolRun {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
 ToolRun Trbdat(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QString::fromUtf8(TRBDAT_EXECUTABLE), arguments);
-    process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
+    return RunTool(QString::fromUtf8(TRBDAT_EXECUTABLE), arguments);
 }
 
 QString Q(const std::string& text)

@@ -24,6 +24,7 @@
 #include "platform/messagebox.h"
 #include "tests/support/fixture.h"
 #include "tests/support/gui_support.h"
+#include "tests/support/hostile_files.h"
 #include "timetable/errors.h"
 
 using namespace Qt::StringLiterals;
@@ -67,31 +68,6 @@ private:
     QTimer m_timer;
     QPointer<QWidget> m_answered;  // the box already answered, while it closes
 };
-
-// A file of that size whose bytes are a valid header followed by zeros; the
-// rest of a large one takes no disk space.
-void WriteSparse(const fs::path& file, std::uintmax_t size, bool lineFile)
-{
-    Network network;
-    WriteBytes(file, lineFile ? LineFileBytes(network) : StopFileBytes(network));
-    fs::resize_file(file, size);
-}
-
-int MakeSocket(const fs::path& path)
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string name = path.filename().string();  // relative: the working directory is the test's
-    if (fd < 0 || name.size() >= sizeof address.sun_path)
-        return -1;
-    std::memcpy(address.sun_path, name.c_str(), name.size() + 1);
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 struct HostileCase {
     const char* name;

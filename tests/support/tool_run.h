@@ -1,0 +1,14 @@
+#pragma once
+// Test support: runs a command-line tool of the project and keeps what it said.
+
+#include <QString>
+#include <QStringList>
+#include <string>
+
+struct ToolRun {
+    int exitCode;  // -1 when the tool did not end normally
+    std::string out;
+    std::string err;
+};
+
+ToolRun RunTool(const QString& program, const QStringList& arguments);
