@@ -9,6 +9,7 @@
 
 #include "timetable/records.h"
 #include "tools/cp1250.h"
+#include "tools/network_read.h"
 
 namespace {
 
@@ -252,17 +253,6 @@ std::vector<std::string> Checker::Run()
     return std::move(m_faults);
 }
 
-std::vector<std::uint8_t> ReadFile(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw std::runtime_error(file.string() + ": cannot be opened");
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        throw std::runtime_error(file.string() + ": cannot be read");
-    return bytes;
-}
-
 }  // namespace
 
 std::vector<std::string> CheckNetworkFiles(std::span<const std::uint8_t> lineFile,
@@ -274,5 +264,5 @@ std::vector<std::string> CheckNetworkFiles(std::span<const std::uint8_t> lineFil
 
 std::vector<std::string> CheckNetworkFiles(const std::filesystem::path& lineFile, const std::filesystem::path& stopFile)
 {
-    return CheckNetworkFiles(ReadFile(lineFile), ReadFile(stopFile), lineFile.string(), stopFile.string());
+    return CheckNetworkFiles(ReadFileBytes(lineFile), ReadFileBytes(stopFile), lineFile.string(), stopFile.string());
 }

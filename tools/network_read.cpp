@@ -63,17 +63,6 @@ std::vector<Record> Records(std::span<const std::uint8_t> bytes, const std::stri
     return records;
 }
 
-std::vector<std::uint8_t> ReadFile(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw std::runtime_error(file.string() + ": cannot be opened");
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        throw std::runtime_error(file.string() + ": cannot be read");
-    return bytes;
-}
-
 }  // namespace
 
 NetworkHeader DecodeHeader(const FileHeader& header)
@@ -143,5 +132,16 @@ Network DecodeNetwork(std::span<const std::uint8_t> lineFile, std::span<const st
 
 Network ReadNetwork(const std::filesystem::path& lineFile, const std::filesystem::path& stopFile)
 {
-    return DecodeNetwork(ReadFile(lineFile), ReadFile(stopFile), lineFile.string(), stopFile.string());
+    return DecodeNetwork(ReadFileBytes(lineFile), ReadFileBytes(stopFile), lineFile.string(), stopFile.string());
+}
+
+std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw std::runtime_error(file.string() + ": cannot be opened");
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        throw std::runtime_error(file.string() + ": cannot be read");
+    return bytes;
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "tools/network.h"
 
@@ -25,3 +26,6 @@ StopData DecodeStop(const StopRecord& record);
 Network DecodeNetwork(std::span<const std::uint8_t> lineFile, std::span<const std::uint8_t> stopFile,
                       const std::string& lineFileName = "l.dat", const std::string& stopFileName = "p.dat");
 Network ReadNetwork(const std::filesystem::path& lineFile, const std::filesystem::path& stopFile);
+
+// The whole of a file; an error naming it when it cannot be read.
+std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& file);

@@ -32,6 +32,7 @@
 #include "tests/support/gui_support.h"
 #include "tests/support/opened_line.h"
 #include "tests/support/recorder.h"
+#include "tests/support/tool_run.h"
 
 using namespace Qt::StringLiterals;
 
@@ -112,15 +113,6 @@ QStringList DayNames(const RecordingDevice& device)
             if (text == DayName(day))
                 names.append(text);
     return names;
-}
-
-QString RunTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(20000)) << program.toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 class DrukTest : public ::testing::Test {
@@ -676,10 +668,10 @@ TEST_F(DrukTest, EachPressPrintsOnePageAsAJobOfItsOwnAndTheWindowStaysOpen)
     QStringList texts;
     for (const QString& file : files) {
         ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
-        const QString info = RunTool(u"pdfinfo"_s, {file});
+        const QString info = ToolOutput(u"pdfinfo"_s, {file});
         EXPECT_TRUE(info.contains(QRegularExpression(u"Pages:\\s+1\\n"_s))) << info.toStdString();
         EXPECT_TRUE(info.contains(QRegularExpression(u"Title:\\s+Rozkład Jazdy - Tarnel 2002\\n"_s)));
-        texts.append(RunTool(u"pdftotext"_s, {u"-layout"_s, file, u"-"_s}));
+        texts.append(ToolOutput(u"pdftotext"_s, {u"-layout"_s, file, u"-"_s}));
     }
     EXPECT_EQ(texts[0], texts[1]);
     EXPECT_TRUE(texts[0].contains(u"Dworzec - Linia 1"_s)) << texts[0].toStdString();

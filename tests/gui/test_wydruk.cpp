@@ -17,6 +17,7 @@
 #include "print/wydruk.h"
 #include "tests/support/gui_support.h"
 #include "tests/support/opened_line.h"
+#include "tests/support/tool_run.h"
 
 using namespace Qt::StringLiterals;
 
@@ -41,15 +42,6 @@ Network Line()
     line.departures[2] = {At(9, 15, 1)};
     network.lines = {line};
     return network;
-}
-
-QString RunTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(20000)) << program.toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 class Printing : public ::testing::Test {
@@ -81,14 +73,14 @@ TEST_F(Printing, OnePageWithTheSheetInReadingOrder)
     EXPECT_EQ(result.pdfFile, QDir(PdfDirectory()).filePath(u"Rozkład jazdy - Linia 5_N - Plac Wolności.pdf"_s));
     ASSERT_TRUE(QFileInfo::exists(result.pdfFile));
 
-    const QString info = RunTool(u"pdfinfo"_s, {result.pdfFile});
+    const QString info = ToolOutput(u"pdfinfo"_s, {result.pdfFile});
     EXPECT_TRUE(info.contains(QRegularExpression(u"Pages:\\s+1\\n"_s))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(u"Title:\\s+Rozkład Jazdy - Tarnel 2002\\n"_s))) << info.toStdString();
     EXPECT_TRUE(info.contains(u"(A4)"_s)) << info.toStdString();
 
     // Down three columns: 6:00 and 6:20 in the first, 6:40 and 7:00 in the next two;
     // the text reads row by row.
-    const QString text = RunTool(u"pdftotext"_s, {u"-layout"_s, result.pdfFile, u"-"_s});
+    const QString text = ToolOutput(u"pdftotext"_s, {u"-layout"_s, result.pdfFile, u"-"_s});
     const QStringList inOrder{u"Plac Wolności - Linia 5/N"_s,
                               u"Dni Robocze"_s,
                               u"6:00a"_s,
@@ -120,7 +112,8 @@ TEST_F(Printing, EveryJobAFileOfItsOwn)
     ASSERT_TRUE(second.printed);
     EXPECT_EQ(QFileInfo(second.pdfFile).fileName(), u"Rozkład jazdy - Linia 5_N - Plac Wolności (2).pdf"_s);
     EXPECT_EQ(QFileInfo(first.pdfFile).lastModified(), firstWritten);
-    EXPECT_EQ(RunTool(u"pdftotext"_s, {first.pdfFile, u"-"_s}), RunTool(u"pdftotext"_s, {second.pdfFile, u"-"_s}));
+    EXPECT_EQ(ToolOutput(u"pdftotext"_s, {first.pdfFile, u"-"_s}),
+              ToolOutput(u"pdftotext"_s, {second.pdfFile, u"-"_s}));
     EXPECT_EQ(printer.OutputFile(), second.pdfFile);
 }
 

@@ -12,3 +12,7 @@ struct ToolRun {
 };
 
 ToolRun RunTool(const QString& program, const QStringList& arguments);
+
+// What a tool that must succeed writes to its output; a test failure when it
+// does not succeed.
+QString ToolOutput(const QString& program, const QStringList& arguments);
