@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "fuzz/fuzz_support.h"
+#include "platform/menutext.h"
 #include "platform/registry.h"
 #include "settings/kolory.h"
 #include "settings/ulubioneprzystanki.h"
@@ -58,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QStringList favourites = ReadFavourites(*registry);
     FUZZ_CHECK(ReadFavourites(*registry) == favourites);
     for (qsizetype i = 0; i < favourites.size(); ++i) {
-        FUZZ_CHECK(NameOfCaption(MenuCaption(favourites[i])) == favourites[i]);
+        FUZZ_CHECK(CaptionOfText(MenuCaption(favourites[i])) == favourites[i]);
         for (qsizetype j = i + 1; j < favourites.size(); ++j)
             FUZZ_CHECK(favourites[i].compare(favourites[j], Qt::CaseInsensitive) != 0);
     }

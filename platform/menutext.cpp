@@ -13,7 +13,11 @@ QString MenuCaption(const QString& caption)
 
 QString CaptionOf(const QAction* item)
 {
-    const QString text = item->text();
+    return CaptionOfText(item->text());
+}
+
+QString CaptionOfText(const QString& text)
+{
     QString caption;
     caption.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {

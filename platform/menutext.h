@@ -13,3 +13,5 @@ QString MenuCaption(const QString& caption);
 
 // The caption that a menu item shows: "&&" read as "&", a lone "&" dropped.
 QString CaptionOf(const QAction* item);
+// The same for the text given to a menu item.
+QString CaptionOfText(const QString& text);

@@ -273,8 +273,11 @@ void TfrmDruk::ConnectHandlers()
                                                                       {btnZF3, &m_hourMarksLegendFont},
                                                                       {btnZF4, &m_additionalMarksLegendFont},
                                                                       {btnZF5, &m_dayNamesFont}}};
-    for (const auto& [button, font] : fontButtons)
-        connect(button, &QPushButton::clicked, this, [this, font] { Guarded([&] { btnZFClick(*font); }); });
+    for (const auto& buttonAndFont : fontButtons) {
+        QFont* font = buttonAndFont.second;
+        connect(buttonAndFont.first, &QPushButton::clicked, this,
+                [this, font] { Guarded([&] { btnZFClick(*font); }); });
+    }
     onClick(btnWybierzGodziny, &TfrmDruk::btnWybierzGodzinyClick);
     onClick(sbPomoc, &TfrmDruk::sbPomocClick);
     onClick(sbDrukuj, &TfrmDruk::sbDrukujClick);
