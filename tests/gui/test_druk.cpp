@@ -66,14 +66,6 @@ const std::array<QStringList, kDayTypeCount> kTimes{
     QStringList{u"11:45"_s},
 };
 
-template <typename T>
-T* Child(QWidget* window, const QString& name)
-{
-    T* child = window->findChild<T*>(name);
-    EXPECT_NE(child, nullptr) << name.toStdString();
-    return child;
-}
-
 // A click of the mouse, as the user gives it, inside the button's indicator
 // or caption.
 void Click(QAbstractButton* button)

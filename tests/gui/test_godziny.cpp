@@ -49,14 +49,6 @@ const std::array<QString, kDayTypeCount> kLists{u"clbRobocze"_s, u"clbSoboty"_s,
 // The four lists as the chooser shows them: "+" checked, "-" unchecked, and the item's text.
 using Marks = std::array<QStringList, kDayTypeCount>;
 
-template <typename T>
-T* Child(QWidget* window, const QString& name)
-{
-    T* child = window->findChild<T*>(name);
-    EXPECT_NE(child, nullptr) << name.toStdString();
-    return child;
-}
-
 Marks Shown(QWidget* chooser)
 {
     Marks marks;

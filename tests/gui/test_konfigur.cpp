@@ -31,14 +31,6 @@ namespace {
 // Distinct colours in every slot, none of them standard.
 constexpr SchematKolorow kCustom{0x101010, 0x202020, 0x303030, 0x404040, 0x505050, 0x606060, 0x707070};
 
-template <typename T>
-T* Child(QWidget* window, const QString& name)
-{
-    T* child = window->findChild<T*>(name);
-    EXPECT_NE(child, nullptr) << name.toStdString();
-    return child;
-}
-
 // Answers the next colour dialog: confirms the colour, or cancels when it is
 // not valid. Remembers the colour that the dialog came up with.
 void AnswerColourDialog(const QColor& answer, QColor* preselected = nullptr)

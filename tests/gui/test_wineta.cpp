@@ -21,14 +21,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template <typename T = QLabel>
-T* Child(const QWidget* parent, const QString& name)
-{
-    T* child = parent->findChild<T*>(name);
-    EXPECT_NE(child, nullptr) << name.toStdString();
-    return child;
-}
-
 void Click(QWidget* control)
 {
     QTest::mouseClick(control, Qt::LeftButton);
@@ -175,8 +167,8 @@ TEST_F(AboutTest, ControlsAtTheirPlaces)
 
     // The picture fills its place; the information text names the author
     // and, row by row, what the links beside and below it are.
-    EXPECT_EQ(Child(box, u"Image1"_s)->pixmap().size(), QSize(226, 222));
-    QLabel* info = Child(box, u"labInfo"_s);
+    EXPECT_EQ(Child<QLabel>(box, u"Image1"_s)->pixmap().size(), QSize(226, 222));
+    QLabel* info = Child<QLabel>(box, u"labInfo"_s);
     EXPECT_TRUE(info->wordWrap());
     EXPECT_EQ(info->alignment(), Qt::AlignHCenter | Qt::AlignTop);
     QTextDocument document;
@@ -184,7 +176,7 @@ TEST_F(AboutTest, ControlsAtTheirPlaces)
     EXPECT_EQ(document.toPlainText(), u"Autor:\nZespół Rozkładu Tarnel\ne-mail:\nWWW:\n\n"
                                       u"Dla Miasta Tarnel.\nNajnowsze wersje rozkładu na:"_s);
     for (const char16_t* link : {u"labEmail", u"labWWW2", u"labWWW1"})
-        EXPECT_EQ(Child(box, QString::fromUtf16(link))->cursor().shape(), Qt::PointingHandCursor);
+        EXPECT_EQ(Child<QLabel>(box, QString::fromUtf16(link))->cursor().shape(), Qt::PointingHandCursor);
 }
 
 // --- Versions and dates --------------------------------------------------------
@@ -210,7 +202,7 @@ TEST_P(VersionTest, FromBothHeaders)
         {u"labDataP", c.stopDate}, {u"labWersja", u"2.1"},    {u"labData", u"Oct 18 2002"},
     };
     for (const auto& [name, text] : expected) {
-        QLabel* label = Child(box, QString::fromUtf16(name));
+        QLabel* label = Child<QLabel>(box, QString::fromUtf16(name));
         EXPECT_EQ(label->text(), QString::fromUtf16(text)) << QString::fromUtf16(name).toStdString();
         EXPECT_EQ(label->size(), label->sizeHint()) << QString::fromUtf16(name).toStdString();
     }
@@ -234,18 +226,18 @@ TEST_F(AboutTest, HeadersAreReadAtEveryShowing)
 {
     WriteFiles(Header(3, 1, 5, 6, 2002, "Uwagi"), Header(3, 2, 6, 6, 2002));
     TfrmWineta* box = ShowBox();
-    EXPECT_EQ(Child(box, u"labL"_s)->text(), u"3.1"_s);
-    EXPECT_EQ(Child(box, u"labP"_s)->text(), u"3.2"_s);
+    EXPECT_EQ(Child<QLabel>(box, u"labL"_s)->text(), u"3.1"_s);
+    EXPECT_EQ(Child<QLabel>(box, u"labP"_s)->text(), u"3.2"_s);
     box->hide();
 
     // With the data files closed a header read finds nothing: the next
     // showing, and the next notes window, show what the reads gave.
     plik->Close();
     box->show();
-    EXPECT_EQ(Child(box, u"labL"_s)->text(), u"0.0"_s);
-    EXPECT_EQ(Child(box, u"labDataL"_s)->text(), u"0-0-0"_s);
-    EXPECT_EQ(Child(box, u"labP"_s)->text(), u"0.0"_s);
-    EXPECT_EQ(Child(box, u"labDataP"_s)->text(), u"0-0-0"_s);
+    EXPECT_EQ(Child<QLabel>(box, u"labL"_s)->text(), u"0.0"_s);
+    EXPECT_EQ(Child<QLabel>(box, u"labDataL"_s)->text(), u"0-0-0"_s);
+    EXPECT_EQ(Child<QLabel>(box, u"labP"_s)->text(), u"0.0"_s);
+    EXPECT_EQ(Child<QLabel>(box, u"labDataP"_s)->text(), u"0-0-0"_s);
     Click(Child<QPushButton>(box, u"Button2"_s));
     ASSERT_EQ(NotesWindows().size(), 1u);
     EXPECT_EQ(NotesText(NotesWindows()[0]), QString());
@@ -342,7 +334,7 @@ TEST_P(LinkTest, ClickAsksTheDesktopToOpenTheAddress)
 {
     WriteFiles(Header(1, 0, 1, 1, 2002), Header(1, 0, 1, 1, 2002));
     TfrmWineta* box = ShowBox();
-    Click(Child(box, QString::fromLatin1(GetParam().name)));
+    Click(Child<QLabel>(box, QString::fromLatin1(GetParam().name)));
     ASSERT_EQ(desktop.urls.size(), 1u);
     EXPECT_EQ(desktop.urls[0], QUrl(QString::fromLatin1(GetParam().url)));
     EXPECT_TRUE(box->isVisible());
@@ -352,7 +344,7 @@ TEST_P(LinkTest, PointerOverTheLinkMarksIt)
 {
     WriteFiles(Header(1, 0, 1, 1, 2002), Header(1, 0, 1, 1, 2002));
     TfrmWineta* box = ShowBox();
-    QLabel* link = Child(box, QString::fromLatin1(GetParam().name));
+    QLabel* link = Child<QLabel>(box, QString::fromLatin1(GetParam().name));
     const QColor windowText = QApplication::palette().color(QPalette::WindowText);
     auto expectPlain = [&] {
         EXPECT_EQ(link->palette().color(QPalette::WindowText), windowText);
@@ -392,14 +384,14 @@ INSTANTIATE_TEST_SUITE_P(About, LinkTest,
 // with the buttons still on top.
 void ExpectOverAll(TfrmWineta* box, const QString& text, int pointSize)
 {
-    QLabel* info = Child(box, u"labInfo"_s);
+    QLabel* info = Child<QLabel>(box, u"labInfo"_s);
     EXPECT_EQ(info->text(), text);
     EXPECT_EQ(info->geometry(), box->rect());
     EXPECT_EQ(info->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     EXPECT_EQ(info->font().pointSize(), pointSize);
     const QObjectList order = box->children();  // back to front
     for (const char16_t* below : {u"Image1", u"labEmail", u"labWWW1", u"labWWW2", u"labL", u"Label7"})
-        EXPECT_LT(order.indexOf(Child(box, QString::fromUtf16(below))), order.indexOf(info));
+        EXPECT_LT(order.indexOf(Child<QLabel>(box, QString::fromUtf16(below))), order.indexOf(info));
     for (const char16_t* above : {u"Button1", u"Button2"})
         EXPECT_GT(order.indexOf(Child<QPushButton>(box, QString::fromUtf16(above))), order.indexOf(info));
     // The picture is hidden: where the bus was, the box's own colour.
@@ -420,8 +412,8 @@ TEST_P(GreetingsTest, AlternatingClicks)
     const ClickCase& c = GetParam();
     WriteFiles(Header(1, 0, 1, 1, 2002), Header(1, 0, 1, 1, 2002));
     TfrmWineta* box = ShowBox();
-    QLabel* picture = Child(box, u"Image1"_s);
-    QLabel* info = Child(box, u"labInfo"_s);
+    QLabel* picture = Child<QLabel>(box, u"Image1"_s);
+    QLabel* info = Child<QLabel>(box, u"labInfo"_s);
     const QString infoText = info->text();
     for (int i = 0; i < c.clicks; ++i) {
         ASSERT_EQ(info->text(), infoText) << "after " << i << " clicks";
@@ -438,8 +430,8 @@ TEST_F(AboutTest, ClickOutOfTurnIsIgnoredAndDoesNotReset)
 {
     WriteFiles(Header(1, 0, 1, 1, 2002), Header(1, 0, 1, 1, 2002));
     TfrmWineta* box = ShowBox();
-    QLabel* picture = Child(box, u"Image1"_s);
-    QLabel* info = Child(box, u"labInfo"_s);
+    QLabel* picture = Child<QLabel>(box, u"Image1"_s);
+    QLabel* info = Child<QLabel>(box, u"labInfo"_s);
     const QString infoText = info->text();
     for (int pair = 0; pair < 49; ++pair) {
         // Extra clicks out of turn now and then, on either control.
@@ -464,8 +456,8 @@ TEST_F(AboutTest, GreetingsComeBackAfterThePersonalMessage)
 {
     WriteFiles(Header(1, 0, 1, 1, 2002), Header(1, 0, 1, 1, 2002));
     TfrmWineta* box = ShowBox();
-    QLabel* picture = Child(box, u"Image1"_s);
-    QLabel* info = Child(box, u"labInfo"_s);
+    QLabel* picture = Child<QLabel>(box, u"Image1"_s);
+    QLabel* info = Child<QLabel>(box, u"labInfo"_s);
     for (int i = 0; i < 49; ++i) {
         Click(picture);
         Click(info);
@@ -491,12 +483,12 @@ TEST_P(WordTest, TypedFromTheFirstKey)
 {
     WriteFiles(Header(1, 0, 1, 1, 2002), Header(1, 0, 1, 1, 2002));
     TfrmWineta* box = ShowBox();
-    const QString infoText = Child(box, u"labInfo"_s)->text();
+    const QString infoText = Child<QLabel>(box, u"labInfo"_s)->text();
     Type(box, GetParam().typed);
     if (GetParam().shown)
         ExpectOverAll(box, TfrmWineta::PersonalMessage(), 20);
     else
-        EXPECT_EQ(Child(box, u"labInfo"_s)->text(), infoText);
+        EXPECT_EQ(Child<QLabel>(box, u"labInfo"_s)->text(), infoText);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -527,9 +519,9 @@ TEST_F(AboutTest, AWrongStartIsForgottenWhenTheBoxOpensAgain)
 {
     WriteFiles(Header(1, 0, 1, 1, 2002), Header(1, 0, 1, 1, 2002));
     TfrmWineta* first = ShowBox();
-    const QString infoText = Child(first, u"labInfo"_s)->text();
+    const QString infoText = Child<QLabel>(first, u"labInfo"_s)->text();
     Type(first, u"q"_s + TfrmWineta::Word());
-    EXPECT_EQ(Child(first, u"labInfo"_s)->text(), infoText);
+    EXPECT_EQ(Child<QLabel>(first, u"labInfo"_s)->text(), infoText);
     first->close();
 
     TfrmWineta* second = ShowBox();

@@ -3,6 +3,8 @@
 // directory of the test's own, a recorder of what was asked of the desktop,
 // and a counter of the paints of a widget.
 
+#include <gtest/gtest.h>
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -59,6 +61,15 @@ private:
 
 // Presses the button of a dialog whose text is the given one (after removing "&").
 bool ClickButton(QWidget* dialog, const QString& text);
+
+// The child control of that objectName; a test failure when there is none.
+template <typename T>
+T* Child(const QWidget* parent, const QString& name)
+{
+    T* child = parent->findChild<T*>(name);
+    EXPECT_NE(child, nullptr) << name.toStdString();
+    return child;
+}
 
 // Readable QString and QStringList in test failures.
 inline void PrintTo(const QString& text, std::ostream* out)
