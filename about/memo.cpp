@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "platform/application.h"
+
 using namespace Qt::StringLiterals;
 
 TfrmMemo::TfrmMemo(const QString& text, QWidget* owner)
@@ -27,7 +29,7 @@ TfrmMemo::TfrmMemo(const QString& text, QWidget* owner)
     BitBtn1->setObjectName(u"BitBtn1"_s);
     BitBtn1->setGeometry(240, 128, 129, 25);
     BitBtn1->setDefault(true);
-    connect(BitBtn1, &QPushButton::clicked, this, &TfrmMemo::BitBtn1Click);
+    ConnectGuarded(BitBtn1, &QPushButton::clicked, this, &TfrmMemo::BitBtn1Click);
 
     // A window of the application's own does not keep the program running
     // when the main window closes; the program's end closes it, and closing

@@ -12,7 +12,7 @@
 #include "about/picture.h"
 #include "platform/application.h"
 #include "platform/desktop.h"
-#include "platform/tekst.h"
+#include "text/cp1250.h"
 #include "timetable/plik.h"
 #include "timetable/records.h"
 
@@ -145,7 +145,7 @@ void TfrmWineta::CreateForm()
     Button2->setObjectName(u"Button2"_s);
     Button2->setGeometry(0, 240, 209, 33);
     Button2->setAutoDefault(false);
-    connect(Button2, &QPushButton::clicked, this, &TfrmWineta::Button2Click);
+    ConnectGuarded(Button2, &QPushButton::clicked, this, &TfrmWineta::Button2Click);
 
     Button1 = new QPushButton(u"OK"_s, this);
     Button1->setObjectName(u"Button1"_s);
@@ -153,7 +153,7 @@ void TfrmWineta::CreateForm()
     okFont.setPixelSize(19);
     Button1->setFont(okFont);
     Button1->setGeometry(0, 280, 401, 57);
-    connect(Button1, &QPushButton::clicked, this, &TfrmWineta::Button1Click);
+    ConnectGuarded(Button1, &QPushButton::clicked, this, &TfrmWineta::Button1Click);
     Button1->setFocus();
 }
 

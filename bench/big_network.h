@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/network.h"
+#include "network/network.h"
 
 // The stops and lines of a generated city that the measurements look at.
 struct Landmarks {

@@ -2,10 +2,19 @@
 # target of the project links it.
 add_library(trb_flags INTERFACE)
 
-target_compile_options(trb_flags INTERFACE
-    -Wall -Wextra -Wpedantic -Wshadow -Wold-style-cast -Wnon-virtual-dtor)
-if(TRB_WERROR)
-    target_compile_options(trb_flags INTERFACE -Werror)
+if(MSVC)
+    # The same warnings as far as MSVC has them; the sources are UTF-8. The
+    # Windows build is neither built nor tested here.
+    target_compile_options(trb_flags INTERFACE /W4 /permissive- /utf-8 /Zc:__cplusplus)
+    if(TRB_WERROR)
+        target_compile_options(trb_flags INTERFACE /WX)
+    endif()
+else()
+    target_compile_options(trb_flags INTERFACE
+        -Wall -Wextra -Wpedantic -Wshadow -Wold-style-cast -Wnon-virtual-dtor)
+    if(TRB_WERROR)
+        target_compile_options(trb_flags INTERFACE -Werror)
+    endif()
 endif()
 
 target_compile_definitions(trb_flags INTERFACE
@@ -14,7 +23,7 @@ target_compile_definitions(trb_flags INTERFACE
     QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
     QT_DISABLE_DEPRECATED_BEFORE=0x060400)
 
-if(TRB_SANITIZE)
+if(TRB_SANITIZE AND NOT MSVC)
     target_compile_options(trb_flags INTERFACE
         -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_link_options(trb_flags INTERFACE -fsanitize=address,undefined)

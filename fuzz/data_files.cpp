@@ -19,8 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "description/network_json.h"
 #include "fuzz/data_input.h"
 #include "fuzz/fuzz_support.h"
+#include "network/network.h"
+#include "network/network_read.h"
 #include "print/arkusz.h"
 #include "print/parametry.h"
 #include "search/polaczenia.h"
@@ -28,9 +31,6 @@
 #include "timetable/marks.h"
 #include "timetable/obiekty.h"
 #include "timetable/plik.h"
-#include "tools/network.h"
-#include "tools/network_json.h"
-#include "tools/network_read.h"
 
 namespace {
 

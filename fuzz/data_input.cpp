@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "tools/network.h"
+#include "network/network.h"
 
 namespace {
 

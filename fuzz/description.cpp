@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "description/network_json.h"
 #include "fuzz/fuzz_support.h"
-#include "tools/network.h"
-#include "tools/network_json.h"
-#include "tools/network_read.h"
+#include "network/network.h"
+#include "network/network_read.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "description/network_json.h"
 #include "fuzz/data_input.h"
-#include "tools/network.h"
-#include "tools/network_json.h"
+#include "network/network.h"
 
 namespace {
 

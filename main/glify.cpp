@@ -2,38 +2,12 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <functional>
+
+#include "platform/glyph.h"
 
 namespace {
 
-using Draw = std::function<void(QPainter&)>;
-
-// Paints a glyph designed on a 16-unit grid into a pixmap of the given size.
-QPixmap Render(const Draw& draw, int size)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 16.0, size / 16.0);
-    draw(painter);
-    return pixmap;
-}
-
-// The disabled look: the picture in light grey, as a greyed-out glyph.
-QPixmap Greyed(const QPixmap& source)
-{
-    QImage image = source.toImage().convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = line[x];
-            const int grey = 128 + qGray(p) / 2;
-            line[x] = qRgba(grey, grey, grey, qAlpha(p) * 3 / 5);
-        }
-    }
-    return QPixmap::fromImage(image);
-}
+constexpr int kGrid = 16;  // the glyphs are designed on a 16-unit square
 
 QPen Pen(const QColor& color, double width)
 {
@@ -159,7 +133,7 @@ void Wyjscie(QPainter& p)
     Arrow(p, QPointF(8.5, 8), QPointF(13.5, 8), QColor(200, 0, 0));
 }
 
-Draw DrawOf(Glif glyph)
+GlyphDraw DrawOf(Glif glyph)
 {
     switch (glyph) {
     case Glif::Szukaj: return Szukaj;
@@ -192,27 +166,17 @@ void Bus(QPainter& p)
 
 QIcon GlyphIcon(Glif glyph)
 {
-    const Draw draw = DrawOf(glyph);
-    QIcon icon;
-    for (const int size : {16, 32}) {
-        const QPixmap normal = Render(draw, size);
-        icon.addPixmap(normal, QIcon::Normal);
-        icon.addPixmap(Greyed(normal), QIcon::Disabled);
-    }
-    return icon;
+    return RenderIcon(DrawOf(glyph), kGrid, {16, 32}, DisabledLook::Greyed);
 }
 
 QIcon WindowIcon()
 {
-    QIcon icon;
-    for (const int size : {16, 32, 64})
-        icon.addPixmap(Render(Bus, size));
-    return icon;
+    return RenderIcon(Bus, kGrid, {16, 32, 64});
 }
 
 QPixmap RoutePicture(int index)
 {
-    return Render(
+    return RenderGlyph(
         [index](QPainter& p) {
             p.setPen(QPen(Qt::black, 2.0, Qt::SolidLine, Qt::FlatCap));
             if (index == 0) {
@@ -228,5 +192,5 @@ QPixmap RoutePicture(int index)
                 p.drawPolygon(head, 3);
             }
         },
-        16);
+        kGrid, 16);
 }

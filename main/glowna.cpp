@@ -21,12 +21,13 @@
 #include "platform/messagebox.h"
 #include "platform/registry.h"
 #include "platform/tabcontrol.h"
-#include "platform/tekst.h"
 #include "print/druk.h"
 #include "print/parametry.h"
 #include "search/szukaj.h"
 #include "settings/kolory.h"
+#include "settings/konfigur.h"
 #include "settings/ulubionemenu.h"
+#include "text/cp1250.h"
 #include "timetable/marks.h"
 
 using namespace Qt::StringLiterals;
@@ -150,25 +151,25 @@ void TfrmGlowna::FinishCreation()
 
 void TfrmGlowna::ConnectHandlers()
 {
-    connect(lbPrzystanki, &ListBox::Click, this, &TfrmGlowna::lbPrzystankiClick);
-    connect(lbLinie, &ListBox::Click, this, &TfrmGlowna::lbLinieClick);
-    connect(lbLinie, &ListBox::MouseMoved, this, &TfrmGlowna::lbLinieMouseMove);
-    connect(lbTrasa, &ListBox::Click, this, &TfrmGlowna::lbTrasaClick);
-    connect(lbTrasa, &ListBox::MouseMoved, this, &TfrmGlowna::lbTrasaMouseMove);
-    connect(lbGodziny, &ListBox::Click, this, &TfrmGlowna::lbGodzinyClick);
-    connect(lbGodziny, &ListBox::MouseMoved, this, &TfrmGlowna::lbGodzinyMouseMove);
-    connect(tcTrasa, &TabControl::Change, this, &TfrmGlowna::tcTrasaChange);
-    connect(tcGodziny, &TabControl::Change, this, &TfrmGlowna::tcGodzinyChange);
-    connect(sbSpowrotem, &QToolButton::clicked, this, &TfrmGlowna::sbSpowrotemClick);
-    connect(sbGodzina, &QToolButton::clicked, this, &TfrmGlowna::sbGodzinaClick);
-    connect(sbPomoc, &QToolButton::clicked, this, &TfrmGlowna::sbPomocClick);
-    connect(sbWyjscie, &QToolButton::clicked, this, &TfrmGlowna::sbWyjscieClick);
-    connect(sbKolory, &QToolButton::clicked, this, [this] { Guarded([this] { sbKoloryClick(); }); });
-    connect(sbInfo, &QToolButton::clicked, this, [this] { Guarded([this] { sbInfoClick(); }); });
-    connect(sbSzukaj, &QToolButton::clicked, this, [this] { Guarded([this] { sbSzukajClick(); }); });
-    connect(sbDruk, &QToolButton::clicked, this, [this] { Guarded([this] { sbDrukClick(); }); });
-    connect(miDodaj, &QAction::triggered, this, [this] { Guarded([this] { m_favourites->AddSelectedStop(); }); });
-    connect(miUsun, &QAction::triggered, this, [this] { Guarded([this] { m_favourites->RemoveChosen(); }); });
+    ConnectGuarded(lbPrzystanki, &ListBox::Click, this, &TfrmGlowna::lbPrzystankiClick);
+    ConnectGuarded(lbLinie, &ListBox::Click, this, &TfrmGlowna::lbLinieClick);
+    ConnectGuarded(lbLinie, &ListBox::MouseMoved, this, &TfrmGlowna::lbLinieMouseMove);
+    ConnectGuarded(lbTrasa, &ListBox::Click, this, &TfrmGlowna::lbTrasaClick);
+    ConnectGuarded(lbTrasa, &ListBox::MouseMoved, this, &TfrmGlowna::lbTrasaMouseMove);
+    ConnectGuarded(lbGodziny, &ListBox::Click, this, &TfrmGlowna::lbGodzinyClick);
+    ConnectGuarded(lbGodziny, &ListBox::MouseMoved, this, &TfrmGlowna::lbGodzinyMouseMove);
+    ConnectGuarded(tcTrasa, &TabControl::Change, this, &TfrmGlowna::tcTrasaChange);
+    ConnectGuarded(tcGodziny, &TabControl::Change, this, &TfrmGlowna::tcGodzinyChange);
+    ConnectGuarded(sbSpowrotem, &QToolButton::clicked, this, &TfrmGlowna::sbSpowrotemClick);
+    ConnectGuarded(sbGodzina, &QToolButton::clicked, this, &TfrmGlowna::sbGodzinaClick);
+    ConnectGuarded(sbPomoc, &QToolButton::clicked, this, &TfrmGlowna::sbPomocClick);
+    ConnectGuarded(sbWyjscie, &QToolButton::clicked, this, &TfrmGlowna::sbWyjscieClick);
+    ConnectGuarded(sbKolory, &QToolButton::clicked, this, &TfrmGlowna::sbKoloryClick);
+    ConnectGuarded(sbInfo, &QToolButton::clicked, this, &TfrmGlowna::sbInfoClick);
+    ConnectGuarded(sbSzukaj, &QToolButton::clicked, this, &TfrmGlowna::sbSzukajClick);
+    ConnectGuarded(sbDruk, &QToolButton::clicked, this, &TfrmGlowna::sbDrukClick);
+    ConnectGuarded(miDodaj, &QAction::triggered, this, [this] { m_favourites->AddSelectedStop(); });
+    ConnectGuarded(miUsun, &QAction::triggered, this, [this] { m_favourites->RemoveChosen(); });
 
     lbTrasa->SetOwnerDraw([this](QPainter& canvas, int index, const QRect& rect, bool selected) {
         lbTrasaDrawItem(canvas, index, rect, selected);
@@ -244,7 +245,7 @@ void TfrmGlowna::FillLinesMenu()
         QAction* item = miLinie->addAction(MenuCaption(caption));
         const std::int32_t line = record.LineNumber();
         item->setData(line);
-        connect(item, &QAction::triggered, this, [this, line] { LinesMenuClick(line); });
+        ConnectGuarded(item, &QAction::triggered, this, [this, line] { LinesMenuClick(line); });
     }
 }
 
@@ -388,7 +389,10 @@ void TfrmGlowna::sbSzukajClick()
     // There is never more than one search window; an open one is not brought forward.
     if (m_searchWindowOpen)
         return;
-    auto* window = new TfrmSzukaj(*this);
+    auto* window = new TfrmSzukaj(*m_plik, *lbPrzystanki, this);
+    m_searchWindowOpen = true;
+    ConnectGuarded(window, &TfrmSzukaj::ConnectionChosen, this, &TfrmGlowna::ShowConnection);
+    ConnectGuarded(window, &TfrmSzukaj::Closed, this, [this] { m_searchWindowOpen = false; });
     window->show();
 }
 

@@ -7,7 +7,7 @@
 #include "main/glowna_reguly.h"
 #include "platform/listbox.h"
 #include "platform/tabcontrol.h"
-#include "platform/tekst.h"
+#include "text/cp1250.h"
 
 using namespace Qt::StringLiterals;
 

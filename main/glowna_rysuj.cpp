@@ -11,7 +11,7 @@
 #include "platform/hints.h"
 #include "platform/listbox.h"
 #include "platform/tabcontrol.h"
-#include "platform/tekst.h"
+#include "text/cp1250.h"
 #include "timetable/marks.h"
 
 using namespace Qt::StringLiterals;

@@ -91,9 +91,7 @@ void TfrmGlowna::CreateForm()
     Label5 = new QLabel(u"Przystanki:"_s, panLewy);
     Label5->setObjectName(u"Label5"_s);
     Label5->setFixedHeight(14);
-    lbPrzystanki = new ListBox(panLewy);
-    lbPrzystanki->setObjectName(u"lbPrzystanki"_s);
-    lbPrzystanki->SetItemHeight(13);
+    lbPrzystanki = MakeListBox(panLewy, u"lbPrzystanki"_s, QRect(), 13);
     QVBoxLayout* left = Fill(panLewy, 0);
     left->addWidget(Label5);
     left->addWidget(lbPrzystanki, 1);
@@ -198,17 +196,12 @@ void TfrmGlowna::CreateMiddlePanel(QWidget* client)
         tcGodziny->AddTab(day);
     tcGodziny->SetCurrentIndex(0);
     tcGodziny->TabBar()->setAttribute(Qt::WA_Hover);
-    lbGodziny = new ListBox(tcGodziny->Page());
-    lbGodziny->setObjectName(u"lbGodziny"_s);
-    lbGodziny->SetItemHeight(16);
+    lbGodziny = MakeListBox(tcGodziny->Page(), u"lbGodziny"_s, QRect(), 16);
     lbGodziny->SetColumns(4);
     Fill(tcGodziny->Page(), 3)->addWidget(lbGodziny);
 
     Label2 = MakeLabel(panSrodkowy, u"Label2"_s, u"Linie na przystanku:"_s, 8, 240);
-    lbLinie = new ListBox(panSrodkowy);
-    lbLinie->setObjectName(u"lbLinie"_s);
-    lbLinie->SetItemHeight(13);
-    lbLinie->setGeometry(8, 256, 281, 105);
+    lbLinie = MakeListBox(panSrodkowy, u"lbLinie"_s, QRect(8, 256, 281, 105), 13);
     lbLinie->viewport()->setCursor(Qt::PointingHandCursor);
     Label3 = MakeLabel(panSrodkowy, u"Label3"_s, u"Uwagi:"_s, 8, 368);
     Memo = new QPlainTextEdit(panSrodkowy);
@@ -233,9 +226,7 @@ void TfrmGlowna::CreateRightPanel(QWidget* client)
     right->addWidget(Label1);
     right->addWidget(tcTrasa, 1);
 
-    lbTrasa = new ListBox(tcTrasa->Page());
-    lbTrasa->setObjectName(u"lbTrasa"_s);
-    lbTrasa->SetItemHeight(16);
+    lbTrasa = MakeListBox(tcTrasa->Page(), u"lbTrasa"_s, QRect(), 16);
     lbTrasa->viewport()->setCursor(Qt::PointingHandCursor);
     labInfo = new QLabel(tcTrasa->Page());
     labInfo->setObjectName(u"labInfo"_s);

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QString>
 #include <exception>
+#include <functional>
+#include <type_traits>
 #include <utility>
 
 class Application : public QApplication {
@@ -39,4 +41,31 @@ void Guarded(Action&& action)
     } catch (const std::exception& error) {
         ShowErrorReport(error);
     }
+}
+
+// Calls the handler with the signal's arguments where it takes them, without them otherwise.
+template <typename Handler, typename... Arguments>
+void CallWithWhatItTakes(Handler& handler, Arguments&&... arguments)
+{
+    if constexpr (std::is_invocable_v<Handler&, Arguments...>)
+        std::invoke(handler, std::forward<Arguments>(arguments)...);
+    else
+        std::invoke(handler);
+}
+
+// Connects a signal to a handler under the error report: a member function of
+// the receiver (`&TfrmSzukaj::btnSzukajClick`) or any callable, each given the
+// signal's arguments where it takes them. The connection ends with the receiver.
+template <typename Sender, typename Signal, typename Receiver, typename Handler>
+QMetaObject::Connection ConnectGuarded(Sender* sender, Signal signal, Receiver* receiver, Handler handler)
+{
+    auto call = [&] {
+        if constexpr (std::is_member_function_pointer_v<Handler>)
+            return std::bind_front(handler, receiver);
+        else
+            return handler;
+    }();
+    return QObject::connect(sender, signal, receiver, [call](auto&&... arguments) mutable {
+        Guarded([&] { CallWithWhatItTakes(call, std::forward<decltype(arguments)>(arguments)...); });
+    });
 }

@@ -3,9 +3,8 @@
 // the lowest byte), and the ten variant colours.
 
 #include <QColor>
-#include <cstdint>
 
-using ColorRef = std::uint32_t;
+#include "platform/colorref.h"
 
 QColor FromColorRef(ColorRef value);
 ColorRef ToColorRef(const QColor& color);

@@ -1,11 +1,14 @@
 #include "platform/kontrolki.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 
 #include "platform/formstyle.h"
+#include "platform/listbox.h"
 
 namespace {
 // The height of one row of check boxes on the forms.
@@ -33,6 +36,36 @@ QCheckBox* MakeCheckBox(QWidget* parent, const QString& name, const QString& tex
     box->move(x, y);
     box->resize(box->sizeHint().width(), kCheckBoxHeight);
     return box;
+}
+
+QRadioButton* MakeRadioButton(QWidget* parent, const QString& name, const QString& text, int x, int y, bool checked)
+{
+    auto* button = new QRadioButton(text, parent);
+    button->setObjectName(name);
+    button->setStyle(ClassicFormStyle());
+    button->setChecked(checked);
+    button->move(x, y);
+    button->resize(button->sizeHint().width(), kCheckBoxHeight);
+    return button;
+}
+
+QFrame* MakeBevel(QWidget* parent, const QString& name, const QRect& place)
+{
+    auto* bevel = new QFrame(parent);
+    bevel->setObjectName(name);
+    bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    bevel->setGeometry(place);
+    return bevel;
+}
+
+ListBox* MakeListBox(QWidget* parent, const QString& name, const QRect& place, int itemHeight)
+{
+    auto* list = new ListBox(parent);
+    list->setObjectName(name);
+    list->SetItemHeight(itemHeight);
+    if (place.isValid())
+        list->setGeometry(place);
+    return list;
 }
 
 QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& text, const QRect& place)

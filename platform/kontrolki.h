@@ -6,9 +6,12 @@
 #include <QRect>
 #include <QString>
 
+class ListBox;
 class QCheckBox;
+class QFrame;
 class QLabel;
 class QPushButton;
+class QRadioButton;
 class QToolButton;
 class QWidget;
 
@@ -16,6 +19,12 @@ class QWidget;
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, int x, int y);
 // A check box at (x, y), as wide as its caption and one row of the form high.
 QCheckBox* MakeCheckBox(QWidget* parent, const QString& name, const QString& text, int x, int y, bool checked);
+// A radio button at (x, y), as wide as its caption and one row of the form high.
+QRadioButton* MakeRadioButton(QWidget* parent, const QString& name, const QString& text, int x, int y, bool checked);
+// A sunken box drawn around a part of a form.
+QFrame* MakeBevel(QWidget* parent, const QString& name, const QRect& place);
+// A list box with items of a fixed height in pixels.
+ListBox* MakeListBox(QWidget* parent, const QString& name, const QRect& place, int itemHeight);
 // A push button that Enter does not press: the forms have no default button.
 QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& text, const QRect& place);
 // A flat button with its glyph above its caption, or beside it when the

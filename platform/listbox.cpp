@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "platform/sorting.h"
-#include "platform/tekst.h"
+#include "text/cp1250.h"
 
 // Draws entries through the window's routine while the list is owner-drawn,
 // and gives every entry the list's fixed height.

@@ -1,7 +1,5 @@
 #include "platform/menutext.h"
 
-#include <QAction>
-
 using namespace Qt::StringLiterals;
 
 QString MenuCaption(const QString& caption)
@@ -9,11 +7,6 @@ QString MenuCaption(const QString& caption)
     QString text = caption;
     text.replace(u"&"_s, u"&&"_s);
     return text;
-}
-
-QString CaptionOf(const QAction* item)
-{
-    return CaptionOfText(item->text());
 }
 
 QString CaptionOfText(const QString& text)

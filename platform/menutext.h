@@ -6,12 +6,9 @@
 
 #include <QString>
 
-class QAction;
-
 // The text to give a menu item so that it shows the caption exactly.
 QString MenuCaption(const QString& caption);
 
-// The caption that a menu item shows: "&&" read as "&", a lone "&" dropped.
-QString CaptionOf(const QAction* item);
-// The same for the text given to a menu item.
+// The caption that a menu item given this text shows: "&&" read as "&", a
+// lone "&" dropped.
 QString CaptionOfText(const QString& text);

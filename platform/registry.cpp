@@ -3,7 +3,9 @@
 #include <QSettings>
 
 #include "platform/registryfile.h"
+#ifdef _WIN32
 #include "platform/registrywin.h"
+#endif
 
 using namespace Qt::StringLiterals;
 

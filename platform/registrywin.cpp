@@ -1,5 +1,3 @@
-#ifdef _WIN32
-
 #include "platform/registrywin.h"
 
 #include <windows.h>
@@ -146,5 +144,3 @@ bool WindowsRegistry::DeleteValue(const QString& key, const QString& name)
     const KeyHandle handle = Open(key, KEY_SET_VALUE);
     return handle && RegDeleteValueW(handle.get(), name.toStdWString().c_str()) == ERROR_SUCCESS;
 }
-
-#endif

@@ -2,7 +2,7 @@
 // The store in the Windows registry: HKEY_CURRENT_USER\Software\Vostan\Tramrok\2.0,
 // one registry key per key of the store, integers as REG_DWORD and texts as
 // REG_SZ. The registry itself keeps value names exactly and unique without
-// regard to case. Windows only: the project's Linux builds do not compile it.
+// regard to case. Built on Windows only (platform/CMakeLists.txt).
 
 #ifdef _WIN32
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "platform/tekst.h"
+#include "text/cp1250.h"
 #include "timetable/marks.h"
 #include "timetable/obiekty.h"
 

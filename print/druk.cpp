@@ -44,26 +44,6 @@ constexpr int kFontNameWidth = 100;
 // The least room between the caption of a check box and the button beside it.
 constexpr int kCaptionGap = 6;
 
-QFrame* MakeBevel(QWidget* parent, const QString& name, const QRect& place)
-{
-    auto* bevel = new QFrame(parent);
-    bevel->setObjectName(name);
-    bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    bevel->setGeometry(place);
-    return bevel;
-}
-
-QRadioButton* MakeRadioButton(QWidget* parent, const QString& name, const QString& text, int x, int y, bool checked)
-{
-    auto* button = new QRadioButton(text, parent);
-    button->setObjectName(name);
-    button->setStyle(ClassicFormStyle());
-    button->setChecked(checked);
-    button->move(x, y);
-    button->resize(button->sizeHint().width(), 17);
-    return button;
-}
-
 // The font dialog's section of underline and strike-out: the sheet has no use
 // for them. Qt's dialog has no option for it, so the section is found as the
 // group of its two check boxes.
@@ -256,32 +236,26 @@ void TfrmDruk::CreatePreview()
 
 void TfrmDruk::ConnectHandlers()
 {
-    auto onClick = [this](QAbstractButton* button, void (TfrmDruk::*handler)()) {
-        connect(button, &QAbstractButton::clicked, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
-    };
     for (QAbstractButton* option : std::initializer_list<QAbstractButton*>{
              rbKolumny, rbWiersze, cbPrzystanek, cbNazwa, cbOznaczenia, cbLegendaOznaczen, cbOznaczeniaDodatkowe,
              cbLegendaOznDod, cbNiN, cbDni, cbKolory})
-        onClick(option, &TfrmDruk::cbPrzystanekClick);
-    connect(cseKolumny, &QSpinBox::valueChanged, this, [this] { Guarded([this] { cbPrzystanekClick(); }); });
+        ConnectGuarded(option, &QAbstractButton::clicked, this, &TfrmDruk::cbPrzystanekClick);
+    ConnectGuarded(cseKolumny, &QSpinBox::valueChanged, this, &TfrmDruk::cbPrzystanekClick);
     for (QCheckBox* day : {cbRobocze, cbSoboty, cbNiedziele, cbSwieta})
-        connect(day, &QCheckBox::clicked, this, [this, day] { Guarded([&] { cbRoboczeClick(day); }); });
+        ConnectGuarded(day, &QCheckBox::clicked, this, [this, day] { cbRoboczeClick(day); });
 
-    onClick(bbtnFont, &TfrmDruk::bbtnFontClick);
+    ConnectGuarded(bbtnFont, &QAbstractButton::clicked, this, &TfrmDruk::bbtnFontClick);
     const std::array<std::pair<QPushButton*, QFont*>, 5> fontButtons{{{btnZF1, &m_stopNameFont},
                                                                       {btnZF2, &m_lineFont},
                                                                       {btnZF3, &m_hourMarksLegendFont},
                                                                       {btnZF4, &m_additionalMarksLegendFont},
                                                                       {btnZF5, &m_dayNamesFont}}};
-    for (const auto& buttonAndFont : fontButtons) {
-        QFont* font = buttonAndFont.second;
-        connect(buttonAndFont.first, &QPushButton::clicked, this,
-                [this, font] { Guarded([&] { btnZFClick(*font); }); });
-    }
-    onClick(btnWybierzGodziny, &TfrmDruk::btnWybierzGodzinyClick);
-    onClick(sbPomoc, &TfrmDruk::sbPomocClick);
-    onClick(sbDrukuj, &TfrmDruk::sbDrukujClick);
-    onClick(sbZanknij, &TfrmDruk::sbZanknijClick);
+    for (const auto& [button, font] : fontButtons)
+        ConnectGuarded(button, &QPushButton::clicked, this, [this, font = font] { btnZFClick(*font); });
+    ConnectGuarded(btnWybierzGodziny, &QAbstractButton::clicked, this, &TfrmDruk::btnWybierzGodzinyClick);
+    ConnectGuarded(sbPomoc, &QAbstractButton::clicked, this, &TfrmDruk::sbPomocClick);
+    ConnectGuarded(sbDrukuj, &QAbstractButton::clicked, this, &TfrmDruk::sbDrukujClick);
+    ConnectGuarded(sbZanknij, &QAbstractButton::clicked, this, &TfrmDruk::sbZanknijClick);
 }
 
 SheetOptions TfrmDruk::Options() const
@@ -465,9 +439,8 @@ void TfrmDruk::ShowPdfNotice(const QString& file)
         m_pdfNotice->setWindowModality(Qt::NonModal);
         QPushButton* open = m_pdfNotice->addButton(u"Otwórz plik"_s, QMessageBox::ActionRole);
         open->setObjectName(u"OpenPdf"_s);
-        connect(open, &QPushButton::clicked, this, [this] {
-            Guarded([this] { Desktop::OpenUrl(QUrl::fromLocalFile(m_pdfNotice->property("file").toString())); });
-        });
+        ConnectGuarded(open, &QPushButton::clicked, this,
+                       [this] { Desktop::OpenUrl(QUrl::fromLocalFile(m_pdfNotice->property("file").toString())); });
     }
     m_pdfNotice->setProperty("file", file);
     m_pdfNotice->setText(u"Nie ma zainstalowanej drukarki, więc rozkład zapisano w pliku PDF:\n%1"_s.arg(

@@ -5,27 +5,17 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "platform/glyph.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// A glyph drawn by `draw` on a transparent square of `size` pixels, in sizes
-// for a large and a small button.
-template <typename Draw>
-QIcon Glyph(Draw draw)
+// The glyphs are designed on a 32-unit square and come in sizes for a large
+// and a small button.
+QIcon Glyph(const GlyphDraw& draw)
 {
-    QIcon icon;
-    for (const int size : {16, 24, 32}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(size / 32.0, size / 32.0);
-        draw(painter);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    return RenderIcon(draw, 32, {16, 24, 32});
 }
 
 }  // namespace

@@ -11,9 +11,9 @@
 #include "platform/desktop.h"
 #include "platform/kontrolki.h"
 #include "platform/listbox.h"
-#include "platform/tekst.h"
 #include "print/druk.h"
 #include "print/glify.h"
+#include "text/cp1250.h"
 
 using namespace Qt::StringLiterals;
 
@@ -31,10 +31,7 @@ void TfrmWybierzGodziny::CreateForm()
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(347, 443);
 
-    Bevel1 = new QFrame(this);
-    Bevel1->setObjectName(u"Bevel1"_s);
-    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Bevel1->setGeometry(0, 6, 345, 435);
+    Bevel1 = MakeBevel(this, u"Bevel1"_s, QRect(0, 6, 345, 435));
 
     Label1 = MakeLabel(this, u"Label1"_s, u"Wybierz godziny które mają być drukowane"_s, 8, 0);
     Label2 = MakeLabel(this, u"Label2"_s, u"Dni robocze"_s, 8, 16);
@@ -60,20 +57,17 @@ void TfrmWybierzGodziny::CreateForm()
     sbtnOK = MakeSpeedButton(this, u"sbtnOK"_s, u"&OK"_s, style()->standardIcon(QStyle::SP_DialogOkButton),
                              QRect(232, 376, 105, 57));
 
-    connect(sbtnKoncowe, &QToolButton::clicked, this, [this] { Guarded([this] { sbtnKoncoweClick(); }); });
-    connect(sbtnPomoc, &QToolButton::clicked, this, [this] { Guarded([this] { sbtnPomocClick(); }); });
-    connect(sbtnAnuluj, &QToolButton::clicked, this, [this] { Guarded([this] { sbtnAnulujClick(); }); });
-    connect(sbtnOK, &QToolButton::clicked, this, [this] { Guarded([this] { sbtnOKClick(); }); });
+    ConnectGuarded(sbtnKoncowe, &QToolButton::clicked, this, &TfrmWybierzGodziny::sbtnKoncoweClick);
+    ConnectGuarded(sbtnPomoc, &QToolButton::clicked, this, &TfrmWybierzGodziny::sbtnPomocClick);
+    ConnectGuarded(sbtnAnuluj, &QToolButton::clicked, this, &TfrmWybierzGodziny::sbtnAnulujClick);
+    ConnectGuarded(sbtnOK, &QToolButton::clicked, this, &TfrmWybierzGodziny::sbtnOKClick);
 }
 
 ListBox* TfrmWybierzGodziny::MakeList(const QString& name, const QRect& place)
 {
-    auto* list = new ListBox(this);
-    list->setObjectName(name);
-    list->setGeometry(place);
-    list->SetItemHeight(13);
+    ListBox* list = MakeListBox(this, name, place, 13);
     // A mark changed by the user; the program's own changes block the signal.
-    connect(list, &QListWidget::itemChanged, this, [this] { Guarded([this] { clbRoboczeClickCheck(); }); });
+    ConnectGuarded(list, &QListWidget::itemChanged, this, &TfrmWybierzGodziny::clbRoboczeClickCheck);
     return list;
 }
 

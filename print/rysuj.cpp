@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "platform/colors.h"
-#include "platform/tekst.h"
 #include "print/arkusz.h"
+#include "text/cp1250.h"
 #include "timetable/obiekty.h"
 
 using namespace Qt::StringLiterals;
@@ -62,135 +62,181 @@ QString DayName(DayType day)
     }
 }
 
+namespace {
+
+// One drawing of the sheet: the header, a block of hours per day type and the
+// two legends, one below the other from the top-left corner. `y` is the top
+// of the next row, from the corner.
+class SheetPainter {
+public:
+    SheetPainter(QPainter& painter, const TArkusz& sheet, const SheetOptions& options, QPoint origin,
+                 std::optional<QSize> overflowBox)
+        : m_canvas(painter), m_sheet(sheet), m_options(options), m_origin(origin), m_overflowBox(overflowBox)
+    {
+    }
+
+    // True when the sheet ran past the overflow box.
+    bool Draw()
+    {
+        m_canvas.SetFont(m_options.hoursFont);
+        m_rowHeight = m_canvas.TextHeight(kRowHeightSample);
+        DrawHeader();
+        for (DayType day = 0; day < kDayTypeCount; ++day)
+            DrawDayBlock(day);
+        if (m_options.showHourMarksLegend)
+            DrawDestinationLegend();
+        if (m_options.showAdditionalMarksLegend)
+            DrawMarksLegend();
+        if (m_overflowBox && m_y > m_overflowBox->height())
+            m_overflow = true;
+        return m_overflow;
+    }
+
+private:
+    void TextOut(int x, int y, const QString& text) { m_canvas.TextOut(m_origin.x() + x, m_origin.y() + y, text); }
+    QColor LetterColor(int destination) const { return m_options.noColours ? kBlack : VariantColor(destination); }
+
+    // The stop name and the line, on one row or on two.
+    void DrawHeader()
+    {
+        const bool oneRow = m_options.oneRowHeader && m_options.showStopName && m_options.showLine;
+        int stopHeight = 0;
+        int stopWidth = 0;
+        if (m_options.showStopName) {
+            m_canvas.SetFont(m_options.stopNameFont);
+            m_canvas.SetColor(kBlack);
+            stopHeight = m_canvas.TextHeight(m_sheet.StopName());
+            if (oneRow) {
+                const QString text = m_sheet.StopName() + u" - "_s;
+                TextOut(0, m_y, text);
+                stopWidth = m_canvas.TextWidth(text);
+            } else {
+                TextOut(0, m_y, m_sheet.StopName());
+                m_y += stopHeight;
+            }
+        }
+        if (m_options.showLine) {
+            m_canvas.SetFont(m_options.lineFont);
+            m_canvas.SetColor(kBlack);
+            const int lineHeight = m_canvas.TextHeight(m_sheet.LineText());
+            TextOut(oneRow ? stopWidth : 0, m_y, m_sheet.LineText());
+            m_y += oneRow ? std::max(stopHeight, lineHeight) : lineHeight;
+        }
+    }
+
+    // The day's name and its hours in the chosen number of columns, for a
+    // chosen day type that has something to print.
+    void DrawDayBlock(DayType day)
+    {
+        const auto table = m_sheet.SheetTable(day);
+        if (!m_options.dayTypes[static_cast<std::size_t>(day)] || table.empty())
+            return;
+        if (m_options.showDayNames) {
+            m_canvas.SetFont(m_options.dayNamesFont);
+            m_canvas.SetColor(kBlack);
+            TextOut(0, m_y, DayName(day));
+            m_y += m_canvas.TextHeight(DayName(day));
+        }
+
+        m_canvas.SetFont(m_options.hoursFont);
+        const int n = static_cast<int>(table.size());
+        const int columns = std::max(m_options.columns, 1);
+        const int q = n / columns;
+        const int r = n - q * columns;
+        const int top = m_y;
+        int x = 0;
+        int drawn = 0;
+        int columnWidth = 0;
+        for (int k = 1; k <= columns; ++k) {
+            if (k > 1)
+                x += columnWidth + kColumnGap;
+            if (m_overflowBox && x > m_overflowBox->width())
+                m_overflow = true;
+            m_y = top;
+            columnWidth = 0;
+            const int rows = k <= r ? q + 1 : q;
+            for (int j = 0; j < rows && drawn < n; ++j) {
+                const int position =
+                    m_options.order == SheetOptions::Order::DownColumns ? drawn : (k - 1) + j * columns;
+                columnWidth = std::max(columnWidth, DrawEntry(table[static_cast<std::size_t>(position)], x));
+                ++drawn;
+                m_y += m_rowHeight;
+            }
+        }
+        if (r > 0)
+            m_y += m_rowHeight;
+    }
+
+    // One time with its letter and marks at (x, y); its width.
+    int DrawEntry(const ListaGodzin& entry, int x)
+    {
+        const QString time = TimeOf(entry);
+        m_canvas.SetColor(kBlack);
+        TextOut(x, m_y, time);
+        int width = m_canvas.TextWidth(time);
+        if (m_options.showHourMarks) {
+            const QString letter = QString(QLatin1Char(entry.letter));
+            m_canvas.SetColor(LetterColor(entry.destination));
+            TextOut(x + width, m_y, letter);
+            width = m_canvas.TextWidth(time + letter);
+        }
+        if (m_options.showAdditionalMarks && !entry.marks.empty()) {
+            const QString marks = FromCp1250(entry.marks);
+            m_canvas.SetColor(kBlack);
+            TextOut(x + width, m_y, marks);
+            width += m_canvas.TextWidth(marks);
+        }
+        return width;
+    }
+
+    // "a" in its variant's colour, then the destination it stands for.
+    void DrawDestinationLegend()
+    {
+        m_canvas.SetFont(m_options.hourMarksLegendFont);
+        for (const DestinationLegendRow& row : m_sheet.DestinationLegend()) {
+            const QString letter = LetterText(row.destination);
+            const QString text = FromCp1250(row.text);
+            m_canvas.SetColor(LetterColor(row.destination));
+            TextOut(0, m_y, letter);
+            m_canvas.SetColor(kBlack);
+            TextOut(m_canvas.TextWidth(letter), m_y, text);
+            m_y += m_canvas.TextHeight(text);
+        }
+    }
+
+    // One line per mark that the sheet uses, with its description.
+    void DrawMarksLegend()
+    {
+        m_canvas.SetFont(m_options.additionalMarksLegendFont);
+        m_canvas.SetColor(kBlack);
+        for (const std::string& line : m_sheet.MarksLegend()) {
+            const QString text = FromCp1250(line);
+            TextOut(0, m_y, text);
+            m_y += m_canvas.TextHeight(text);
+        }
+    }
+
+    static constexpr QColor kBlack{0, 0, 0};
+
+    Canvas m_canvas;
+    const TArkusz& m_sheet;
+    const SheetOptions& m_options;
+    QPoint m_origin;                     // the sheet's top-left corner on the target
+    std::optional<QSize> m_overflowBox;  // the preview's size; none on paper
+    int m_rowHeight = 0;                 // of a row of hours
+    int m_y = 0;                         // the top of the next row, from the corner
+    bool m_overflow = false;
+};
+
+}  // namespace
+
 bool DrawSheet(QPainter& painter, const TArkusz& sheet, const SheetOptions& options, QPoint origin,
                std::optional<QSize> overflowBox)
 {
     painter.save();
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(Qt::white);
-    Canvas canvas(painter);
-    const int L = origin.x();
-    const int T = origin.y();
-    const QColor black(0, 0, 0);
-    bool overflow = false;
-    auto letterColor = [&](int destination) { return options.noColours ? black : VariantColor(destination); };
-
-    canvas.SetFont(options.hoursFont);
-    const int lh = canvas.TextHeight(kRowHeightSample);
-    int y = 0;
-
-    // Header: stop name and line, on one row or on two.
-    const bool oneRow = options.oneRowHeader && options.showStopName && options.showLine;
-    int hs = 0;
-    int w = 0;
-    if (options.showStopName) {
-        canvas.SetFont(options.stopNameFont);
-        canvas.SetColor(black);
-        hs = canvas.TextHeight(sheet.StopName());
-        if (oneRow) {
-            const QString text = sheet.StopName() + u" - "_s;
-            canvas.TextOut(L, T + y, text);
-            w = canvas.TextWidth(text);
-        } else {
-            canvas.TextOut(L, T + y, sheet.StopName());
-            y += hs;
-        }
-    }
-    if (options.showLine) {
-        canvas.SetFont(options.lineFont);
-        canvas.SetColor(black);
-        const int hl = canvas.TextHeight(sheet.LineText());
-        if (oneRow) {
-            canvas.TextOut(L + w, T + y, sheet.LineText());
-            y += std::max(hs, hl);
-        } else {
-            canvas.TextOut(L, T + y, sheet.LineText());
-            y += hl;
-        }
-    }
-
-    // One block of hours per chosen day type that has something to print.
-    for (DayType day = 0; day < kDayTypeCount; ++day) {
-        const auto table = sheet.SheetTable(day);
-        if (!options.dayTypes[static_cast<std::size_t>(day)] || table.empty())
-            continue;
-        if (options.showDayNames) {
-            canvas.SetFont(options.dayNamesFont);
-            canvas.SetColor(black);
-            canvas.TextOut(L, T + y, DayName(day));
-            y += canvas.TextHeight(DayName(day));
-        }
-
-        canvas.SetFont(options.hoursFont);
-        const int n = static_cast<int>(table.size());
-        const int C = std::max(options.columns, 1);
-        const int q = n / C;
-        const int r = n - q * C;
-        const int y0 = y;
-        int x = 0;
-        int drawn = 0;
-        int columnWidth = 0;
-        for (int k = 1; k <= C; ++k) {
-            if (k > 1)
-                x += columnWidth + kColumnGap;
-            if (overflowBox && x > overflowBox->width())
-                overflow = true;
-            y = y0;
-            columnWidth = 0;
-            const int rows = k <= r ? q + 1 : q;
-            for (int j = 0; j < rows && drawn < n; ++j) {
-                const int position = options.order == SheetOptions::Order::DownColumns ? drawn : (k - 1) + j * C;
-                const ListaGodzin& entry = table[static_cast<std::size_t>(position)];
-                const QString time = TimeOf(entry);
-                canvas.SetColor(black);
-                canvas.TextOut(L + x, T + y, time);
-                int width = canvas.TextWidth(time);
-                if (options.showHourMarks) {
-                    const QString letter = QString(QLatin1Char(entry.letter));
-                    canvas.SetColor(letterColor(entry.destination));
-                    canvas.TextOut(L + x + width, T + y, letter);
-                    width = canvas.TextWidth(time + letter);
-                }
-                if (options.showAdditionalMarks && !entry.marks.empty()) {
-                    const QString marks = FromCp1250(entry.marks);
-                    canvas.SetColor(black);
-                    canvas.TextOut(L + x + width, T + y, marks);
-                    width += canvas.TextWidth(marks);
-                }
-                columnWidth = std::max(columnWidth, width);
-                ++drawn;
-                y += lh;
-            }
-        }
-        if (r > 0)
-            y += lh;
-    }
-
-    if (options.showHourMarksLegend) {
-        canvas.SetFont(options.hourMarksLegendFont);
-        for (const DestinationLegendRow& row : sheet.DestinationLegend()) {
-            const QString letter = LetterText(row.destination);
-            const QString text = FromCp1250(row.text);
-            canvas.SetColor(letterColor(row.destination));
-            canvas.TextOut(L, T + y, letter);
-            canvas.SetColor(black);
-            canvas.TextOut(L + canvas.TextWidth(letter), T + y, text);
-            y += canvas.TextHeight(text);
-        }
-    }
-
-    if (options.showAdditionalMarksLegend) {
-        canvas.SetFont(options.additionalMarksLegendFont);
-        canvas.SetColor(black);
-        for (const std::string& line : sheet.MarksLegend()) {
-            const QString text = FromCp1250(line);
-            canvas.TextOut(L, T + y, text);
-            y += canvas.TextHeight(text);
-        }
-    }
-
-    if (overflowBox && y > overflowBox->height())
-        overflow = true;
+    const bool overflow = SheetPainter(painter, sheet, options, origin, overflowBox).Draw();
     painter.restore();
     return overflow;
 }

@@ -24,7 +24,7 @@ fuzzers=(${TRB_FUZZ_ONLY:-data_files description store})
 
 "$root/scripts/setup-debian.sh"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRB_FUZZ=ON \
-    -DTRB_BUILD_TESTS=OFF -DTRB_WERROR="${TRB_WERROR:-OFF}"
+    -DTRB_BUILD_TESTS=OFF -DTRB_BUILD_GUI=OFF -DTRB_BUILD_BENCH=OFF -DTRB_WERROR="${TRB_WERROR:-OFF}"
 cmake --build "$build" --target fuzz_seeds "${fuzzers[@]/#/fuzz_}"
 
 "$build/fuzz/fuzz_seeds" "$build/seeds"

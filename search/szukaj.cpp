@@ -6,39 +6,29 @@
 #include <QPainter>
 #include <QToolButton>
 
-#include "main/glowna.h"
 #include "platform/application.h"
 #include "platform/desktop.h"
+#include "platform/glyph.h"
 #include "platform/kontrolki.h"
 #include "platform/listbox.h"
-#include "platform/tekst.h"
+#include "text/cp1250.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-ListBox* List(QWidget* parent, const QString& name, const QRect& place)
-{
-    auto* list = new ListBox(parent);
-    list->setObjectName(name);
-    list->SetItemHeight(13);
-    list->setGeometry(place);
-    return list;
-}
-
 // A magnifying glass over a timetable line, for the search button.
 QIcon SearchGlyph()
 {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0, 0, 128), 3));
-    painter.setBrush(QColor(200, 225, 255));
-    painter.drawEllipse(QRectF(4, 4, 17, 17));
-    painter.setPen(QPen(QColor(90, 60, 20), 5, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(20, 20), QPointF(28, 28));
-    return QIcon(pixmap);
+    return RenderIcon(
+        [](QPainter& painter) {
+            painter.setPen(QPen(QColor(0, 0, 128), 3));
+            painter.setBrush(QColor(200, 225, 255));
+            painter.drawEllipse(QRectF(4, 4, 17, 17));
+            painter.setPen(QPen(QColor(90, 60, 20), 5, Qt::SolidLine, Qt::RoundCap));
+            painter.drawLine(QPointF(20, 20), QPointF(28, 28));
+        },
+        32, {32});
 }
 
 void Inform(QWidget* owner, const QString& text)
@@ -49,7 +39,7 @@ void Inform(QWidget* owner, const QString& text)
 
 }  // namespace
 
-TfrmSzukaj::TfrmSzukaj(TfrmGlowna& frmGlowna) : QWidget(&frmGlowna, Qt::Tool), m_frmGlowna(frmGlowna)
+TfrmSzukaj::TfrmSzukaj(const TPlik& plik, const ListBox& stops, QWidget* owner) : QWidget(owner, Qt::Tool), m_plik(plik)
 {
     setObjectName(u"frmSzukaj"_s);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -57,8 +47,7 @@ TfrmSzukaj::TfrmSzukaj(TfrmGlowna& frmGlowna) : QWidget(&frmGlowna, Qt::Tool), m
     setWindowTitle(u"Szukaj połączenia bezpośredniego"_s);
     CreateForm();
 
-    // Both lists hold every stop name of the main window's stop list, in its order.
-    const ListBox& stops = *m_frmGlowna.lbPrzystanki;
+    // Both lists hold every stop name of the given stop list, in its order.
     for (ListBox* list : {lbPrzystankiOd, lbPrzystankiDo}) {
         list->setUpdatesEnabled(false);
         for (int row = 0; row < stops.count(); ++row)
@@ -66,7 +55,6 @@ TfrmSzukaj::TfrmSzukaj(TfrmGlowna& frmGlowna) : QWidget(&frmGlowna, Qt::Tool), m
         list->setUpdatesEnabled(true);
     }
     m_results.clear();
-    m_frmGlowna.SetSearchWindowOpen(true);
     labOd->clear();
     labDo->clear();
 
@@ -79,9 +67,9 @@ void TfrmSzukaj::CreateForm()
 {
     setFixedSize(462, 461);
     Label1 = MakeLabel(this, u"Label1"_s, u"Przystanek początkowy:"_s, 8, 16);
-    lbPrzystankiOd = List(this, u"lbPrzystankiOd"_s, QRect(8, 32, 177, 313));
+    lbPrzystankiOd = MakeListBox(this, u"lbPrzystankiOd"_s, QRect(8, 32, 177, 313), 13);
     Label2 = MakeLabel(this, u"Label2"_s, u"Przystanek docelowy:"_s, 192, 16);
-    lbPrzystankiDo = List(this, u"lbPrzystankiDo"_s, QRect(192, 32, 177, 313));
+    lbPrzystankiDo = MakeListBox(this, u"lbPrzystankiDo"_s, QRect(192, 32, 177, 313), 13);
     SpeedButton1 = MakeSpeedButton(this, u"SpeedButton1"_s, u"&Zamknij"_s,
                                    style()->standardIcon(QStyle::SP_DialogCloseButton), QRect(376, 32, 81, 57));
     SpeedButton3 = MakeSpeedButton(this, u"SpeedButton3"_s, u"&Pomoc"_s,
@@ -91,14 +79,14 @@ void TfrmSzukaj::CreateForm()
     labOd = MakeLabel(this, u"labOd"_s, QString(), 152, 352);
     Label5 = MakeLabel(this, u"Label5"_s, u"Do:"_s, 224, 352);
     labDo = MakeLabel(this, u"labDo"_s, QString(), 264, 352);
-    lbZnalezione = List(this, u"lbZnalezione"_s, QRect(8, 368, 361, 89));
+    lbZnalezione = MakeListBox(this, u"lbZnalezione"_s, QRect(8, 368, 361, 89), 13);
     btnSzukaj = MakeSpeedButton(this, u"btnSzukaj"_s, u"&Szukaj"_s, SearchGlyph(), QRect(376, 368, 81, 89));
     btnSzukaj->setAutoRaise(false);
 
-    connect(btnSzukaj, &QToolButton::clicked, this, [this] { Guarded([this] { btnSzukajClick(); }); });
-    connect(lbZnalezione, &ListBox::Click, this, [this] { Guarded([this] { lbZnalezioneClick(); }); });
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
-    connect(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
+    ConnectGuarded(btnSzukaj, &QToolButton::clicked, this, &TfrmSzukaj::btnSzukajClick);
+    ConnectGuarded(lbZnalezione, &ListBox::Click, this, &TfrmSzukaj::lbZnalezioneClick);
+    ConnectGuarded(SpeedButton1, &QToolButton::clicked, this, &TfrmSzukaj::SpeedButton1Click);
+    ConnectGuarded(SpeedButton3, &QToolButton::clicked, this, &TfrmSzukaj::SpeedButton3Click);
 }
 
 void TfrmSzukaj::btnSzukajClick()
@@ -117,10 +105,9 @@ void TfrmSzukaj::btnSzukajClick()
     m_results.clear();
     lbZnalezione->clear();
 
-    const TPlik& plik = *m_frmGlowna.Plik();
     StopRecord start, destination;
-    plik.FindStopByName(ViewOf(lbPrzystankiOd->item(from)->data(ListBox::RawRole).toByteArray()), start);
-    plik.FindStopByName(ViewOf(lbPrzystankiDo->item(to)->data(ListBox::RawRole).toByteArray()), destination);
+    m_plik.FindStopByName(ViewOf(lbPrzystankiOd->item(from)->data(ListBox::RawRole).toByteArray()), start);
+    m_plik.FindStopByName(ViewOf(lbPrzystankiDo->item(to)->data(ListBox::RawRole).toByteArray()), destination);
 
     labOd->setText(FromCp1250(start.NameView()));
     labOd->adjustSize();
@@ -131,7 +118,7 @@ void TfrmSzukaj::btnSzukajClick()
 
     m_startStop = start.StopNumber();
     m_destinationStop = destination.StopNumber();
-    m_results = FindDirectConnections(plik, start, destination);
+    m_results = FindDirectConnections(m_plik, start, destination);
 
     if (m_results.empty()) {
         lbZnalezione->addItem(u"Nie znaleziono !"_s);
@@ -147,7 +134,7 @@ void TfrmSzukaj::lbZnalezioneClick()
     if (row < 0 || m_results.empty() || row >= static_cast<int>(m_results.size()))
         return;
     const Znalezione& found = m_results[static_cast<std::size_t>(row)];
-    m_frmGlowna.ShowConnection(found.lineNumber, m_startStop, found.variant, found.startOccurrence, m_destinationStop);
+    emit ConnectionChosen(found.lineNumber, m_startStop, found.variant, found.startOccurrence, m_destinationStop);
 }
 
 void TfrmSzukaj::SpeedButton1Click()
@@ -162,6 +149,6 @@ void TfrmSzukaj::SpeedButton3Click()
 
 void TfrmSzukaj::closeEvent(QCloseEvent* event)
 {
-    m_frmGlowna.SetSearchWindowOpen(false);
+    emit Closed();
     QWidget::closeEvent(event);
 }

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "platform/registry.h"
-#include "settings/konfigur.h"
 
 using namespace Qt::StringLiterals;
 
@@ -74,19 +73,6 @@ SchematKolorow StoreScheme(Registry& registry, const SchematKolorow& record)
             registry.WriteInteger(key, name, record.*slot);
     }
     return ReadScheme(registry);
-}
-
-bool EditColourScheme(QWidget* owner, Registry& registry, SchematKolorow& scheme)
-{
-    SchematKolorow record = scheme;
-    {
-        TfrmKonfig frmKonfig(owner, record);
-        frmKonfig.exec();
-    }
-    if (record.Po == kCancelled)
-        return false;
-    scheme = StoreScheme(registry, record);
-    return true;
 }
 
 PreviewGroup GroupOfItem(int index)

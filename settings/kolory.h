@@ -13,7 +13,6 @@
 
 #include "settings/schemat.h"
 
-class QWidget;
 class Registry;
 
 inline constexpr ColorRef kStandardRequested = 0xFFFFFFFF;  // -1 as a 32-bit integer
@@ -32,12 +31,6 @@ SchematKolorow ReadScheme(Registry& registry);
 // the scheme read back afterwards, so that the scheme in use is always what
 // the store holds. A failed write throws.
 SchematKolorow StoreScheme(Registry& registry, const SchematKolorow& record);
-
-// The colour button of the main window: opens the colour window on a copy of
-// the scheme in use and waits until it closes; unless the user cancelled,
-// stores the outcome and makes the scheme read back the one in use. True when
-// it stored, and the route display is to be repainted.
-bool EditColourScheme(QWidget* owner, Registry& registry, SchematKolorow& scheme);
 
 // The three groups of the colour window's preview of a route: items 0 and 1
 // are the stops before the chosen one, item 2 the chosen stop, items 3 and 4

@@ -50,16 +50,13 @@ void TfrmKonfig::CreateForm()
 
     Label1 = MakeLabel(this, u"Label1"_s, u"Zaznacz element z listy !"_s, 8, 8);
 
-    lb = new ListBox(this);
-    lb->setObjectName(u"lb"_s);
-    lb->setGeometry(8, 32, 177, 217);
-    lb->SetItemHeight(16);
+    lb = MakeListBox(this, u"lb"_s, QRect(8, 32, 177, 217), 16);
     lb->addItems({u"Nazwa przystanku przed"_s, u"Nazwa przystanku przed"_s, u"Nazwa przystanku zaznaczonego"_s,
                   u"Nazwa przystanku po"_s, u"Nazwa przystanku po"_s});
     lb->SetOwnerDraw([this](QPainter& painter, int index, const QRect& rect, bool selected) {
         lbDrawItem(painter, index, rect, selected);
     });
-    connect(lb, &ListBox::Click, this, [this] { Guarded([this] { lbClick(); }); });
+    ConnectGuarded(lb, &ListBox::Click, this, &TfrmKonfig::lbClick);
 
     lab1 = new QLabel(this);
     lab1->setObjectName(u"lab1"_s);
@@ -81,13 +78,13 @@ void TfrmKonfig::CreateForm()
     SpeedButton2 = MakeSpeedButton(this, u"SpeedButton2"_s, u"&OK"_s, style()->standardIcon(QStyle::SP_DialogOkButton),
                                    QRect(344, 184, 81, 65));
 
-    connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Guarded([this] { Button2Click(); }); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Guarded([this] { Button3Click(); }); });
-    connect(Button4, &QPushButton::clicked, this, [this] { Guarded([this] { Button4Click(); }); });
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { Guarded([this] { SpeedButton1Click(); }); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { Guarded([this] { SpeedButton2Click(); }); });
-    connect(SpeedButton3, &QToolButton::clicked, this, [this] { Guarded([this] { SpeedButton3Click(); }); });
+    ConnectGuarded(Button1, &QPushButton::clicked, this, &TfrmKonfig::Button1Click);
+    ConnectGuarded(Button2, &QPushButton::clicked, this, &TfrmKonfig::Button2Click);
+    ConnectGuarded(Button3, &QPushButton::clicked, this, &TfrmKonfig::Button3Click);
+    ConnectGuarded(Button4, &QPushButton::clicked, this, &TfrmKonfig::Button4Click);
+    ConnectGuarded(SpeedButton1, &QToolButton::clicked, this, &TfrmKonfig::SpeedButton1Click);
+    ConnectGuarded(SpeedButton2, &QToolButton::clicked, this, &TfrmKonfig::SpeedButton2Click);
+    ConnectGuarded(SpeedButton3, &QToolButton::clicked, this, &TfrmKonfig::SpeedButton3Click);
 
     // Qt's own colour dialog on every platform, so that it looks and behaves
     // the same everywhere. It has no option to hide its panel for defining
@@ -179,4 +176,17 @@ void TfrmKonfig::SpeedButton3Click()
 {
     m_record.Po = kCancelled;
     reject();
+}
+
+bool EditColourScheme(QWidget* owner, Registry& registry, SchematKolorow& scheme)
+{
+    SchematKolorow record = scheme;
+    {
+        TfrmKonfig frmKonfig(owner, record);
+        frmKonfig.exec();
+    }
+    if (record.Po == kCancelled)
+        return false;
+    scheme = StoreScheme(registry, record);
+    return true;
 }

@@ -15,6 +15,7 @@
 #include "settings/schemat.h"
 
 class ListBox;
+class Registry;
 class QColorDialog;
 class QLabel;
 class QPainter;
@@ -60,3 +61,9 @@ private:
     QToolButton* SpeedButton3 = nullptr;
     QColorDialog* cd = nullptr;
 };
+
+// The colour button of the main window: opens the colour window on a copy of
+// the scheme in use and waits until it closes; unless the user cancelled,
+// stores the outcome and makes the scheme read back the one in use. True when
+// it stored, and the route display is to be repainted.
+bool EditColourScheme(QWidget* owner, Registry& registry, SchematKolorow& scheme);

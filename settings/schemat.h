@@ -2,7 +2,7 @@
 // The colour scheme of the route display and of the nearest departure: seven
 // colours in the order in which they are kept.
 
-#include "platform/colors.h"
+#include "platform/colorref.h"
 
 struct SchematKolorow {
     ColorRef TekstZaznaczony;  // text of the chosen route stop (and the marked search stretch)

@@ -7,6 +7,7 @@
 #include <QStyle>
 
 #include "platform/application.h"
+#include "platform/kontrolki.h"
 #include "platform/listbox.h"
 #include "settings/ulubioneprzystanki.h"
 
@@ -26,26 +27,15 @@ void TfrmUlubione::CreateForm()
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(362, 204);
 
-    Bevel1 = new QFrame(this);
-    Bevel1->setObjectName(u"Bevel1"_s);
-    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Bevel1->setGeometry(0, 0, 361, 201);
-
-    Label1 = new QLabel(u"Zaznacz który przystanek usunąć z ulubionych:"_s, this);
-    Label1->setObjectName(u"Label1"_s);
-    Label1->move(8, 8);
-    Label1->adjustSize();
-
-    lbUlubione = new ListBox(this);
-    lbUlubione->setObjectName(u"lbUlubione"_s);
-    lbUlubione->setGeometry(8, 24, 345, 129);
-    lbUlubione->SetItemHeight(13);
+    Bevel1 = MakeBevel(this, u"Bevel1"_s, QRect(0, 0, 361, 201));
+    Label1 = MakeLabel(this, u"Label1"_s, u"Zaznacz który przystanek usunąć z ulubionych:"_s, 8, 8);
+    lbUlubione = MakeListBox(this, u"lbUlubione"_s, QRect(8, 24, 345, 129), 13);
 
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), u"OK"_s, this);
     BitBtn1->setObjectName(u"BitBtn1"_s);
     BitBtn1->setGeometry(8, 160, 185, 33);
     BitBtn1->setDefault(true);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { Guarded([this] { BitBtn1Click(); }); });
+    ConnectGuarded(BitBtn1, &QPushButton::clicked, this, &TfrmUlubione::BitBtn1Click);
 
     BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), u"Anuluj"_s, this);
     BitBtn2->setObjectName(u"BitBtn2"_s);

@@ -30,8 +30,8 @@ void UlubioneMenu::Load()
     }
     for (const QString& name : ReadFavourites(m_registry)) {
         auto* entry = new QAction(MenuCaption(name), &m_menu);
-        connect(entry, &QAction::triggered, this,
-                [this, entry] { Guarded([this, entry] { SelectFavourite(CaptionOf(entry)); }); });
+        ConnectGuarded(entry, &QAction::triggered, this,
+                       [this, entry] { SelectFavourite(CaptionOfText(entry->text())); });
         m_menu.addAction(entry);
     }
 }

@@ -1,28 +1,25 @@
 // trbdat: builds the timetable files l.dat and p.dat from their readable
 // description (JSON) or from a GTFS feed, writes the description of existing
 // files, and checks them.
-#include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "tools/cp1250.h"
-#include "tools/gtfs_calendar.h"
-#include "tools/gtfs_convert.h"
-#include "tools/gtfs_feed.h"
-#include "tools/gtfs_source.h"
-#include "tools/network.h"
-#include "tools/network_check.h"
-#include "tools/network_json.h"
-#include "tools/network_read.h"
+#include "check/network_check.h"
+#include "description/network_json.h"
+#include "network/network.h"
+#include "network/network_read.h"
+#include "text/cp1250.h"
+#include "tools/command_line.h"
+#if TRB_WITH_GTFS
+#include "tools/gtfs_command.h"
+#endif
 
 namespace {
 
@@ -61,30 +58,12 @@ The report goes to standard output. check ends with exit status 1 when it
 finds a fault.
 )";
 
-struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 std::string ReadText(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw std::runtime_error(file.string() + ": cannot be opened");
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Output(const std::string& text, const std::optional<std::string>& file)
-{
-    if (!file) {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        if (std::fflush(stdout) != 0)
-            throw std::runtime_error("cannot write to standard output");
-        return;
-    }
-    std::ofstream out(*file, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush())
-        throw std::runtime_error(*file + ": cannot be written");
 }
 
 Network ReadDescription(const std::string& file)
@@ -96,51 +75,11 @@ Network ReadDescription(const std::string& file)
     }
 }
 
-// The words of the command line after the command, with "-o PATH" and the
-// command's own options with their values taken out.
-struct Arguments {
-    std::vector<std::string> files;
-    std::optional<std::string> output;
-    std::map<std::string, std::string> options;  // option → its value
-};
-
-Arguments Parse(const std::vector<std::string>& words, const std::vector<std::string>& options)
-{
-    Arguments arguments;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        if (words[i] == "-o") {
-            if (i + 1 == words.size())
-                throw UsageError("-o needs a path");
-            if (arguments.output)
-                throw UsageError("-o is given twice");
-            arguments.output = words[++i];
-        } else if (std::find(options.begin(), options.end(), words[i]) != options.end()) {
-            if (i + 1 == words.size())
-                throw UsageError(words[i] + " needs a value");
-            if (!arguments.options.emplace(words[i], words[i + 1]).second)
-                throw UsageError(words[i] + " is given twice");
-            ++i;
-        } else if (words[i].size() > 1 && words[i][0] == '-') {
-            throw UsageError("unknown option " + words[i]);
-        } else {
-            arguments.files.push_back(words[i]);
-        }
-    }
-    return arguments;
-}
-
 void Build(const Arguments& arguments)
 {
     if (arguments.files.size() != 1 || !arguments.output)
         throw UsageError("build takes one description and -o DIR");
-    const Network network = ReadDescription(arguments.files[0]);
-    // Encode both files before writing either, so that a fault leaves nothing half written.
-    const std::vector<std::uint8_t> lineFile = LineFileBytes(network);
-    const std::vector<std::uint8_t> stopFile = StopFileBytes(network);
-    const std::filesystem::path directory = *arguments.output;
-    std::filesystem::create_directories(directory);
-    WriteBytes(directory / "l.dat", lineFile);
-    WriteBytes(directory / "p.dat", stopFile);
+    WriteNetwork(ReadDescription(arguments.files[0]), *arguments.output);
 }
 
 void Dump(const Arguments& arguments)
@@ -166,50 +105,6 @@ void Format(const Arguments& arguments)
     Output(NetworkToJsonText(network), arguments.output);
 }
 
-std::optional<int> DateOption(const Arguments& arguments, const std::string& option)
-{
-    const auto it = arguments.options.find(option);
-    if (it == arguments.options.end())
-        return std::nullopt;
-    const std::optional<int> day = ParseDate(it->second);
-    if (!day)
-        throw UsageError(option + ": \"" + it->second + "\" is not a date of the form YYYY-MM-DD");
-    return day;
-}
-
-void Gtfs(const Arguments& arguments)
-{
-    if (arguments.files.size() != 1 || !arguments.output)
-        throw UsageError("gtfs takes one feed and -o DIR");
-    GtfsOptions options;
-    options.week = DateOption(arguments, "--week");
-    options.holiday = DateOption(arguments, "--holiday");
-    if (const auto it = arguments.options.find("--max-difference"); it != arguments.options.end()) {
-        const std::string& text = it->second;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), options.toleranceMinutes);
-        if (error != std::errc() || end != text.data() + text.size() || options.toleranceMinutes < 0 ||
-            options.toleranceMinutes > 30)
-            throw UsageError("--max-difference: \"" + text + "\" is not a number of minutes from 0 to 30");
-    }
-    RequireWindows1250();
-    const GtfsSource source(arguments.files[0]);
-    const GtfsConversion conversion = ConvertGtfs(ReadGtfsFeed(source), options);
-    // Encode both files before writing either, so that a fault leaves nothing half written.
-    const std::vector<std::uint8_t> lineFile = LineFileBytes(conversion.network);
-    const std::vector<std::uint8_t> stopFile = StopFileBytes(conversion.network);
-    const std::filesystem::path directory = *arguments.output;
-    std::filesystem::create_directories(directory);
-    WriteBytes(directory / "l.dat", lineFile);
-    WriteBytes(directory / "p.dat", stopFile);
-    const auto count = [](std::size_t n, const char* what) {
-        return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
-    };
-    Output("GTFS feed " + source.Name() + " written as " + (directory / "l.dat").string() + " (" +
-               count(conversion.network.lines.size(), "line record") + ") and " + (directory / "p.dat").string() +
-               " (" + count(conversion.network.stops.size(), "stop record") + ").\n" + conversion.report.Text(),
-           std::nullopt);
-}
-
 // The number of faults found.
 std::size_t Check(const Arguments& arguments)
 {
@@ -225,7 +120,7 @@ std::size_t Check(const Arguments& arguments)
     }
     if (arguments.output)
         throw UsageError("check writes no file; it takes no -o");
-    RequireWindows1250();
+    RequireCp1250();
     const std::vector<std::string> faults = CheckNetworkFiles(lineFile, stopFile);
     std::string text;
     for (const std::string& fault : faults)
@@ -245,18 +140,25 @@ int Run(const std::vector<std::string>& words)
         std::fputs(kUsage, stdout);
         return 0;
     }
-    const std::vector<std::string> options = command == "gtfs"
-                                                 ? std::vector<std::string>{"--week", "--holiday", "--max-difference"}
-                                                 : std::vector<std::string>{};
-    const Arguments arguments = Parse({words.begin() + 1, words.end()}, options);
+#if TRB_WITH_GTFS
+    const std::vector<std::string> options = command == "gtfs" ? GtfsCommandOptions() : std::vector<std::string>{};
+#else
+    const std::vector<std::string> options;
+#endif
+    const Arguments arguments = ParseArguments({words.begin() + 1, words.end()}, options);
     if (command == "build")
         Build(arguments);
     else if (command == "dump")
         Dump(arguments);
     else if (command == "format")
         Format(arguments);
+#if TRB_WITH_GTFS
     else if (command == "gtfs")
-        Gtfs(arguments);
+        RunGtfsCommand(arguments);
+#else
+    else if (command == "gtfs")
+        throw std::runtime_error("this trbdat was built without the GTFS import (TRB_BUILD_GTFS=OFF)");
+#endif
     else if (command == "check")
         return Check(arguments) == 0 ? 0 : kFailed;
     else

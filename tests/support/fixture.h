@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/network.h"
+#include "network/network.h"
 
 class TempDir {
 public:

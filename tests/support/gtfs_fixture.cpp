@@ -8,10 +8,10 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "gtfs/gtfs_calendar.h"
+#include "text/cp1250.h"
 #include "timetable/obiekty.h"
 #include "timetable/plik.h"
-#include "tools/cp1250.h"
-#include "tools/gtfs_calendar.h"
 
 namespace {
 
@@ -165,7 +165,7 @@ std::string GtfsFixture::RecordName(const std::string& stopId) const
         return {};
     if (!stop->parent.empty())
         stop = find(stop->parent);
-    return Windows1250Approximate(stop->name).bytes;
+    return ToCp1250Lenient(stop->name).bytes;
 }
 
 ShownDepartures ReadBackDepartures(const std::filesystem::path& directory)
@@ -227,8 +227,8 @@ void ExpectShownAsInFeed(const GtfsFixture& fixture, const GtfsConversion& conve
         keys.insert(key);
     const std::int32_t allowed = conversion.report.largestDifferenceSeconds;
     for (const Key& key : keys) {
-        SCOPED_TRACE("route " + std::get<0>(key) + ", stop \"" + Utf8FromWindows1250(std::get<1>(key)) +
-                     "\", day type " + std::to_string(std::get<2>(key)));
+        SCOPED_TRACE("route " + std::get<0>(key) + ", stop \"" + Utf8FromCp1250(std::get<1>(key)) + "\", day type " +
+                     std::to_string(std::get<2>(key)));
         std::vector<std::int32_t> feed = expected[key], program = shown[key];
         std::sort(feed.begin(), feed.end());
         std::sort(program.begin(), program.end());

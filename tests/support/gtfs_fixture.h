@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "tools/gtfs_convert.h"
+#include "gtfs/gtfs_convert.h"
 
 // The files of a feed as texts, by name.
 struct GtfsFiles {

@@ -16,6 +16,8 @@
 #include <ostream>
 #include <vector>
 
+#include "tests/support/qt_print.h"
+
 // Runs the action on the next modal window that the program opens (polling
 // until one is up, for at most a few seconds), from inside its event loop. A
 // modal window already up when this is called is not the next one, so an
@@ -69,17 +71,4 @@ T* Child(const QWidget* parent, const QString& name)
     T* child = parent->findChild<T*>(name);
     EXPECT_NE(child, nullptr) << name.toStdString();
     return child;
-}
-
-// Readable QString and QStringList in test failures.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& texts, std::ostream* out)
-{
-    *out << '{';
-    for (qsizetype i = 0; i < texts.size(); ++i)
-        *out << (i ? ", \"" : "\"") << texts[i].toStdString() << '"';
-    *out << '}';
 }

@@ -1,0 +1,268 @@
+#include "check/network_check.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <stdexcept>
+
+#include "network/network_read.h"
+#include "text/cp1250.h"
+#include "timetable/records.h"
+
+namespace {
+
+constexpr const char* kDayNames[kDayTypeCount] = {"working-day", "Saturday", "Sunday", "holiday"};
+
+std::string Quoted(const std::string& bytes)
+{
+    return "\"" + Utf8FromCp1250(bytes) + "\"";
+}
+
+template <typename Record>
+Record RecordAt(std::span<const std::uint8_t> bytes, std::size_t offset)
+{
+    Record record;
+    const std::size_t length = std::min(Record::kSize, bytes.size() - offset);
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), length, record.bytes.begin());
+    return record;
+}
+
+class Checker {
+public:
+    Checker(std::span<const std::uint8_t> lineFile, std::span<const std::uint8_t> stopFile, std::string lineName,
+            std::string stopName)
+        : m_lineFile(lineFile), m_stopFile(stopFile), m_lineName(std::move(lineName)), m_stopName(std::move(stopName))
+    {
+    }
+
+    std::vector<std::string> Run();
+
+private:
+    // The header's faults; false when the records cannot be read at all.
+    bool CheckHeader(std::span<const std::uint8_t> bytes, bool lineFile, const std::string& name,
+                     std::size_t recordSize);
+    void CheckStop(std::size_t n, const StopRecord& stop);
+    void CheckLine(std::size_t n, const LineRecord& line);
+    void CheckVariants(const std::string& at, const LineRecord& line, int routeLength, int& variants);
+    void CheckDepartures(const std::string& at, const LineRecord& line, int variants);
+    void Fault(const std::string& text) { m_faults.push_back(text); }
+
+    std::span<const std::uint8_t> m_lineFile;
+    std::span<const std::uint8_t> m_stopFile;
+    std::string m_lineName;
+    std::string m_stopName;
+    std::vector<LineRecord> m_lines;
+    std::vector<StopRecord> m_stops;
+    std::map<std::int32_t, std::size_t> m_lineAt;  // line number → its first record (from 1)
+    std::map<std::int32_t, std::size_t> m_stopAt;  // stop number → its first record (from 1)
+    std::optional<FileHeader> m_header;            // the line file's, for its mark table
+    std::vector<std::string> m_faults;
+};
+
+bool Checker::CheckHeader(std::span<const std::uint8_t> bytes, bool lineFile, const std::string& name,
+                          std::size_t recordSize)
+{
+    if (bytes.size() < static_cast<std::size_t>(kHeaderSize)) {
+        Fault(name + ": " + std::to_string(bytes.size()) + " bytes, shorter than the " + std::to_string(kHeaderSize) +
+              "-byte header");
+        return false;
+    }
+    const auto header = RecordAt<FileHeader>(bytes, 0);
+    if (lineFile)
+        m_header = header;
+    if (header.Magic() != (lineFile ? kLineMagic : kStopMagic))
+        Fault(name + ": not a " + (lineFile ? "line" : "stop") + " file: its magic text is " + Quoted(header.Magic()) +
+              ", not " + Quoted(std::string(lineFile ? kLineMagic : kStopMagic)));
+    if (header.FormatVersion() != kFormatVersion)
+        Fault(name + ": format version " + std::to_string(header.FormatVersion()) + "; the program reads version " +
+              std::to_string(kFormatVersion) + " only");
+    const std::size_t rest = (bytes.size() - static_cast<std::size_t>(kHeaderSize)) % recordSize;
+    if (rest != 0)
+        Fault(name + ": " + std::to_string(rest) + " bytes after the last whole record of " +
+              std::to_string(recordSize) + " bytes; the program reads them as one more record, cut short");
+    return true;
+}
+
+void Checker::CheckStop(std::size_t n, const StopRecord& stop)
+{
+    const std::string at = m_stopName + " record " + std::to_string(n) + " (stop " + std::to_string(stop.StopNumber()) +
+                           " " + Quoted(stop.Name()) + "): ";
+    if (stop.StopNumber() <= 0)
+        Fault(at + "the stop number " + std::to_string(stop.StopNumber()) + " is not positive");
+    for (int i = 0; i < kMaxStopLines; ++i) {
+        const std::int32_t line = stop.Line(i);
+        if (line == kEndOfList)
+            return;
+        if (!m_lineAt.contains(line))
+            Fault(at + "its list of lines names line " + std::to_string(line) + ", which " + m_lineName +
+                  " does not have");
+    }
+    if (stop.Line(kMaxStopLines) != kEndOfList)
+        Fault(at + "its list of lines has no end (-1) after the first " + std::to_string(kMaxStopLines) +
+              " entries; the program lists only those");
+}
+
+void Checker::CheckLine(std::size_t n, const LineRecord& line)
+{
+    const std::string at = m_lineName + " record " + std::to_string(n) + " (line " + std::to_string(line.LineNumber()) +
+                           " " + Quoted(line.Name()) + "): ";
+    if (line.LineNumber() <= 0)
+        Fault(at + "the line number " + std::to_string(line.LineNumber()) + " is not positive");
+
+    int length = 0;
+    while (length < kMaxRouteStops && line.RouteStop(length) != kEndOfList)
+        ++length;
+    if (length == 0)
+        Fault(at + "the route has no stops");
+    if (length == kMaxRouteStops && line.RouteStop(kMaxRouteStops) != kEndOfList)
+        Fault(at + "the route has no end (-1) after its first " + std::to_string(kMaxRouteStops) +
+              " stops; the program shows only those");
+    for (int p = 0; p < length; ++p) {
+        const std::int32_t stop = line.RouteStop(p);
+        if (stop <= 0)
+            Fault(at + "route position " + std::to_string(p) + " holds " + std::to_string(stop) +
+                  ", which is not a stop number");
+        else if (!m_stopAt.contains(stop))
+            Fault(at + "route position " + std::to_string(p) + " holds stop " + std::to_string(stop) + ", which " +
+                  m_stopName + " does not have");
+    }
+    int variants = 0;
+    CheckVariants(at, line, length, variants);
+    CheckDepartures(at, line, variants);
+}
+
+void Checker::CheckVariants(const std::string& at, const LineRecord& line, int routeLength, int& variants)
+{
+    const auto stopText = [&](int p) {
+        const auto it = m_stopAt.find(line.RouteStop(p));
+        return it == m_stopAt.end() ? std::string() : " (" + Utf8FromCp1250(m_stops[it->second - 1].Name()) + ")";
+    };
+    while (variants < kVariantRows && line.Cell(variants, 0) != kEndOfList)
+        ++variants;
+    if (variants == 0)
+        Fault(at + "variant a is absent (its first cell is -1); every line needs it");
+    for (int v = variants + 1; v < kVariantRows; ++v)
+        if (line.Cell(v, 0) != kEndOfList)
+            Fault(at + "variant " + VariantLetter(v) + " is filled, but variant " + VariantLetter(variants) +
+                  " before it is absent, so the program never shows it");
+
+    for (int v = 0; v < variants; ++v) {
+        const std::string variant = at + "variant " + VariantLetter(v);
+        int end = 0;
+        while (end < kRouteSlots && line.Cell(v, end) != kEndOfList)
+            ++end;
+        if (end == kRouteSlots)
+            Fault(variant + " has no end (-1) in its " + std::to_string(kRouteSlots) + " cells");
+        else if (end > routeLength)
+            Fault(variant + " runs past the end of the route: its row ends at position " + std::to_string(end) +
+                  ", the route at " + std::to_string(routeLength));
+        int last = -1, lastAt = -1, served = 0;
+        for (int p = 0; p < std::min(end, routeLength); ++p) {
+            const std::int32_t cell = line.Cell(v, p);
+            if (cell == kNotServed)
+                continue;
+            if (cell < 0) {
+                Fault(variant + ", route position " + std::to_string(p) + stopText(p) + ": " + std::to_string(cell) +
+                      " is neither minutes nor -2 (not served) nor -1 (the end)");
+                continue;
+            }
+            ++served;
+            if (cell < last)
+                Fault(variant + ", route position " + std::to_string(p) + stopText(p) + ": " + std::to_string(cell) +
+                      " minutes is less than " + std::to_string(last) + " at position " + std::to_string(lastAt) +
+                      "; a variant's minutes never decrease along the route");
+            last = std::max(last, cell);
+            lastAt = cell == last ? p : lastAt;
+        }
+        if (served == 0)
+            Fault(variant + " serves no stop");
+    }
+}
+
+void Checker::CheckDepartures(const std::string& at, const LineRecord& line, int variants)
+{
+    for (DayType d = 0; d < kDayTypeCount; ++d) {
+        int previous = -1;
+        for (int i = 0; i < DayTableCapacity(d); ++i) {
+            const HourEntry entry = line.Hour(d, i);
+            if (entry.hour == kHourEnd)
+                break;
+            const std::string departure = at + kDayNames[d] + " departure " + std::to_string(i + 1) + " (" +
+                                          std::to_string(entry.hour) + ":" + (entry.minute < 10 ? "0" : "") +
+                                          std::to_string(entry.minute) + ")";
+            if (entry.hour > kHourEnd)
+                Fault(departure + ": the hour must be 0 to 29 (30 ends the table)");
+            if (entry.minute > 59)
+                Fault(departure + ": the minute must be 0 to 59");
+            if (entry.variant >= variants)
+                Fault(departure + ": it is of variant " +
+                      (entry.variant < kVariantRows ? VariantLetter(entry.variant)
+                                                    : "#" + std::to_string(entry.variant)) +
+                      ", which the line does not have, so the program never shows it");
+            for (int k = 0; k < kMarkCount; ++k)
+                if ((entry.marks >> k & 1) && m_header &&
+                    (m_header->MarkLetter(k) == '\0' || m_header->MarkLetter(k) == ' '))
+                    Fault(departure + ": it carries mark " + std::to_string(k) + ", which the mark table of " +
+                          m_lineName + " leaves without a letter");
+            const int time = entry.hour * 60 + entry.minute;
+            if (time < previous)
+                Fault(departure + ": it comes after a later departure; the nearest departure relies on the order "
+                                  "of the times");
+            previous = std::max(previous, time);
+        }
+    }
+}
+
+std::vector<std::string> Checker::Run()
+{
+    const bool lines = CheckHeader(m_lineFile, true, m_lineName, kLineRecordSize);
+    const bool stops = CheckHeader(m_stopFile, false, m_stopName, kStopRecordSize);
+    if (lines)
+        for (std::size_t offset = kHeaderSize; offset < m_lineFile.size(); offset += kLineRecordSize)
+            m_lines.push_back(RecordAt<LineRecord>(m_lineFile, offset));
+    if (stops)
+        for (std::size_t offset = kHeaderSize; offset < m_stopFile.size(); offset += kStopRecordSize)
+            m_stops.push_back(RecordAt<StopRecord>(m_stopFile, offset));
+
+    std::map<std::string, std::size_t> stopNamed;  // name → its first record
+    for (std::size_t n = 1; n <= m_stops.size(); ++n) {
+        const StopRecord& stop = m_stops[n - 1];
+        const auto [it, added] = m_stopAt.emplace(stop.StopNumber(), n);
+        if (!added)
+            Fault(m_stopName + " record " + std::to_string(n) + ": stop " + std::to_string(stop.StopNumber()) +
+                  " is already record " + std::to_string(it->second) + "; the program finds only the first");
+        const auto [named, first] = stopNamed.emplace(stop.Name(), n);
+        if (!first)
+            Fault(m_stopName + " record " + std::to_string(n) + ": the name " + Quoted(stop.Name()) +
+                  " is already that of record " + std::to_string(named->second) +
+                  "; the program finds stops by name, so it reaches only the first");
+    }
+    for (std::size_t n = 1; n <= m_lines.size(); ++n) {
+        const auto [it, added] = m_lineAt.emplace(m_lines[n - 1].LineNumber(), n);
+        if (!added)
+            Fault(m_lineName + " record " + std::to_string(n) + ": line " +
+                  std::to_string(m_lines[n - 1].LineNumber()) + " is already record " + std::to_string(it->second) +
+                  "; the program finds only the first");
+    }
+    for (std::size_t n = 1; n <= m_lines.size(); ++n)
+        CheckLine(n, m_lines[n - 1]);
+    for (std::size_t n = 1; n <= m_stops.size(); ++n)
+        CheckStop(n, m_stops[n - 1]);
+    return std::move(m_faults);
+}
+
+}  // namespace
+
+std::vector<std::string> CheckNetworkFiles(std::span<const std::uint8_t> lineFile,
+                                           std::span<const std::uint8_t> stopFile, const std::string& lineFileName,
+                                           const std::string& stopFileName)
+{
+    return Checker(lineFile, stopFile, lineFileName, stopFileName).Run();
+}
+
+std::vector<std::string> CheckNetworkFiles(const std::filesystem::path& lineFile, const std::filesystem::path& stopFile)
+{
+    return CheckNetworkFiles(ReadFileBytes(lineFile), ReadFileBytes(stopFile), lineFile.string(), stopFile.string());
+}

@@ -1,0 +1,236 @@
+#include "gtfs/gtfs_records.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+#include "timetable/obiekty.h"
+
+namespace {
+
+constexpr const char* kDayNames[kDayTypeCount] = {"working-day", "Saturday", "Sunday", "holiday"};
+// The day types as the notes shown in the program name them.
+constexpr const char* kDayNotes[kDayTypeCount] = {"dni robocze", "soboty", "niedziele", "\xc5\x9bwi\xc4\x99ta"};
+
+std::string TimeOfDay(std::int32_t minutes)
+{
+    return TimeText(minutes / 60 % 24, minutes % 60);
+}
+
+// The departures of a layout's variants, one per pattern and time: runs that
+// share them are joined, on working days with their days together.
+std::array<std::vector<PlannedDeparture>, kDayTypeCount> Departures(const PlanInput& input, const RecordLayout& layout,
+                                                                    int& merged)
+{
+    std::array<std::map<std::tuple<std::int32_t, std::uint8_t, std::uint8_t>, std::uint8_t>, kDayTypeCount> tables;
+    for (std::size_t v = 0; v < layout.VariantCount(); ++v) {
+        const GtfsPattern& pattern = input.patterns[static_cast<std::size_t>(layout.Patterns()[v])];
+        for (const PatternRun& each : pattern.runs) {
+            const GtfsRun& run = input.runs[static_cast<std::size_t>(each.run)];
+            const auto key = std::make_tuple(each.start, static_cast<std::uint8_t>(v), run.attributes);
+            const std::array<bool, kDayTypeCount> on = {
+                (run.days & kWeekdayBits) != 0, (run.days >> kSaturdayBit & 1) != 0, (run.days >> kSundayBit & 1) != 0,
+                (run.days >> kHolidayBit & 1) != 0};
+            bool shared = false;
+            for (std::size_t d = 0; d < kDayTypeCount; ++d) {
+                if (!on[d])
+                    continue;
+                const auto [it, added] = tables[d].emplace(key, 0);
+                shared |= !added;
+                if (d == 0)
+                    it->second |= run.days & kWeekdayBits;
+            }
+            merged += shared;
+        }
+    }
+    std::array<std::vector<PlannedDeparture>, kDayTypeCount> departures;
+    for (std::size_t d = 0; d < kDayTypeCount; ++d)
+        for (const auto& [key, weekdays] : tables[d])
+            departures[d].push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), weekdays});
+    return departures;
+}
+
+// Why the departures do not fit one record; empty when they do.
+std::string Overflow(const std::array<std::vector<PlannedDeparture>, kDayTypeCount>& departures)
+{
+    std::string why;
+    for (DayType d = 0; d < kDayTypeCount; ++d) {
+        const std::size_t count = departures[static_cast<std::size_t>(d)].size();
+        if (count > static_cast<std::size_t>(DayTableCapacity(d)))
+            why += std::string(why.empty() ? "" : ", ") + std::to_string(count) + " " + kDayNames[d] +
+                   " departures (a record holds " + std::to_string(DayTableCapacity(d)) + ")";
+    }
+    return why;
+}
+
+std::vector<PatternToLay> ToLay(const PlanInput& input, const std::vector<int>& patterns)
+{
+    bool first = false;
+    for (const int p : patterns)
+        first |= input.patterns[static_cast<std::size_t>(p)].direction != 1;
+    std::vector<PatternToLay> result;
+    for (const int p : patterns) {
+        const GtfsPattern& pattern = input.patterns[static_cast<std::size_t>(p)];
+        result.push_back({p, &pattern.stops, first && pattern.direction == 1});
+    }
+    return result;
+}
+
+// The departures of a day type shared out over `parts` parts in order of time.
+std::vector<PlannedDeparture> Share(const std::vector<PlannedDeparture>& all, std::size_t part, std::size_t parts)
+{
+    const std::size_t from = all.size() * part / parts, to = all.size() * (part + 1) / parts;
+    return {all.begin() + static_cast<std::ptrdiff_t>(from), all.begin() + static_cast<std::ptrdiff_t>(to)};
+}
+
+std::string PartText(const std::array<std::vector<PlannedDeparture>, kDayTypeCount>& departures)
+{
+    std::string text;
+    for (std::size_t d = 0; d < kDayTypeCount; ++d) {
+        text += std::string(d ? "; " : "") + kDayNotes[d] + " ";
+        const std::vector<PlannedDeparture>& table = departures[d];
+        if (table.empty())
+            text += "\xe2\x80\x93";  // en dash: none
+        else
+            text += TimeOfDay(table.front().start) + "\xe2\x80\x93" + TimeOfDay(table.back().start);
+    }
+    return text;
+}
+
+// The records of a set of patterns that do not fit one record: as few
+// layouts as the patterns need, each split by time where its tables overflow.
+std::vector<PlannedRecord> Parts(const PlanInput& input, const std::vector<int>& patterns, const std::string& name,
+                                 int& merged)
+{
+    std::vector<PlannedRecord> records;
+    for (RecordLayout& layout : PackPatterns(ToLay(input, patterns), kVariantRows, kMaxRouteStops)) {
+        const auto departures = Departures(input, layout, merged);
+        std::size_t parts = 1;
+        for (DayType d = 0; d < kDayTypeCount; ++d) {
+            const std::size_t capacity = static_cast<std::size_t>(DayTableCapacity(d));
+            parts = std::max(parts, (departures[static_cast<std::size_t>(d)].size() + capacity - 1) / capacity);
+        }
+        for (std::size_t part = 0; part < parts; ++part) {
+            PlannedRecord& record = records.emplace_back();
+            record.layout = layout;
+            for (std::size_t d = 0; d < kDayTypeCount; ++d)
+                record.departures[d] = Share(departures[d], part, parts);
+            if (parts > 1)
+                record.part = PartText(record.departures);
+        }
+    }
+    for (std::size_t i = 0; i < records.size(); ++i)
+        records[i].name = name + " (" + std::to_string(i + 1) + ")";
+    return records;
+}
+
+// The last stop of a direction's most common pattern.
+std::string LastStop(const PlanInput& input, const std::vector<int>& patterns)
+{
+    return input.stopName(input.patterns[static_cast<std::size_t>(patterns.front())].stops.back());
+}
+
+// The destination of a direction: its runs' most common headsign, else the
+// last stop of its most common pattern.
+std::string Destination(const PlanInput& input, const std::vector<int>& patterns)
+{
+    std::map<std::string, std::size_t> headsigns;
+    for (const int p : patterns) {
+        const GtfsPattern& pattern = input.patterns[static_cast<std::size_t>(p)];
+        if (!pattern.headsign.empty())
+            headsigns[pattern.headsign] += pattern.runs.size();
+    }
+    std::string best;
+    std::size_t most = 0;
+    for (const auto& [headsign, runs] : headsigns)
+        if (runs > most) {
+            best = headsign;
+            most = runs;
+        }
+    return best.empty() ? LastStop(input, patterns) : best;
+}
+
+}  // namespace
+
+std::string RouteName(const GtfsRoute& route)
+{
+    if (!route.shortName.empty())
+        return route.shortName;
+    if (!route.longName.empty())
+        return route.longName;
+    return route.id;
+}
+
+RoutePlan PlanRoute(const PlanInput& input, int route, const std::vector<int>& patterns)
+{
+    RoutePlan plan;
+    plan.route = route;
+    const std::string name = RouteName(input.feed.routes[static_cast<std::size_t>(route)]);
+
+    // The whole route in one record, when it fits.
+    std::vector<RecordLayout> whole = PackPatterns(ToLay(input, patterns), kVariantRows, kMaxRouteStops);
+    int merged = 0;
+    std::string why;
+    if (whole.size() == 1) {
+        const auto departures = Departures(input, whole.front(), merged);
+        why = Overflow(departures);
+        if (why.empty()) {
+            PlannedRecord& record = plan.records.emplace_back();
+            record.name = name;
+            record.layout = whole.front();
+            record.departures = departures;
+            plan.mergedRuns = merged;
+            return plan;
+        }
+    } else {
+        why = patterns.size() > kVariantRows
+                  ? std::to_string(patterns.size()) + " patterns (a record holds " + std::to_string(kVariantRows) +
+                        " variants)"
+                  : "its patterns need more than " + std::to_string(kMaxRouteStops) + " route positions together";
+    }
+
+    std::array<std::vector<int>, 2> directions;
+    for (const int p : patterns)
+        directions[input.patterns[static_cast<std::size_t>(p)].direction == 1 ? 1 : 0].push_back(p);
+
+    merged = 0;
+    if (directions[0].empty() || directions[1].empty()) {
+        plan.records = Parts(input, patterns, name, merged);
+        plan.split = "split by patterns and time of day: " + why;
+    } else {
+        plan.split = "split by direction: " + why;
+        // Two directions to one headsign (a loop both ways) go by their last
+        // stops, and failing that the way back is named so.
+        std::array<std::string, 2> destinations = {Destination(input, directions[0]),
+                                                   Destination(input, directions[1])};
+        if (destinations[0] == destinations[1])
+            destinations = {LastStop(input, directions[0]), LastStop(input, directions[1])};
+        if (destinations[0] == destinations[1])
+            destinations[1] += " (powr\xc3\xb3t)";
+        for (std::size_t d = 0; d < directions.size(); ++d) {
+            const std::vector<int>& direction = directions[d];
+            const std::string directionName = name + " kier. " + destinations[d];
+            std::vector<RecordLayout> one = PackPatterns(ToLay(input, direction), kVariantRows, kMaxRouteStops);
+            int mergedHere = 0;
+            if (one.size() == 1) {
+                const auto departures = Departures(input, one.front(), mergedHere);
+                if (Overflow(departures).empty()) {
+                    PlannedRecord& record = plan.records.emplace_back();
+                    record.name = directionName;
+                    record.layout = one.front();
+                    record.departures = departures;
+                    merged += mergedHere;
+                    continue;
+                }
+            }
+            mergedHere = 0;
+            std::vector<PlannedRecord> parts = Parts(input, direction, directionName, mergedHere);
+            merged += mergedHere;
+            plan.split += "; the direction to " + destinations[d] + " also by patterns and time of day";
+            for (PlannedRecord& part : parts)
+                plan.records.push_back(std::move(part));
+        }
+    }
+    plan.mergedRuns = merged;
+    return plan;
+}

@@ -1,0 +1,252 @@
+#include "gtfs/gtfs_runs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+namespace {
+
+constexpr std::size_t kFaultsKept = 5;
+
+// The seconds of a stop time that has none, between the timed stop times a
+// and b around it: by shape_dist_traveled where the three have it and it
+// grows, otherwise by the number of stops between.
+std::int32_t Between(const std::vector<std::int32_t>& seconds, const std::vector<double>& distances, std::size_t a,
+                     std::size_t i, std::size_t b)
+{
+    double share = static_cast<double>(i - a) / static_cast<double>(b - a);
+    if (std::isfinite(distances[a]) && std::isfinite(distances[i]) && std::isfinite(distances[b]) &&
+        distances[b] > distances[a] && distances[i] >= distances[a] && distances[i] <= distances[b])
+        share = (distances[i] - distances[a]) / (distances[b] - distances[a]);
+    return seconds[a] + static_cast<std::int32_t>(std::lround(share * (seconds[b] - seconds[a])));
+}
+
+std::int32_t FloorMinutes(std::int32_t seconds)
+{
+    return seconds / 60;  // times are never negative
+}
+
+void Fault(RunCounts& counts, const GtfsTrip& trip, const std::string& why)
+{
+    ++counts.faulty;
+    if (counts.faults.size() < kFaultsKept)
+        counts.faults.push_back("trip " + trip.id + ": " + why);
+}
+
+}  // namespace
+
+std::vector<GtfsRun> MakeRuns(const GtfsFeed& feed, const ReferenceDays& days, const std::function<int(int)>& stopOf,
+                              RunCounts& counts)
+{
+    std::vector<std::uint8_t> serviceDays(feed.services.size());
+    for (std::size_t s = 0; s < feed.services.size(); ++s)
+        serviceDays[s] = DayMask(feed.services[s], days);
+    std::map<int, std::vector<const GtfsFrequency*>> frequencies;  // trip → its frequencies, in file order
+    for (const GtfsFrequency& frequency : feed.frequencies)
+        frequencies[frequency.trip].push_back(&frequency);
+
+    std::vector<GtfsRun> runs;
+    for (std::size_t t = 0; t < feed.trips.size(); ++t) {
+        const GtfsTrip& trip = feed.trips[t];
+        ++counts.trips;
+        const std::uint8_t tripDays = serviceDays[static_cast<std::size_t>(trip.service)];
+        if (tripDays == 0) {
+            ++counts.notOnTheDays;
+            continue;
+        }
+        if (!trip.fault.empty()) {
+            Fault(counts, trip, trip.fault);
+            continue;
+        }
+
+        GtfsRun run;
+        run.trip = static_cast<int>(t);
+        run.days = tripDays;
+        run.attributes =
+            static_cast<std::uint8_t>((trip.wheelchair == 1 ? kAccessible : 0) | (trip.bikes == 1 ? kBikes : 0));
+        std::vector<double> distances;
+        int dwells = 0, passed = 0, withSeconds = 0;
+        for (const GtfsStopTime& time : trip.stopTimes) {
+            if (time.pickup == 1 && time.dropOff == 1) {
+                ++passed;
+                continue;
+            }
+            if (time.arrival >= 0 && time.departure >= 0 && time.arrival < time.departure)
+                ++dwells;
+            if (time.departure % 60 > 0)
+                ++withSeconds;
+            run.stops.push_back(time.stop);
+            run.seconds.push_back(time.departure);
+            distances.push_back(time.distance);
+        }
+        const std::size_t n = run.stops.size();
+        if (n < 2) {
+            Fault(counts, trip, "it serves fewer than two stops");
+            continue;
+        }
+        if (run.seconds.front() < 0 || run.seconds.back() < 0) {
+            Fault(counts, trip, "its first or last stop time has no time");
+            continue;
+        }
+        counts.dwells += dwells;
+        counts.withSeconds += withSeconds;
+        counts.passed += passed;
+
+        // The times shown: untimed stops between the times around them, then
+        // never earlier than the stop before.
+        std::vector<std::int32_t> shown = run.seconds;
+        for (std::size_t i = 1, before = 0; i < n; ++i) {
+            if (run.seconds[i] < 0) {
+                std::size_t after = i + 1;
+                while (run.seconds[after] < 0)
+                    ++after;
+                shown[i] = Between(run.seconds, distances, before, i, after);
+                ++counts.untimed;
+            } else {
+                before = i;
+            }
+            if (shown[i] < shown[i - 1]) {
+                shown[i] = shown[i - 1];
+                ++counts.decreasing;
+            }
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            run.stops[i] = stopOf(run.stops[i]);
+
+        const auto found = frequencies.find(static_cast<int>(t));
+        if (found == frequencies.end()) {
+            for (const std::int32_t seconds : shown)
+                run.minutes.push_back(FloorMinutes(seconds));
+            runs.push_back(std::move(run));
+            continue;
+        }
+        // A trip of frequencies.txt gives the times between its stops; its
+        // journeys start every headway from start_time until end_time.
+        for (const GtfsFrequency* frequency : found->second)
+            for (std::int32_t start = frequency->start; start < frequency->end; start += frequency->headway) {
+                GtfsRun journey = run;
+                journey.shift = start - shown.front();
+                for (std::size_t i = 0; i < n; ++i) {
+                    journey.minutes.push_back(FloorMinutes(shown[i] + journey.shift));
+                    if (journey.seconds[i] >= 0)
+                        journey.seconds[i] += journey.shift;
+                }
+                runs.push_back(std::move(journey));
+                ++counts.frequencyRuns;
+            }
+    }
+    return runs;
+}
+
+std::vector<GtfsPattern> MakePatterns(const GtfsFeed& feed, const std::vector<GtfsRun>& runs, int toleranceMinutes,
+                                      LargestDifference& largest)
+{
+    // Runs by route, direction (0 and unknown first) and stops.
+    using Key = std::tuple<int, int, int, std::vector<int>>;
+    std::map<Key, std::vector<int>> groups;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const GtfsTrip& trip = feed.trips[static_cast<std::size_t>(runs[r].trip)];
+        groups[{trip.route, trip.direction == 1 ? 1 : 0, trip.direction, runs[r].stops}].push_back(static_cast<int>(r));
+    }
+
+    std::vector<GtfsPattern> patterns;
+    for (const auto& [key, members] : groups) {
+        // The distinct minutes of the runs, most runs first.
+        std::map<std::vector<std::int32_t>, std::vector<int>> profiles;
+        for (const int r : members) {
+            const GtfsRun& run = runs[static_cast<std::size_t>(r)];
+            std::vector<std::int32_t> offsets;
+            for (const std::int32_t minute : run.minutes)
+                offsets.push_back(minute - run.minutes.front());
+            profiles[offsets].push_back(r);
+        }
+        std::vector<std::pair<std::vector<std::int32_t>, std::vector<int>>> ordered(profiles.begin(), profiles.end());
+        std::stable_sort(ordered.begin(), ordered.end(),
+                         [](const auto& a, const auto& b) { return a.second.size() > b.second.size(); });
+
+        std::vector<GtfsPattern> own;
+        for (auto& [offsets, profileRuns] : ordered) {
+            GtfsPattern* joined = nullptr;
+            for (GtfsPattern& pattern : own) {
+                bool near = true;
+                for (std::size_t i = 0; i < offsets.size() && near; ++i)
+                    near = std::abs(offsets[i] - pattern.offsets[i]) <= toleranceMinutes;
+                if (near) {
+                    joined = &pattern;
+                    break;
+                }
+            }
+            if (!joined) {
+                joined = &own.emplace_back();
+                joined->route = std::get<0>(key);
+                joined->direction = std::get<2>(key);
+                joined->stops = std::get<3>(key);
+                joined->offsets = offsets;
+            }
+            for (const int r : profileRuns)
+                joined->runs.push_back({r, runs[static_cast<std::size_t>(r)].minutes.front()});
+        }
+        for (GtfsPattern& pattern : own) {
+            std::sort(pattern.runs.begin(), pattern.runs.end(),
+                      [](const PatternRun& a, const PatternRun& b) { return a.run < b.run; });
+            std::map<std::string, int> headsigns;
+            for (const PatternRun& each : pattern.runs) {
+                const GtfsRun& run = runs[static_cast<std::size_t>(each.run)];
+                ++headsigns[feed.trips[static_cast<std::size_t>(run.trip)].headsign];
+                for (std::size_t i = 0; i < run.seconds.size(); ++i) {
+                    if (run.seconds[i] < 0)
+                        continue;
+                    const std::int32_t shown = each.start + pattern.offsets[i];
+                    const std::int32_t difference = std::abs(shown * 60 - run.seconds[i]);
+                    if (difference > largest.seconds)
+                        largest = {difference, each.run, static_cast<int>(i), shown};
+                }
+            }
+            int most = 0;
+            for (const auto& [headsign, count] : headsigns)
+                if (count > most) {
+                    pattern.headsign = headsign;
+                    most = count;
+                }
+            patterns.push_back(std::move(pattern));
+        }
+    }
+
+    std::stable_sort(patterns.begin(), patterns.end(), [](const GtfsPattern& a, const GtfsPattern& b) {
+        const auto key = [](const GtfsPattern& p) {
+            return std::make_tuple(p.route, p.direction == 1 ? 1 : 0, -static_cast<std::int64_t>(p.runs.size()));
+        };
+        return key(a) < key(b);
+    });
+    return patterns;
+}
+
+int CutLongPatterns(std::vector<GtfsPattern>& patterns, std::size_t maxStops)
+{
+    int cut = 0;
+    std::vector<GtfsPattern> result;
+    for (GtfsPattern& pattern : patterns) {
+        if (pattern.stops.size() <= maxStops) {
+            result.push_back(std::move(pattern));
+            continue;
+        }
+        ++cut;
+        for (std::size_t from = 0; from + 1 < pattern.stops.size(); from += maxStops - 1) {
+            const std::size_t to = std::min(from + maxStops, pattern.stops.size());
+            GtfsPattern piece;
+            piece.route = pattern.route;
+            piece.direction = pattern.direction;
+            piece.headsign = pattern.headsign;
+            piece.stops.assign(pattern.stops.begin() + static_cast<std::ptrdiff_t>(from),
+                               pattern.stops.begin() + static_cast<std::ptrdiff_t>(to));
+            for (std::size_t i = from; i < to; ++i)
+                piece.offsets.push_back(pattern.offsets[i] - pattern.offsets[from]);
+            for (const PatternRun& run : pattern.runs)
+                piece.runs.push_back({run.run, run.start + pattern.offsets[from]});
+            result.push_back(std::move(piece));
+        }
+    }
+    patterns = std::move(result);
+    return cut;
+}

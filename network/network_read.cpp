@@ -1,0 +1,147 @@
+#include "network/network_read.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+template <typename Record>
+Record RecordAt(std::span<const std::uint8_t> bytes, std::size_t offset)
+{
+    Record record;
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), Record::kSize, record.bytes.begin());
+    return record;
+}
+
+// A text of unknown bytes as it can be shown in a message: bytes outside
+// printable ASCII as \xNN.
+std::string Printable(const std::string& text)
+{
+    std::string result;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            result += c;
+        } else {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            result += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+        }
+    }
+    return result;
+}
+
+// The header of a file, checked against the magic text and format version it must carry.
+FileHeader CheckedHeader(std::span<const std::uint8_t> bytes, bool lineFile, const std::string& name)
+{
+    if (bytes.size() < static_cast<std::size_t>(kHeaderSize))
+        throw std::runtime_error(name + ": " + std::to_string(bytes.size()) + " bytes, shorter than the " +
+                                 std::to_string(kHeaderSize) + "-byte header");
+    const auto header = RecordAt<FileHeader>(bytes, 0);
+    if (header.Magic() != (lineFile ? kLineMagic : kStopMagic))
+        throw std::runtime_error(name + ": not a " + (lineFile ? "line" : "stop") + " file (its magic text is \"" +
+                                 Printable(header.Magic()) + "\")");
+    if (header.FormatVersion() != kFormatVersion)
+        throw std::runtime_error(name + ": format version " + std::to_string(header.FormatVersion()) + ", expected " +
+                                 std::to_string(kFormatVersion));
+    return header;
+}
+
+// The records after the header; a trailing piece shorter than a record is refused.
+template <typename Record>
+std::vector<Record> Records(std::span<const std::uint8_t> bytes, const std::string& name)
+{
+    const std::size_t body = bytes.size() - static_cast<std::size_t>(kHeaderSize);
+    if (body % Record::kSize != 0)
+        throw std::runtime_error(name + ": " + std::to_string(body % Record::kSize) +
+                                 " bytes after the last whole record of " + std::to_string(Record::kSize) + " bytes");
+    std::vector<Record> records;
+    for (std::size_t offset = kHeaderSize; offset < bytes.size(); offset += Record::kSize)
+        records.push_back(RecordAt<Record>(bytes, offset));
+    return records;
+}
+
+}  // namespace
+
+NetworkHeader DecodeHeader(const FileHeader& header)
+{
+    NetworkHeader result;
+    result.versionMajor = header.VersionMajor();
+    result.versionMinor = header.VersionMinor();
+    result.issueDay = header.IssueDay();
+    result.issueMonth = header.IssueMonth();
+    result.issueYear = header.IssueYear();
+    result.notes = header.Notes();
+    for (int k = 0; k < kMarkCount; ++k)
+        result.marks[static_cast<std::size_t>(k)] = {header.MarkLetter(k), header.MarkDescription(k)};
+    return result;
+}
+
+LineData DecodeLine(const LineRecord& record)
+{
+    LineData line;
+    line.number = record.LineNumber();
+    line.name = record.Name();
+    line.endStops = record.EndStops();
+    line.routeDescription = record.RouteDescription();
+    line.notes = record.Notes();
+
+    for (DayType day = 0; day < kDayTypeCount; ++day) {
+        std::vector<HourEntry>& entries = line.departures[static_cast<std::size_t>(day)];
+        for (int i = 0; i < DayTableCapacity(day) && record.Hour(day, i).hour != kHourEnd; ++i)
+            entries.push_back(record.Hour(day, i));
+    }
+
+    for (int p = 0; p < kRouteSlots && record.RouteStop(p) != kEndOfList; ++p)
+        line.route.push_back(record.RouteStop(p));
+
+    for (int v = 0; v < kVariantRows && record.Cell(v, 0) != kEndOfList; ++v) {
+        std::vector<std::int32_t>& cells = line.variants.emplace_back();
+        for (int p = 0; p < kRouteSlots && record.Cell(v, p) != kEndOfList; ++p)
+            cells.push_back(record.Cell(v, p));
+    }
+    return line;
+}
+
+StopData DecodeStop(const StopRecord& record)
+{
+    StopData stop;
+    stop.number = record.StopNumber();
+    stop.name = record.Name();
+    for (int i = 0; i < kStopLineSlots && record.Line(i) != kEndOfList; ++i)
+        stop.lines.push_back(record.Line(i));
+    return stop;
+}
+
+Network DecodeNetwork(std::span<const std::uint8_t> lineFile, std::span<const std::uint8_t> stopFile,
+                      const std::string& lineFileName, const std::string& stopFileName)
+{
+    Network network;
+    network.header = DecodeHeader(CheckedHeader(lineFile, true, lineFileName));
+    const NetworkHeader stopHeader = DecodeHeader(CheckedHeader(stopFile, false, stopFileName));
+    if (stopHeader != network.header)
+        network.stopHeader = stopHeader;
+    for (const LineRecord& record : Records<LineRecord>(lineFile, lineFileName))
+        network.lines.push_back(DecodeLine(record));
+    for (const StopRecord& record : Records<StopRecord>(stopFile, stopFileName))
+        network.stops.push_back(DecodeStop(record));
+    return network;
+}
+
+Network ReadNetwork(const std::filesystem::path& lineFile, const std::filesystem::path& stopFile)
+{
+    return DecodeNetwork(ReadFileBytes(lineFile), ReadFileBytes(stopFile), lineFile.string(), stopFile.string());
+}
+
+std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw std::runtime_error(file.string() + ": cannot be opened");
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        throw std::runtime_error(file.string() + ": cannot be read");
+    return bytes;
+}

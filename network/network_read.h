@@ -1,0 +1,31 @@
+#pragma once
+// Reading the two timetable files back into a Network: the inverse of the
+// encoders of network.h for every file they write. Used by trbdat dump and by
+// the tests that check that nothing is lost on the way.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "network/network.h"
+
+// One record's content. Lists are taken up to their end marker: the route and
+// each variant row up to -1 (at most 100 slots), the variant rows up to the
+// first row whose first cell is -1, each departure table up to hour 30, a
+// stop's lines up to -1.
+NetworkHeader DecodeHeader(const FileHeader& header);
+LineData DecodeLine(const LineRecord& record);
+StopData DecodeStop(const StopRecord& record);
+
+// Both files whole. Throws std::runtime_error naming the file when a header
+// is not the one its file must carry, or a file is not a header followed by
+// whole records. The stop file's header becomes Network::stopHeader only when
+// it differs from the line file's.
+Network DecodeNetwork(std::span<const std::uint8_t> lineFile, std::span<const std::uint8_t> stopFile,
+                      const std::string& lineFileName = "l.dat", const std::string& stopFileName = "p.dat");
+Network ReadNetwork(const std::filesystem::path& lineFile, const std::filesystem::path& stopFile);
+
+// The whole of a file; an error naming it when it cannot be read.
+std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& file);

@@ -1,0 +1,183 @@
+// The main window's way into its other windows: the colour scheme read at
+// start-up and changed through the colour window, the favourites menu, and
+// the about box. The network is that of the main window's tests.
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <QToolButton>
+
+#include "about/wineta.h"
+#include "platform/menutext.h"
+#include "platform/registry.h"
+#include "print/druk.h"
+#include "settings/kolory.h"
+#include "settings/konfigur.h"
+#include "tests/support/glowna_fixture.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Every test starts from an empty store: the window tests of one program
+// share one settings home.
+Network EmptyStoreNetwork()
+{
+    auto store = Registry::ForCurrentUser();
+    store->DeleteKey(u"Kolory"_s);
+    store->DeleteKey(u"Ulubione"_s);
+    return GlownaNetwork();
+}
+
+class OknaTest : public GlownaTest {
+protected:
+    OknaTest() : GlownaTest(EmptyStoreNetwork()) {}
+
+    QStringList Favourites() const
+    {
+        QStringList names;
+        const QList<QAction*> items = window->miUlubione->actions();
+        for (qsizetype i = 3; i < items.size(); ++i)
+            names.append(CaptionOfText(items[i]->text()));
+        return names;
+    }
+};
+
+constexpr SchematKolorow kCustom{0x111111, 0x222222, 0x333333, 0x444444, 0x555555, 0x666666, 0x777777};
+
+}  // namespace
+
+TEST_F(OknaTest, StartsWithTheStandardSchemeOnAnEmptyStore)
+{
+    EXPECT_EQ(W().ColourScheme(), kStandardScheme);
+    EXPECT_TRUE(W().Store().KeyExists(u"Kolory"_s));
+    EXPECT_TRUE(W().Store().ValueNames(u"Kolory"_s).isEmpty());
+    EXPECT_TRUE(Favourites().isEmpty());
+}
+
+TEST(OknaStart, ReadsTheStoredSchemeAndFavouritesAtStartUp)
+{
+    const Network network = EmptyStoreNetwork();
+    auto store = Registry::ForCurrentUser();
+    SchematKolorow record = kCustom;
+    StoreScheme(*store, record);
+    store->WriteInteger(u"Ulubione"_s, u"Gamma"_s, 0);
+    store->WriteInteger(u"Ulubione"_s, u"Alfa"_s, 0);
+
+    TempDir dir;
+    ScopedCwd cwd(dir.Path());
+    WriteNetwork(network, dir.Path());
+    TfrmGlowna window;
+    EXPECT_EQ(window.ColourScheme(), kCustom);
+    QStringList names;
+    const QList<QAction*> items = window.miUlubione->actions();
+    for (qsizetype i = 3; i < items.size(); ++i)
+        names.append(CaptionOfText(items[i]->text()));
+    EXPECT_EQ(names, (QStringList{u"Alfa"_s, u"Gamma"_s}));
+}
+
+TEST_F(OknaTest, ColourWindowStoresWhatItGivesBack)
+{
+    WhenModal([](QWidget* modal) {
+        ASSERT_NE(qobject_cast<TfrmKonfig*>(modal), nullptr);
+        ASSERT_TRUE(ClickButton(modal, u"OK"_s));
+    });
+    W().sbKolory->click();
+    // "&OK" without a change stores the scheme in use, with Standardowe = 0.
+    EXPECT_EQ(W().Store().ReadInteger(u"Kolory"_s, u"Standardowe"_s), 0u);
+    EXPECT_EQ(W().ColourScheme(), kStandardScheme);
+
+    WhenModal([](QWidget* modal) { ASSERT_TRUE(ClickButton(modal, u"Aluluj"_s)); });
+    W().sbKolory->click();
+    EXPECT_EQ(W().Store().ReadInteger(u"Kolory"_s, u"Standardowe"_s), 0u);
+}
+
+TEST_F(OknaTest, FavouriteIsAddedAndActsAsAClickOnItsStop)
+{
+    // Nothing selected: nothing to add.
+    W().miDodaj->trigger();
+    EXPECT_TRUE(Favourites().isEmpty());
+
+    ClickStop(u"Gamma"_s);
+    W().miDodaj->trigger();
+    EXPECT_EQ(Favourites(), QStringList{u"Gamma"_s});
+
+    ClickStop(u"Alfa"_s);
+    W().miUlubione->actions().at(3)->trigger();
+    EXPECT_EQ(SelectedStopText(), u"Gamma"_s);
+    EXPECT_EQ(W().labPrzystanek->text(), u"Gamma"_s);
+    EXPECT_EQ(Texts(W().lbLinie), (QStringList{u"10 - Początek - Koniec"_s, u"50 - Początek - Koniec"_s}));
+}
+
+TEST_F(OknaTest, FavouriteIsRemovedThroughTheRemovalWindow)
+{
+    ClickStop(u"Delta"_s);
+    W().miDodaj->trigger();
+    ASSERT_EQ(Favourites(), QStringList{u"Delta"_s});
+    WhenModal([](QWidget* modal) {
+        auto* list = modal->findChild<ListBox*>(u"lbUlubione"_s);
+        ASSERT_NE(list, nullptr);
+        list->SelectRow(0);
+        ASSERT_TRUE(ClickButton(modal, u"OK"_s));
+    });
+    W().miUsun->trigger();
+    EXPECT_TRUE(Favourites().isEmpty());
+    EXPECT_TRUE(W().Store().ValueNames(u"Ulubione"_s).isEmpty());
+}
+
+TEST_F(OknaTest, AboutBoxShowsTheDataVersions)
+{
+    QString lineVersion;
+    WhenModal([&lineVersion](QWidget* modal) {
+        auto* box = qobject_cast<TfrmWineta*>(modal);
+        ASSERT_NE(box, nullptr);
+        lineVersion = box->findChild<QLabel*>(u"labL"_s)->text();
+        ASSERT_TRUE(ClickButton(box, u"OK"_s));
+    });
+    W().sbInfo->click();
+    EXPECT_EQ(lineVersion, u"1.0"_s);
+}
+
+TEST_F(OknaTest, PrintWindowOpensOnTheShownDayAndGivesTheListBack)
+{
+    // Nothing listed: nothing opens.
+    W().sbDruk->click();
+
+    ClickStop(u"Alfa"_s);
+    ClickLine(10);
+    ClickTab(W().tcGodziny, 1);
+    const std::vector<std::string> saturday = DepartureTimes(W());
+    bool listHidden = false;
+    QStringList checked;
+    WhenModal([&](QWidget* modal) {
+        auto* druk = qobject_cast<TfrmDruk*>(modal);
+        ASSERT_NE(druk, nullptr);
+        listHidden = !W().lbGodziny->isVisible();
+        for (const char* name : {"cbRobocze", "cbSoboty", "cbNiedziele", "cbSwieta"})
+            if (druk->findChild<QCheckBox*>(QString::fromLatin1(name))->isChecked())
+                checked.append(QString::fromLatin1(name));
+        druk->close();
+    });
+    W().sbDruk->click();
+    EXPECT_TRUE(listHidden);
+    EXPECT_EQ(checked, QStringList{u"cbSoboty"_s});
+    EXPECT_TRUE(W().lbGodziny->isVisible());
+    EXPECT_EQ(W().DayTab(), 1);
+    EXPECT_EQ(DepartureTimes(W()), saturday);
+    EXPECT_EQ(W().lbGodziny->count(), static_cast<int>(saturday.size()));
+}
+
+TEST_F(OknaTest, PrintWindowOpensOnADayWithoutDepartures)
+{
+    ClickStop(u"Alfa"_s);
+    ClickLine(10);
+    ClickTab(W().tcGodziny, 3);
+    ASSERT_EQ(Texts(W().lbGodziny), QStringList{u"Nie kursuje !"_s});
+    bool opened = false;
+    WhenModal([&](QWidget* modal) {
+        opened = qobject_cast<TfrmDruk*>(modal) != nullptr;
+        modal->close();
+    });
+    W().sbDruk->click();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(Texts(W().lbGodziny), QStringList{u"Nie kursuje !"_s});
+}

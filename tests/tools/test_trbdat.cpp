@@ -1,0 +1,74 @@
+// trbdat as a user runs it: build, dump and their refusals, and the command line.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+
+#include "description/network_json.h"
+#include "tests/support/fixture.h"
+#include "tests/support/sample_network.h"
+#include "tests/support/tool_run.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+ToolRun Trbdat(const QStringList& arguments)
+{
+    return RunTool(QString::fromUtf8(TRBDAT_EXECUTABLE), arguments);
+}
+
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+TEST(TrbdatTool, BuildsDumpsAndRefuses)
+{
+    TempDir dir;
+    WriteText(dir.File("good.json"), kSmallDescription);
+    const ToolRun build = Trbdat({u"build"_s, Q(dir.File("good.json")), u"-o"_s, Q(dir.File("out"))});
+    ASSERT_EQ(build.exitCode, 0) << build.err;
+    const Network network = NetworkFromJsonText(kSmallDescription);
+    EXPECT_EQ(ReadBytes(dir.Path() / "out" / "l.dat"), LineFileBytes(network));
+    EXPECT_EQ(ReadBytes(dir.Path() / "out" / "p.dat"), StopFileBytes(network));
+
+    // dump of a directory and of the two files give the canonical description.
+    const ToolRun dump = Trbdat({u"dump"_s, Q(dir.File("out"))});
+    EXPECT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_EQ(dump.out, NetworkToJsonText(network));
+    const ToolRun dumpFiles =
+        Trbdat({u"dump"_s, Q(dir.File("out/l.dat")), Q(dir.File("out/p.dat")), u"-o"_s, Q(dir.File("dumped.json"))});
+    EXPECT_EQ(dumpFiles.exitCode, 0) << dumpFiles.err;
+    EXPECT_EQ(ReadText(dir.File("dumped.json")), dump.out);
+
+    // A fault: exit status 1, the place named, nothing written.
+    std::string bad = kSmallDescription;
+    bad.replace(bad.find("\"7:05\""), 6, "\"7:65\"");
+    WriteText(dir.File("bad.json"), bad);
+    const ToolRun refused = Trbdat({u"build"_s, Q(dir.File("bad.json")), u"-o"_s, Q(dir.File("none"))});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, "trbdat: " + dir.File("bad.json") + ": lines[0] (line 12) " +
+                               "departures.workdays[0] \"7:65\": the minute must be 00 to 59\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "none"));
+
+    // Files that are not timetable files.
+    const ToolRun notFiles = Trbdat({u"dump"_s, Q(dir.File("good.json")), Q(dir.File("bad.json"))});
+    EXPECT_EQ(notFiles.exitCode, 1);
+    EXPECT_NE(notFiles.err.find("shorter than the 1888-byte header"), std::string::npos) << notFiles.err;
+}
+
+TEST(TrbdatTool, CommandLine)
+{
+    const ToolRun help = Trbdat({u"--help"_s});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("trbdat build FILE.json -o DIR"), std::string::npos);
+    for (const QStringList& wrong : {QStringList{}, QStringList{u"bulid"_s}, QStringList{u"build"_s, u"x.json"_s},
+                                     QStringList{u"dump"_s, u"-x"_s}, QStringList{u"dump"_s, u"a"_s, u"b"_s, u"c"_s}}) {
+        const ToolRun run = Trbdat(wrong);
+        EXPECT_EQ(run.exitCode, 2) << wrong.join(u' ').toStdString();
+        EXPECT_NE(run.err.find("Usage:"), std::string::npos);
+    }
+}

@@ -1,0 +1,168 @@
+#include "text/cp1250.h"
+
+#include <QList>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <array>
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr const char* kCodecName = "windows-1250";
+
+// The character of every byte, each decoded once by the codec; none when the
+// codec is missing or gives any byte other than one UTF-16 unit. Windows-1250
+// is a single-byte code page, so a text decodes byte by byte to what the codec
+// gives for the whole text, without opening a converter for every text.
+using ByteTable = std::array<char16_t, 256>;
+
+std::optional<ByteTable> MakeByteTable()
+{
+    QStringDecoder decoder(kCodecName);
+    if (!decoder.isValid())
+        return std::nullopt;
+    ByteTable table{};
+    for (std::size_t b = 0; b < table.size(); ++b) {
+        const char byte = static_cast<char>(b);
+        const QString decoded = decoder(QByteArrayView(&byte, 1));
+        if (decoded.size() != 1 || decoder.hasError())
+            return std::nullopt;
+        table[b] = decoded.at(0).unicode();
+    }
+    return table;
+}
+
+const std::optional<ByteTable>& ByteTableOnce()
+{
+    static const std::optional<ByteTable> table = MakeByteTable();
+    return table;
+}
+
+// The text in Windows-1250; false in `written` when some character has no form there.
+QByteArray Encode(const QString& text, bool& written)
+{
+    QStringEncoder encoder(kCodecName);
+    QByteArray bytes = encoder(text);
+    written = !encoder.hasError();
+    return bytes;
+}
+
+std::string Bytes(const QByteArray& bytes)
+{
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+// The form of one character that Windows-1250 lacks: the character decomposed
+// (canonically, then by compatibility) without its combining marks, where
+// that is not empty and can be written.
+QString Substitute(const QString& one)
+{
+    for (const auto form : {QString::NormalizationForm_D, QString::NormalizationForm_KD}) {
+        QString base;
+        for (const QChar c : one.normalized(form))
+            if (c.category() != QChar::Mark_NonSpacing && c.category() != QChar::Mark_SpacingCombining &&
+                c.category() != QChar::Mark_Enclosing)
+                base += c;
+        bool written = false;
+        if (!base.isEmpty() && base != one && (Encode(base, written), written))
+            return base;
+    }
+    return u"?"_s;
+}
+
+}  // namespace
+
+bool Cp1250Available()
+{
+    return QStringDecoder(kCodecName).isValid() && QStringEncoder(kCodecName).isValid();
+}
+
+void RequireCp1250()
+{
+    if (!Cp1250Available())
+        throw std::runtime_error("Qt has no windows-1250 codec here (is ICU support missing?)");
+}
+
+std::string ToCp1250Strict(std::string_view utf8, const std::string& place)
+{
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    bool written = false;
+    const QByteArray bytes = Encode(text, written);
+    if (written)
+        return Bytes(bytes);
+    // Find the culprit one character at a time, to name it.
+    for (const char32_t c : text.toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        Encode(one, written);
+        if (!written)
+            throw std::runtime_error(place + ": the character \"" + one.toStdString() + "\" (" + CodePoint(c) +
+                                     ") has no Windows-1250 form");
+    }
+    throw std::runtime_error(place + ": the text has no Windows-1250 form");
+}
+
+Cp1250Approximation ToCp1250Lenient(std::string_view utf8)
+{
+    Cp1250Approximation result;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    for (const char32_t c : text.toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        bool written = false;
+        QByteArray bytes;
+        if (c < 0x20 || c == 0x7F) {
+            result.bytes += ' ';
+            result.substitutes.push_back({c, " "});
+            continue;
+        }
+        if (c != 0xFFFD)
+            bytes = Encode(one, written);
+        if (!written) {
+            const QString replacement = c == 0xFFFD ? u"?"_s : Substitute(one);
+            bytes = Encode(replacement, written);
+            result.substitutes.push_back({c, replacement.toStdString()});
+        }
+        result.bytes += Bytes(bytes);
+    }
+    return result;
+}
+
+QString FromCp1250(std::string_view bytes)
+{
+    const std::optional<ByteTable>& table = ByteTableOnce();
+    if (!table) {
+        QStringDecoder decoder(kCodecName);
+        return decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    }
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char c : bytes)
+        *out++ = QChar((*table)[static_cast<unsigned char>(c)]);
+    return text;
+}
+
+std::string Utf8FromCp1250(std::string_view bytes)
+{
+    return FromCp1250(bytes).toStdString();
+}
+
+QByteArray RawBytes(std::string_view bytes)
+{
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string CodePoint(char32_t c)
+{
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(c));
+    return buffer;
+}
+
+std::string Utf8FromCharacter(char32_t c)
+{
+    return QString::fromUcs4(&c, 1).toStdString();
+}
