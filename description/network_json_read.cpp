@@ -222,25 +222,21 @@ private:
         return number;
     }
 
+    // Where a variant's row has got to while the route is read.
+    struct VariantProgress {
+        std::size_t endedAt = 0;       // the route position of its end; 0 while it runs
+        std::int32_t lastOffset = -1;  // its minutes at the last stop it served; -1 before the first
+        std::size_t lastServed = 0;    // the route position of that stop
+    };
+
     // One row per route position: the stop, then the cell of each variant. The
     // first row has a cell for every variant of the line; a variant's row ends
     // at its first null (or missing) cell.
     void ReadRoute(const Json& value, const std::string& at, LineData& line)
     {
-        Array(value, at, kMaxRouteStops, "stops on the route");
-        if (value.empty())
-            Fail(at, "the route has no stops");
-        if (!value[0].is_array() || value[0].size() < 2)
-            Fail(at + "[0]", "must be an array of the stop and the minutes of variant a at least");
-        const std::size_t variantCount = value[0].size() - 1;
-        if (variantCount > static_cast<std::size_t>(kVariantRows))
-            Fail(at + "[0]", std::to_string(variantCount) + " variants; a line has at most " +
-                                 std::to_string(kVariantRows) + " (a to j)");
+        const std::size_t variantCount = VariantCount(value, at);
         line.variants.assign(variantCount, {});
-        std::vector<std::size_t> endedAt(variantCount, 0);  // variant → route position of its end, 0 while running
-        std::vector<std::int32_t> lastOffset(variantCount, -1);
-        std::vector<std::size_t> lastServed(variantCount, 0);
-
+        std::vector<VariantProgress> progress(variantCount);
         for (std::size_t p = 0; p < value.size(); ++p) {
             const std::string row = at + "[" + std::to_string(p) + "]";
             const Json& cells = value[p];
@@ -252,47 +248,68 @@ private:
                               VariantLetter(static_cast<int>(variantCount) - 1) + ")");
             line.route.push_back(RouteStop(cells[0], row));
             const std::string place = row + " (" + m_stops.names[line.route.back()] + ")";
-
             for (std::size_t v = 0; v < variantCount; ++v) {
-                const std::string here = place + " variant " + VariantLetter(static_cast<int>(v));
                 const Json none;
-                const Json& cell = v + 1 < cells.size() ? cells[v + 1] : none;
-                if (endedAt[v] != 0) {
-                    if (!cell.is_null())
-                        Fail(here, "the variant has ended at route[" + std::to_string(endedAt[v]) +
-                                       "], so no cell may follow; write \"-\" where it passes a stop without "
-                                       "serving it");
-                    continue;
-                }
-                if (cell.is_null()) {
-                    if (p == 0)
-                        Fail(here, "the first stop needs a cell of every variant; write \"-\" if the variant "
-                                   "does not serve it");
-                    endedAt[v] = p;
-                    continue;
-                }
-                if (cell.is_string() && cell.get<std::string>() == "-") {
-                    line.variants[v].push_back(kNotServed);
-                    continue;
-                }
-                if (!cell.is_number_integer() || cell.get<std::int64_t>() < 0)
-                    Fail(here, "must be minutes from the run's departure (0 to " + std::to_string(kMaxOffset) +
-                                   "), \"-\" where the variant passes without serving the stop, or null where its "
-                                   "row ends; not " +
-                                   KindOf(cell));
-                const auto offset = static_cast<std::int32_t>(Integer(cell, here, 0, kMaxOffset));
-                if (offset < lastOffset[v])
-                    Fail(here, std::to_string(offset) + " minutes is less than " + std::to_string(lastOffset[v]) +
-                                   " at route[" + std::to_string(lastServed[v]) +
-                                   "]; a variant's minutes never decrease along the route");
-                lastOffset[v] = offset;
-                lastServed[v] = p;
-                line.variants[v].push_back(offset);
+                ReadRouteCell(v + 1 < cells.size() ? cells[v + 1] : none, p,
+                              place + " variant " + VariantLetter(static_cast<int>(v)), progress[v], line.variants[v]);
             }
         }
         for (std::size_t v = 0; v < variantCount; ++v)
-            if (lastOffset[v] < 0)
+            if (progress[v].lastOffset < 0)
                 Fail(at, "variant " + VariantLetter(static_cast<int>(v)) + " serves no stop");
+    }
+
+    // The number of variants, which the first row of the route fixes.
+    std::size_t VariantCount(const Json& route, const std::string& at)
+    {
+        Array(route, at, kMaxRouteStops, "stops on the route");
+        if (route.empty())
+            Fail(at, "the route has no stops");
+        if (!route[0].is_array() || route[0].size() < 2)
+            Fail(at + "[0]", "must be an array of the stop and the minutes of variant a at least");
+        const std::size_t variantCount = route[0].size() - 1;
+        if (variantCount > static_cast<std::size_t>(kVariantRows))
+            Fail(at + "[0]", std::to_string(variantCount) + " variants; a line has at most " +
+                                 std::to_string(kVariantRows) + " (a to j)");
+        return variantCount;
+    }
+
+    // A variant's cell at route position p, appended to its row: minutes, "-"
+    // where it passes without serving the stop, null where its row ends.
+    void ReadRouteCell(const Json& cell, std::size_t p, const std::string& here, VariantProgress& progress,
+                       std::vector<std::int32_t>& row)
+    {
+        if (progress.endedAt != 0) {
+            if (!cell.is_null())
+                Fail(here, "the variant has ended at route[" + std::to_string(progress.endedAt) +
+                               "], so no cell may follow; write \"-\" where it passes a stop without "
+                               "serving it");
+            return;
+        }
+        if (cell.is_null()) {
+            if (p == 0)
+                Fail(here, "the first stop needs a cell of every variant; write \"-\" if the variant "
+                           "does not serve it");
+            progress.endedAt = p;
+            return;
+        }
+        if (cell.is_string() && cell.get<std::string>() == "-") {
+            row.push_back(kNotServed);
+            return;
+        }
+        if (!cell.is_number_integer() || cell.get<std::int64_t>() < 0)
+            Fail(here, "must be minutes from the run's departure (0 to " + std::to_string(kMaxOffset) +
+                           "), \"-\" where the variant passes without serving the stop, or null where its "
+                           "row ends; not " +
+                           KindOf(cell));
+        const auto offset = static_cast<std::int32_t>(Integer(cell, here, 0, kMaxOffset));
+        if (offset < progress.lastOffset)
+            Fail(here, std::to_string(offset) + " minutes is less than " + std::to_string(progress.lastOffset) +
+                           " at route[" + std::to_string(progress.lastServed) +
+                           "]; a variant's minutes never decrease along the route");
+        progress.lastOffset = offset;
+        progress.lastServed = p;
+        row.push_back(offset);
     }
 
     void ReadDepartures(const Json& value, const std::string& at, LineData& line)

@@ -6,31 +6,53 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+namespace {
+
+// The picture of the box's kind, as the desktop's message boxes show it.
+QLabel* IconLabel(QWidget* box, QMessageBox::Icon icon)
+{
+    auto* label = new QLabel(box);
+    label->setObjectName(QStringLiteral("icon"));
+    const QStyle::StandardPixmap pixmaps[] = {QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxInformation,
+                                              QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxCritical,
+                                              QStyle::SP_MessageBoxQuestion};
+    const int index = static_cast<int>(icon);
+    if (icon != QMessageBox::NoIcon && index >= 0 && index < 5) {
+        const int size = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box);
+        label->setPixmap(box->style()->standardIcon(pixmaps[index], nullptr, box).pixmap(size, size));
+    }
+    label->setAlignment(Qt::AlignTop);
+    return label;
+}
+
+}  // namespace
+
 MessageBoxHelp::MessageBoxHelp(QWidget* owner, const QString& text, const QString& caption, QMessageBox::Icon icon,
                                Buttons buttons, int helpContext, std::function<void(int)> helpCallback)
-    : QDialog(owner)
+    : QDialog(owner), m_icon(icon)
 {
     setWindowTitle(caption);
     setModal(true);
 
-    auto* iconLabel = new QLabel(this);
-    iconLabel->setObjectName(QStringLiteral("icon"));
-    const QStyle::StandardPixmap pixmaps[] = {QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxInformation,
-                                              QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxCritical,
-                                              QStyle::SP_MessageBoxQuestion};
-    const int iconIndex = static_cast<int>(icon);
-    if (icon != QMessageBox::NoIcon && iconIndex >= 0 && iconIndex < 5) {
-        const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-        iconLabel->setPixmap(style()->standardIcon(pixmaps[iconIndex], nullptr, this).pixmap(size, size));
-    }
-    iconLabel->setAlignment(Qt::AlignTop);
-    m_icon = icon;
-
+    QLabel* iconLabel = IconLabel(this, icon);
     m_text = new QLabel(text, this);
     m_text->setObjectName(QStringLiteral("text"));
     m_text->setTextFormat(Qt::PlainText);
     m_text->setWordWrap(false);
+    CreateButtons(buttons, helpContext, std::move(helpCallback));
 
+    auto* row = new QHBoxLayout;
+    row->addWidget(iconLabel);
+    row->addSpacing(8);
+    row->addWidget(m_text, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addWidget(m_buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void MessageBoxHelp::CreateButtons(Buttons buttons, int helpContext, std::function<void(int)> helpCallback)
+{
     m_buttons = new QDialogButtonBox(this);
     m_buttons->setCenterButtons(true);
     if (buttons == Buttons::Ok) {
@@ -64,15 +86,6 @@ MessageBoxHelp::MessageBoxHelp(QWidget* owner, const QString& text, const QStrin
         if (helpCallback)
             helpCallback(helpContext);
     });
-
-    auto* row = new QHBoxLayout;
-    row->addWidget(iconLabel);
-    row->addSpacing(8);
-    row->addWidget(m_text, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(row);
-    layout->addWidget(m_buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 MessageBoxHelp::Answer MessageBoxHelp::Run()

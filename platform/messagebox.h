@@ -29,6 +29,8 @@ public:
     QDialogButtonBox* ButtonBox() const { return m_buttons; }
 
 private:
+    void CreateButtons(Buttons buttons, int helpContext, std::function<void(int helpContext)> helpCallback);
+
     QMessageBox::Icon m_icon = QMessageBox::NoIcon;
     QLabel* m_text = nullptr;
     QDialogButtonBox* m_buttons = nullptr;

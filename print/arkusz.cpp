@@ -1,5 +1,6 @@
 #include "print/arkusz.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -57,6 +58,24 @@ void TArkusz::RebuildSheet()
     BuildSheet(true);
 }
 
+// The line does not change while the sheet is built, so what the operations
+// answer for a mark byte or a variant is asked only once: the same byte gives
+// the same letters, its legend lines are all known after its first
+// collection, and the same variant ends at the same destination.
+struct TArkusz::BuildState {
+    struct MarksOfByte {
+        bool asked = false;
+        bool any = false;
+        std::string letters;
+    };
+    std::array<MarksOfByte, 256> marksOf;  // mark byte -> its short text
+    std::array<int, 256> destinationOf;    // variant index -> destination index; -1 before it is known
+    // Shared by the four day types, so that a letter means one destination on the whole sheet.
+    std::vector<dane_tymczasowe> destinations;
+
+    BuildState() { destinationOf.fill(-1); }
+};
+
 void TArkusz::BuildSheet(bool chosenOnly)
 {
     m_destinationLegend.clear();
@@ -65,20 +84,7 @@ void TArkusz::BuildSheet(bool chosenOnly)
     for (auto& table : m_tables)
         table.clear();
 
-    // Shared by the four day types, so that a letter means one destination on the whole sheet.
-    std::vector<dane_tymczasowe> destinations;
-    // The line does not change while the sheet is built, so what the
-    // operations answer for a mark byte or a variant is asked only once: the
-    // same byte gives the same letters, its legend lines are all known after
-    // its first collection, and the same variant ends at the same destination.
-    struct MarksOfByte {
-        bool asked = false;
-        bool any = false;
-        std::string letters;
-    };
-    std::array<MarksOfByte, 256> marksOf;  // mark byte -> its short text
-    std::array<int, 256> destinationOf;    // variant index -> destination index; -1 before it is known
-    destinationOf.fill(-1);
+    BuildState state;
     for (DayType day = 0; day < kDayTypeCount; ++day) {
         // A copy: the operations may hand out a list that the next call replaces.
         const std::span<const HourEntry> given = m_parametry.Departures(day);
@@ -91,56 +97,61 @@ void TArkusz::BuildSheet(bool chosenOnly)
         for (std::size_t i = 0; i < departures.size(); ++i) {
             if (chosenOnly && (i >= m_selection[day].size() || m_selection[day][i] != 1))
                 continue;
-            const HourEntry& departure = departures[i];
-            ListaGodzin entry;
-            entry.hour = departure.hour;
-            entry.minute = departure.minute;
-            entry.destination = departure.variant;
-            entry.letter = LetterOf(departure.variant);
-            MarksOfByte& marks = marksOf[departure.marks];
-            if (!marks.asked) {
-                marks.asked = true;
-                marks.any = m_parametry.MarksText(departure.marks, marks.letters);
-                if (marks.any)
-                    CollectMarksLegend(departure.marks);
-            }
-            if (marks.any)
-                entry.marks = marks.letters;
+            ListaGodzin entry = EntryOf(departures[i], state);
             if (!chosenOnly)
-                m_chooserTexts[day].push_back(TimeText(entry.hour, entry.minute) + VariantLetter(departure.variant) +
-                                              entry.marks);
+                m_chooserTexts[day].push_back(TimeText(entry.hour, entry.minute) +
+                                              VariantLetter(departures[i].variant) + entry.marks);
             table.push_back(std::move(entry));
         }
-
-        for (ListaGodzin& entry : table) {
-            int& known = destinationOf[entry.destination];
-            if (known < 0) {
-                std::string name;
-                std::int32_t stop = -1;
-                int occurrence = -1;
-                m_parametry.LastStopOfVariant(entry.destination, name, stop, occurrence);
-                const dane_tymczasowe* found = nullptr;
-                for (const dane_tymczasowe& destination : destinations)
-                    if (destination.stopNumber == stop) {
-                        found = &destination;
-                        break;
-                    }
-                if (!found) {
-                    destinations.push_back(
-                        {name, stop, static_cast<std::uint8_t>(destinations.size()), entry.destination});
-                    found = &destinations.back();
-                }
-                known = found->destination;
-            }
-            entry.destination = static_cast<std::uint8_t>(known);
-            entry.letter = LetterOf(known);
-        }
+        for (ListaGodzin& entry : table)
+            AssignDestination(entry, state);
         if (!chosenOnly)
             m_hourCounts[day] = static_cast<int>(departures.size());
     }
 
-    for (const dane_tymczasowe& destination : destinations)
+    for (const dane_tymczasowe& destination : state.destinations)
         m_destinationLegend.push_back({destination.destination, kDestinationPrefix + destination.stopName});
+}
+
+ListaGodzin TArkusz::EntryOf(const HourEntry& departure, BuildState& state)
+{
+    ListaGodzin entry;
+    entry.hour = departure.hour;
+    entry.minute = departure.minute;
+    entry.destination = departure.variant;
+    entry.letter = LetterOf(departure.variant);
+    BuildState::MarksOfByte& marks = state.marksOf[departure.marks];
+    if (!marks.asked) {
+        marks.asked = true;
+        marks.any = m_parametry.MarksText(departure.marks, marks.letters);
+        if (marks.any)
+            CollectMarksLegend(departure.marks);
+    }
+    if (marks.any)
+        entry.marks = marks.letters;
+    return entry;
+}
+
+void TArkusz::AssignDestination(ListaGodzin& entry, BuildState& state) const
+{
+    int& known = state.destinationOf[entry.destination];
+    if (known < 0) {
+        std::string name;
+        std::int32_t stop = -1;
+        int occurrence = -1;
+        m_parametry.LastStopOfVariant(entry.destination, name, stop, occurrence);
+        const auto found =
+            std::find_if(state.destinations.begin(), state.destinations.end(),
+                         [stop](const dane_tymczasowe& destination) { return destination.stopNumber == stop; });
+        if (found != state.destinations.end()) {
+            known = found->destination;
+        } else {
+            known = static_cast<int>(state.destinations.size());
+            state.destinations.push_back({name, stop, static_cast<std::uint8_t>(known), entry.destination});
+        }
+    }
+    entry.destination = static_cast<std::uint8_t>(known);
+    entry.letter = LetterOf(known);
 }
 
 void TArkusz::CollectMarksLegend(std::uint8_t marks)

@@ -78,8 +78,15 @@ public:
     std::span<const std::string> ChooserTexts(DayType day) const;
 
 private:
+    // What one build of the sheet has learnt so far.
+    struct BuildState;
+
     // Builds the tables and legends from every departure, or from the chosen ones only.
     void BuildSheet(bool chosenOnly);
+    // The printed entry of a departure, with its variant's letter and its marks.
+    ListaGodzin EntryOf(const HourEntry& departure, BuildState& state);
+    // Gives the entry the destination (and its letter) where its variant ends.
+    void AssignDestination(ListaGodzin& entry, BuildState& state) const;
     // Adds the legend lines of a departure's marks that the legend lacks.
     void CollectMarksLegend(std::uint8_t marks);
     static bool ValidDay(DayType day) { return day >= 0 && day < kDayTypeCount; }

@@ -126,11 +126,14 @@ void TfrmDruk::CreateForm()
     setFixedSize(633, 425);
     Bevel2 = MakeBevel(this, u"Bevel2"_s, QRect(0, 0, 297, 425));
     Bevel1 = MakeBevel(this, u"Bevel1"_s, QRect(304, 0, 329, 425));
-    CreateOptions();
+    CreateHoursOptions();
+    CreateTextOptions();
+    CreateButtons();
     CreatePreview();
 }
 
-void TfrmDruk::CreateOptions()
+// The font, the columns, the choice of hours, the day types and the order of the hours.
+void TfrmDruk::CreateHoursOptions()
 {
     Label2 = MakeLabel(this, u"Label2"_s, u"Nazwa fontu godzin:"_s, 8, 8);
     labFont = MakeLabel(this, u"labFont"_s, QString(), 112, 8);
@@ -166,7 +169,11 @@ void TfrmDruk::CreateOptions()
     RadioGroup1->setGeometry(8, 144, 281, 65);
     rbKolumny = MakeRadioButton(this, u"rbKolumny"_s, u"Kolumnach"_s, 16, 160, true);
     rbWiersze = MakeRadioButton(this, u"rbWiersze"_s, u"Wierszach"_s, 16, 184, false);
+}
 
+// What the sheet shows besides the hours, each with the font where it has one.
+void TfrmDruk::CreateTextOptions()
+{
     cbPrzystanek = MakeCheckBox(this, u"cbPrzystanek"_s, u"Nazwa przystanku"_s, 8, 216, true);
     btnZF1 = MakeButton(this, u"btnZF1"_s, u"<-- Zmień font"_s, QRect(120, 216, 169, 17));
     cbNazwa = MakeCheckBox(this, u"cbNazwa"_s, u"Numer (Nazwa) linii"_s, 8, 232, true);
@@ -189,7 +196,10 @@ void TfrmDruk::CreateOptions()
     MakeRoomBeside({btnZF1, btnZF2, btnZF5}, {cbPrzystanek, cbNazwa, cbDni});
     MakeRoomBeside({btnZF3}, {cbLegendaOznaczen});
     MakeRoomBeside({btnZF4}, {cbLegendaOznDod});
+}
 
+void TfrmDruk::CreateButtons()
+{
     sbPomoc = MakeSpeedButton(this, u"sbPomoc"_s, u"&Pomoc"_s, style()->standardIcon(QStyle::SP_DialogHelpButton),
                               QRect(8, 368, 81, 49));
     sbDrukuj = MakeSpeedButton(this, u"sbDrukuj"_s, u"&Drukuj"_s, PrinterGlyph(), QRect(96, 368, 97, 49));

@@ -63,7 +63,9 @@ protected:
 
 private:
     void CreateForm();
-    void CreateOptions();
+    void CreateHoursOptions();
+    void CreateTextOptions();
+    void CreateButtons();
     void CreatePreview();
     void ConnectHandlers();
 
