@@ -74,12 +74,12 @@ std::u32string Folded(QStringView text)
 ListBox::ListBox(QWidget* parent) : QListWidget(parent)
 {
     QAbstractItemModel* items = model();
-    connect(items, &QAbstractItemModel::rowsInserted, this, &ListBox::dropPrefixIndex);
-    connect(items, &QAbstractItemModel::rowsRemoved, this, &ListBox::dropPrefixIndex);
-    connect(items, &QAbstractItemModel::rowsMoved, this, &ListBox::dropPrefixIndex);
-    connect(items, &QAbstractItemModel::dataChanged, this, &ListBox::dropPrefixIndex);
-    connect(items, &QAbstractItemModel::layoutChanged, this, &ListBox::dropPrefixIndex);
-    connect(items, &QAbstractItemModel::modelReset, this, &ListBox::dropPrefixIndex);
+    connect(items, &QAbstractItemModel::rowsInserted, this, &ListBox::DropPrefixIndex);
+    connect(items, &QAbstractItemModel::rowsRemoved, this, &ListBox::DropPrefixIndex);
+    connect(items, &QAbstractItemModel::rowsMoved, this, &ListBox::DropPrefixIndex);
+    connect(items, &QAbstractItemModel::dataChanged, this, &ListBox::DropPrefixIndex);
+    connect(items, &QAbstractItemModel::layoutChanged, this, &ListBox::DropPrefixIndex);
+    connect(items, &QAbstractItemModel::modelReset, this, &ListBox::DropPrefixIndex);
     setItemDelegate(new Delegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
@@ -97,7 +97,7 @@ ListBox::~ListBox()
 void ListBox::SetItemHeight(int pixels)
 {
     m_itemHeight = pixels;
-    updateGrid();
+    UpdateGrid();
     doItemsLayout();
 }
 
@@ -112,10 +112,10 @@ void ListBox::SetColumns(int columns)
     if (columns == m_columns)
         return;
     m_columns = columns;
-    updateGrid();
+    UpdateGrid();
 }
 
-void ListBox::updateGrid()
+void ListBox::UpdateGrid()
 {
     if (m_columns <= 0) {
         setWrapping(false);
@@ -154,7 +154,7 @@ void ListBox::AddRawItems(const std::vector<std::string>& names, bool sorted)
     setUpdatesEnabled(updates);
     // A list of every stop is searched by the next click: its index is made with the list.
     if (count() >= kPrefixIndexFrom)
-        buildPrefixIndex();
+        BuildPrefixIndex();
 }
 
 void ListBox::AddEmptyItems(int n)
@@ -176,7 +176,7 @@ int ListBox::FindPrefix(const QString& prefix) const
         return -1;
     }
     if (!m_prefixIndexed)
-        buildPrefixIndex();
+        BuildPrefixIndex();
     // The texts that begin with the prefix lie together in folded order, from
     // the first one not below it; the answer is the topmost of them.
     const std::u32string key = Folded(prefix);
@@ -194,14 +194,14 @@ int ListBox::FindPrefix(const QString& prefix) const
     return first;
 }
 
-void ListBox::dropPrefixIndex()
+void ListBox::DropPrefixIndex()
 {
     m_prefixIndexed = false;
     m_foldedTexts.clear();
     m_prefixOrder.clear();
 }
 
-void ListBox::buildPrefixIndex() const
+void ListBox::BuildPrefixIndex() const
 {
     const int rows = count();
     m_foldedTexts.resize(static_cast<std::size_t>(rows));
@@ -244,16 +244,16 @@ int ListBox::RowAt(const QPoint& viewportPos) const
 void ListBox::SetHint(const QString& text)
 {
     m_hint = text;
-    applyHint();
+    ApplyHint();
 }
 
 void ListBox::SetShowHint(bool show)
 {
     m_showHint = show;
-    applyHint();
+    ApplyHint();
 }
 
-void ListBox::applyHint()
+void ListBox::ApplyHint()
 {
     // Qt asks the widget under the mouse, the viewport, for its tooltip.
     const QString shown = m_showHint ? m_hint : QString();
@@ -304,5 +304,5 @@ void ListBox::keyPressEvent(QKeyEvent* event)
 void ListBox::resizeEvent(QResizeEvent* event)
 {
     QListWidget::resizeEvent(event);
-    updateGrid();
+    UpdateGrid();
 }

@@ -71,10 +71,10 @@ private:
     class Delegate;
     friend class Delegate;
 
-    void updateGrid();
-    void applyHint();
-    void dropPrefixIndex();
-    void buildPrefixIndex() const;
+    void UpdateGrid();
+    void ApplyHint();
+    void DropPrefixIndex();
+    void BuildPrefixIndex() const;
 
     int m_itemHeight = 13;
     int m_columns = 0;

@@ -72,10 +72,10 @@ void AppendLinesOf(const StopRecord& stop, std::vector<ElementListyLinii>& list,
 
 TLinia::TLinia(const TPlik& plik) : m_plik(plik), m_lineRecord(EmptyLine()), m_stopRecord(EmptyStop())
 {
-    decodeLine();
+    DecodeLine();
 }
 
-void TLinia::decodeLine()
+void TLinia::DecodeLine()
 {
     DecodedLine& d = m_decoded;
     for (int p = 0; p < kRouteSlots; ++p)
@@ -109,7 +109,7 @@ void TLinia::decodeLine()
     }
 }
 
-std::string TLinia::stopNameAt(int slot) const
+std::string TLinia::StopNameAt(int slot) const
 {
     const int position = m_decoded.namePosition[static_cast<std::size_t>(slot)];
     return position < 0 ? std::string() : m_routeNames[static_cast<std::size_t>(position)];
@@ -122,7 +122,7 @@ void TLinia::LoadLine(std::int32_t lineNumber)
         // Hold no line rather than the previous line's record without its names.
         m_lineRecord = EmptyLine();
         m_variants.clear();
-        decodeLine();
+        DecodeLine();
         throw EBrakDanych("Brak Danych Lini w pliku !");
     }
 
@@ -137,7 +137,7 @@ void TLinia::LoadLine(std::int32_t lineNumber)
             m_routeNames.push_back("Brak danych przystanku! (" + std::to_string(number) + ")");
     }
 
-    decodeLine();
+    DecodeLine();
     m_variants.clear();
     for (int v = 0; v < kVariantRows && m_decoded.cells[static_cast<std::size_t>(v)][0] != kEndOfList; ++v) {
         VariantSummary summary;
@@ -247,7 +247,7 @@ std::span<ListaPrzys> TLinia::RouteListing(int& variant, int occurrence, RouteLi
             const std::int32_t o = offsets[m_routeRows.size()];
             ListaPrzys row;
             row.stopNumber = m_decoded.route[static_cast<std::size_t>(p)];
-            row.stopName = stopNameAt(p);
+            row.stopName = StopNameAt(p);
             row.minutes = MinutesFrom(o, c);
             row.occurrence = static_cast<std::uint8_t>(m_decoded.occurrence[static_cast<std::size_t>(p)]);
             if (!served) {
@@ -311,7 +311,7 @@ void TLinia::LastStopOfVariant(int variant, std::string& stopName, std::int32_t&
     while (p > 0 && row[static_cast<std::size_t>(p)] == kNotServed)
         --p;
     stopNumber = m_decoded.route[static_cast<std::size_t>(p)];
-    stopName = stopNameAt(p);
+    stopName = StopNameAt(p);
     occurrence = m_decoded.occurrence[static_cast<std::size_t>(p)];
 }
 

@@ -118,9 +118,9 @@ private:
     };
 
     // Decodes m_lineRecord; the route names must already be those of the record.
-    void decodeLine();
+    void DecodeLine();
     // StopName of the stop at a route slot.
-    std::string stopNameAt(int slot) const;
+    std::string StopNameAt(int slot) const;
 
     std::vector<VariantSummary> m_variants;  // one per present variant, in row order
     const TPlik& m_plik;                     // borrowed from the main window

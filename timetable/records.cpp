@@ -31,7 +31,7 @@ std::string VariantLetter(int variantIndex)
 }
 
 template <std::size_t N>
-void RecordBytes<N>::setI32(std::size_t offset, std::int32_t value)
+void RecordBytes<N>::SetInt32At(std::size_t offset, std::int32_t value)
 {
     assert(offset + 4 <= N);
     const auto v = static_cast<std::uint32_t>(value);
@@ -40,7 +40,7 @@ void RecordBytes<N>::setI32(std::size_t offset, std::int32_t value)
 }
 
 template <std::size_t N>
-std::int16_t RecordBytes<N>::i16(std::size_t offset) const
+std::int16_t RecordBytes<N>::Int16At(std::size_t offset) const
 {
     assert(offset + 2 <= N);
     const auto v = static_cast<std::uint16_t>(bytes[offset] | bytes[offset + 1] << 8);
@@ -48,7 +48,7 @@ std::int16_t RecordBytes<N>::i16(std::size_t offset) const
 }
 
 template <std::size_t N>
-void RecordBytes<N>::setI16(std::size_t offset, std::int16_t value)
+void RecordBytes<N>::SetInt16At(std::size_t offset, std::int16_t value)
 {
     assert(offset + 2 <= N);
     const auto v = static_cast<std::uint16_t>(value);
@@ -57,7 +57,7 @@ void RecordBytes<N>::setI16(std::size_t offset, std::int16_t value)
 }
 
 template <std::size_t N>
-std::string_view RecordBytes<N>::textView(std::size_t offset, std::size_t width) const
+std::string_view RecordBytes<N>::TextViewAt(std::size_t offset, std::size_t width) const
 {
     assert(offset + width <= N);
     const char* start = reinterpret_cast<const char*>(bytes.data() + offset);
@@ -67,7 +67,7 @@ std::string_view RecordBytes<N>::textView(std::size_t offset, std::size_t width)
 }
 
 template <std::size_t N>
-void RecordBytes<N>::setText(std::size_t offset, std::size_t width, std::string_view value)
+void RecordBytes<N>::SetTextAt(std::size_t offset, std::size_t width, std::string_view value)
 {
     assert(offset + width <= N);
     const std::size_t length = std::min(value.size(), width);
@@ -83,34 +83,34 @@ template class RecordBytes<kStopRecordSize>;
 char FileHeader::MarkLetter(int k) const
 {
     assert(k >= 0 && k < kMarkCount);
-    return static_cast<char>(u8(kMarkTableOffset + kMarkEntrySize * static_cast<std::size_t>(k)));
+    return static_cast<char>(ByteAt(kMarkTableOffset + kMarkEntrySize * static_cast<std::size_t>(k)));
 }
 
 std::string FileHeader::MarkDescription(int k) const
 {
     assert(k >= 0 && k < kMarkCount);
-    return text(kMarkTableOffset + kMarkEntrySize * static_cast<std::size_t>(k) + 1, kMarkDescriptionWidth);
+    return TextAt(kMarkTableOffset + kMarkEntrySize * static_cast<std::size_t>(k) + 1, kMarkDescriptionWidth);
 }
 
 void FileHeader::SetIssueDate(std::uint8_t day, std::uint8_t month, std::int32_t year)
 {
-    setU8(40, day);
-    setU8(41, month);
-    setI32(44, year);
+    SetByteAt(40, day);
+    SetByteAt(41, month);
+    SetInt32At(44, year);
 }
 
 void FileHeader::SetVersion(std::int16_t major, std::int16_t minor)
 {
-    setI16(48, major);
-    setI16(50, minor);
+    SetInt16At(48, major);
+    SetInt16At(50, minor);
 }
 
 void FileHeader::SetMark(int k, char letter, std::string_view description)
 {
     assert(k >= 0 && k < kMarkCount);
     const std::size_t offset = kMarkTableOffset + kMarkEntrySize * static_cast<std::size_t>(k);
-    setU8(offset, static_cast<std::uint8_t>(letter));
-    setText(offset + 1, kMarkDescriptionWidth, description);
+    SetByteAt(offset, static_cast<std::uint8_t>(letter));
+    SetTextAt(offset + 1, kMarkDescriptionWidth, description);
 }
 
 bool LineHeaderAccepted(const FileHeader& header)
@@ -123,7 +123,7 @@ bool StopHeaderAccepted(const FileHeader& header)
     return header.Magic() == kStopMagic && header.FormatVersion() == kFormatVersion;
 }
 
-std::size_t LineRecord::hourOffset(DayType day, int i)
+std::size_t LineRecord::HourOffset(DayType day, int i)
 {
     assert(day >= 0 && day < kDayTypeCount);
     const DayTable& table = kDayTables[static_cast<std::size_t>(day)];
@@ -133,26 +133,26 @@ std::size_t LineRecord::hourOffset(DayType day, int i)
 
 HourEntry LineRecord::Hour(DayType day, int i) const
 {
-    const std::size_t offset = hourOffset(day, i);
-    return {u8(offset), u8(offset + 1), u8(offset + 2), u8(offset + 3)};
+    const std::size_t offset = HourOffset(day, i);
+    return {ByteAt(offset), ByteAt(offset + 1), ByteAt(offset + 2), ByteAt(offset + 3)};
 }
 
 void LineRecord::SetHour(DayType day, int i, const HourEntry& entry)
 {
-    const std::size_t offset = hourOffset(day, i);
-    setU8(offset, entry.hour);
-    setU8(offset + 1, entry.minute);
-    setU8(offset + 2, entry.variant);
-    setU8(offset + 3, entry.marks);
+    const std::size_t offset = HourOffset(day, i);
+    SetByteAt(offset, entry.hour);
+    SetByteAt(offset + 1, entry.minute);
+    SetByteAt(offset + 2, entry.variant);
+    SetByteAt(offset + 3, entry.marks);
 }
 
 void LineRecord::SetCell(int v, int p, std::int32_t value)
 {
-    setI32(cellOffset(v, p), value);
+    SetInt32At(CellOffset(v, p), value);
 }
 
 void StopRecord::SetLine(int i, std::int32_t lineNumber)
 {
     assert(i >= 0 && i < kStopLineSlots);
-    setI32(kLinesOffset + 4 * static_cast<std::size_t>(i), lineNumber);
+    SetInt32At(kLinesOffset + 4 * static_cast<std::size_t>(i), lineNumber);
 }

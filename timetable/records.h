@@ -68,25 +68,25 @@ public:
 protected:
     // Decoded where it is used: the lookups along routes and variant rows
     // read it for every slot they pass.
-    std::int32_t i32(std::size_t offset) const
+    std::int32_t Int32At(std::size_t offset) const
     {
         assert(offset + 4 <= N);
         return static_cast<std::int32_t>(std::uint32_t{bytes[offset]} | std::uint32_t{bytes[offset + 1]} << 8 |
                                          std::uint32_t{bytes[offset + 2]} << 16 |
                                          std::uint32_t{bytes[offset + 3]} << 24);
     }
-    void setI32(std::size_t offset, std::int32_t value);
-    std::int16_t i16(std::size_t offset) const;
-    void setI16(std::size_t offset, std::int16_t value);
-    std::uint8_t u8(std::size_t offset) const { return bytes[offset]; }
-    void setU8(std::size_t offset, std::uint8_t value) { bytes[offset] = value; }
+    void SetInt32At(std::size_t offset, std::int32_t value);
+    std::int16_t Int16At(std::size_t offset) const;
+    void SetInt16At(std::size_t offset, std::int16_t value);
+    std::uint8_t ByteAt(std::size_t offset) const { return bytes[offset]; }
+    void SetByteAt(std::size_t offset, std::uint8_t value) { bytes[offset] = value; }
     // The text of a field: up to its first NUL, or the whole field.
-    std::string text(std::size_t offset, std::size_t width) const { return std::string(textView(offset, width)); }
+    std::string TextAt(std::size_t offset, std::size_t width) const { return std::string(TextViewAt(offset, width)); }
     // The same text as a view of the record's bytes, valid while the record is.
-    std::string_view textView(std::size_t offset, std::size_t width) const;
+    std::string_view TextViewAt(std::size_t offset, std::size_t width) const;
     // Writes a text and, where it fits, its NUL; the rest of the field becomes 0.
     // A text longer than the field is cut at the field's width.
-    void setText(std::size_t offset, std::size_t width, std::string_view value);
+    void SetTextAt(std::size_t offset, std::size_t width, std::string_view value);
 };
 
 // The 1888-byte header of both files.
@@ -96,24 +96,24 @@ public:
     static constexpr std::size_t kNotesWidth = 1024;
     static constexpr std::size_t kMarkDescriptionWidth = 100;
 
-    std::string Magic() const { return text(0, kMagicWidth); }
-    std::int32_t FormatVersion() const { return i32(36); }
-    std::uint8_t IssueDay() const { return u8(40); }
-    std::uint8_t IssueMonth() const { return u8(41); }
-    std::int32_t IssueYear() const { return i32(44); }
-    std::int16_t VersionMajor() const { return i16(48); }
-    std::int16_t VersionMinor() const { return i16(50); }
-    std::string Notes() const { return text(56, kNotesWidth); }
+    std::string Magic() const { return TextAt(0, kMagicWidth); }
+    std::int32_t FormatVersion() const { return Int32At(36); }
+    std::uint8_t IssueDay() const { return ByteAt(40); }
+    std::uint8_t IssueMonth() const { return ByteAt(41); }
+    std::int32_t IssueYear() const { return Int32At(44); }
+    std::int16_t VersionMajor() const { return Int16At(48); }
+    std::int16_t VersionMinor() const { return Int16At(50); }
+    std::string Notes() const { return TextAt(56, kNotesWidth); }
     // Entry k of the mark table: the letter printed beside a marked departure
     // and its explanation.
     char MarkLetter(int k) const;
     std::string MarkDescription(int k) const;
 
-    void SetMagic(std::string_view value) { setText(0, kMagicWidth, value); }
-    void SetFormatVersion(std::int32_t value) { setI32(36, value); }
+    void SetMagic(std::string_view value) { SetTextAt(0, kMagicWidth, value); }
+    void SetFormatVersion(std::int32_t value) { SetInt32At(36, value); }
     void SetIssueDate(std::uint8_t day, std::uint8_t month, std::int32_t year);
     void SetVersion(std::int16_t major, std::int16_t minor);
-    void SetNotes(std::string_view value) { setText(56, kNotesWidth, value); }
+    void SetNotes(std::string_view value) { SetTextAt(56, kNotesWidth, value); }
     void SetMark(int k, char letter, std::string_view description);
 };
 
@@ -128,42 +128,42 @@ public:
     static constexpr std::size_t kNameWidth = 200;
     static constexpr std::size_t kNotesWidth = 500;
 
-    std::int32_t LineNumber() const { return i32(0); }
-    std::string Name() const { return text(4, kNameWidth); }
-    std::string EndStops() const { return text(204, kNameWidth); }
-    std::string RouteDescription() const { return text(404, kNameWidth); }
-    std::string Notes() const { return text(6264, kNotesWidth); }
+    std::int32_t LineNumber() const { return Int32At(0); }
+    std::string Name() const { return TextAt(4, kNameWidth); }
+    std::string EndStops() const { return TextAt(204, kNameWidth); }
+    std::string RouteDescription() const { return TextAt(404, kNameWidth); }
+    std::string Notes() const { return TextAt(6264, kNotesWidth); }
     // Entry i of the departure table of a day type; i below DayTableCapacity.
     HourEntry Hour(DayType day, int i) const;
     // Route position p (0..99): a stop number, or -1 after the last stop.
-    std::int32_t RouteStop(int p) const { return i32(routeOffset(p)); }
+    std::int32_t RouteStop(int p) const { return Int32At(RouteSlotOffset(p)); }
     // Cell p (0..99) of variant row v (0..9).
-    std::int32_t Cell(int v, int p) const { return i32(cellOffset(v, p)); }
+    std::int32_t Cell(int v, int p) const { return Int32At(CellOffset(v, p)); }
 
-    void SetLineNumber(std::int32_t value) { setI32(0, value); }
-    void SetName(std::string_view value) { setText(4, kNameWidth, value); }
-    void SetEndStops(std::string_view value) { setText(204, kNameWidth, value); }
-    void SetRouteDescription(std::string_view value) { setText(404, kNameWidth, value); }
-    void SetNotes(std::string_view value) { setText(6264, kNotesWidth, value); }
+    void SetLineNumber(std::int32_t value) { SetInt32At(0, value); }
+    void SetName(std::string_view value) { SetTextAt(4, kNameWidth, value); }
+    void SetEndStops(std::string_view value) { SetTextAt(204, kNameWidth, value); }
+    void SetRouteDescription(std::string_view value) { SetTextAt(404, kNameWidth, value); }
+    void SetNotes(std::string_view value) { SetTextAt(6264, kNotesWidth, value); }
     void SetHour(DayType day, int i, const HourEntry& entry);
-    void SetRouteStop(int p, std::int32_t stop) { setI32(routeOffset(p), stop); }
+    void SetRouteStop(int p, std::int32_t stop) { SetInt32At(RouteSlotOffset(p), stop); }
     void SetCell(int v, int p, std::int32_t value);
 
 private:
     static constexpr std::size_t kRouteOffset = 1864;
     static constexpr std::size_t kVariantOffset = 2264;
 
-    static int checkedSlot(int p)
+    static int CheckedSlot(int p)
     {
         assert(p >= 0 && p < kRouteSlots);
         return p;
     }
-    static std::size_t routeOffset(int p) { return kRouteOffset + 4 * static_cast<std::size_t>(checkedSlot(p)); }
-    static std::size_t hourOffset(DayType day, int i);
-    static std::size_t cellOffset(int v, int p)
+    static std::size_t RouteSlotOffset(int p) { return kRouteOffset + 4 * static_cast<std::size_t>(CheckedSlot(p)); }
+    static std::size_t HourOffset(DayType day, int i);
+    static std::size_t CellOffset(int v, int p)
     {
         assert(v >= 0 && v < kVariantRows);
-        return kVariantOffset + 400 * static_cast<std::size_t>(v) + 4 * static_cast<std::size_t>(checkedSlot(p));
+        return kVariantOffset + 400 * static_cast<std::size_t>(v) + 4 * static_cast<std::size_t>(CheckedSlot(p));
     }
 };
 
@@ -172,18 +172,18 @@ class StopRecord : public RecordBytes<kStopRecordSize> {
 public:
     static constexpr std::size_t kNameWidth = 300;
 
-    std::int32_t StopNumber() const { return i32(0); }
-    std::string Name() const { return text(4, kNameWidth); }
-    std::string_view NameView() const { return textView(4, kNameWidth); }
+    std::int32_t StopNumber() const { return Int32At(0); }
+    std::string Name() const { return TextAt(4, kNameWidth); }
+    std::string_view NameView() const { return TextViewAt(4, kNameWidth); }
     // Slot i (0..99) of the stop's line list: a line number, or -1 after the last.
     std::int32_t Line(int i) const
     {
         assert(i >= 0 && i < kStopLineSlots);
-        return i32(kLinesOffset + 4 * static_cast<std::size_t>(i));
+        return Int32At(kLinesOffset + 4 * static_cast<std::size_t>(i));
     }
 
-    void SetStopNumber(std::int32_t value) { setI32(0, value); }
-    void SetName(std::string_view value) { setText(4, kNameWidth, value); }
+    void SetStopNumber(std::int32_t value) { SetInt32At(0, value); }
+    void SetName(std::string_view value) { SetTextAt(4, kNameWidth, value); }
     void SetLine(int i, std::int32_t lineNumber);
 
 private:
