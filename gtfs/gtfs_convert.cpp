@@ -1,9 +1,11 @@
 #include "gtfs/gtfs_convert.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "gtfs/gtfs_calendar.h"
 #include "gtfs/gtfs_marks.h"
@@ -15,16 +17,9 @@
 
 namespace {
 
-constexpr const char* kWeekdays[7] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
-
 std::string Quoted(const std::string& text)
 {
     return "\"" + text + "\"";
-}
-
-std::string Count(std::size_t count, const std::string& one, const std::string& many)
-{
-    return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 // Our own texts: Polish, all of them in Windows-1250.
@@ -74,6 +69,70 @@ bool NaturalLess(const std::string& a, const std::string& b)
     return a.size() - i < b.size() - j;
 }
 
+// The patterns of each route that has any (indexes into the patterns), in order.
+std::map<int, std::vector<int>> PatternsOfRoute(const std::vector<GtfsPattern>& patterns)
+{
+    std::map<int, std::vector<int>> patternsOfRoute;
+    for (std::size_t p = 0; p < patterns.size(); ++p)
+        patternsOfRoute[patterns[p].route].push_back(static_cast<int>(p));
+    return patternsOfRoute;
+}
+
+std::vector<const PlannedRecord*> RecordsOf(const std::vector<RoutePlan>& plans)
+{
+    std::vector<const PlannedRecord*> records;
+    for (const RoutePlan& plan : plans)
+        for (const PlannedRecord& record : plan.records)
+            records.push_back(&record);
+    return records;
+}
+
+// The trips that the runs come from.
+std::size_t TripsOf(const std::vector<GtfsRun>& runs)
+{
+    std::set<int> trips;
+    for (const GtfsRun& run : runs)
+        trips.insert(run.trip);
+    return trips.size();
+}
+
+// The runs whose pattern shows other minutes than their own, as a tolerance
+// lets runs of the same stops share a pattern.
+int RunsOffTheirMinutes(const std::vector<GtfsRun>& runs, const std::vector<GtfsPattern>& patterns)
+{
+    int off = 0;
+    for (const GtfsPattern& pattern : patterns)
+        for (const PatternRun& each : pattern.runs) {
+            const GtfsRun& run = runs[static_cast<std::size_t>(each.run)];
+            for (std::size_t i = 0; i < pattern.offsets.size(); ++i)
+                if (run.minutes[i] - run.minutes.front() != pattern.offsets[i]) {
+                    ++off;
+                    break;
+                }
+        }
+    return off;
+}
+
+// The note of a route of more than one record, naming them all ("Linia 12
+// ma 2 rozkłady: ..."); empty for a route of one record.
+std::string PartsNote(const std::string& routeName, const RoutePlan& plan)
+{
+    if (plan.records.size() < 2)
+        return {};
+    std::string note = "Linia " + routeName + " ma " + std::to_string(plan.records.size()) +
+                       " rozk\xc5\x82"
+                       "ady:";
+    for (std::size_t i = 0; i < plan.records.size(); ++i)
+        note += (i ? ", " : " ") + plan.records[i].name;
+    return Own(note + ".");
+}
+
+// What the line records hold, for the report.
+struct LineTotals {
+    std::array<std::size_t, kDayTypeCount> departures{};  // day type → departures
+    int joinedRuns = 0;                                   // runs that are one departure with another run
+};
+
 class Converter {
 public:
     Converter(const GtfsFeed& feed, const GtfsOptions& options)
@@ -84,13 +143,26 @@ public:
     GtfsConversion Run();
 
 private:
+    std::vector<GtfsRun> Runs(RunCounts& counts);
+    std::vector<RoutePlan> PlanRoutes(const std::vector<GtfsRun>& runs, const std::vector<GtfsPattern>& patterns,
+                                      const std::map<int, std::vector<int>>& patternsOfRoute) const;
     std::vector<int> RouteOrder(const std::map<int, std::vector<int>>& patternsOfRoute) const;
+    void NumberStops(const std::vector<RoutePlan>& plans);
+    LineTotals AddLines(const std::vector<RoutePlan>& plans, const GtfsMarks& marks);
     LineData Line(const RoutePlan& plan, const PlannedRecord& record, std::int32_t number, const GtfsMarks& marks,
                   const std::string& partsNote);
+    std::string EndStops(const RecordLayout& layout) const;
+    std::string RouteDescription(const GtfsRoute& route, const RecordLayout& layout, const std::string& place);
+    std::string LineNotes(const GtfsRoute& route, const PlannedRecord& record, const std::string& partsNote,
+                          const std::string& place);
+    std::vector<HourEntry> DepartureTable(const PlannedRecord& record, DayType day, const GtfsMarks& marks);
     NetworkHeader Header(const GtfsMarks& marks);
-    std::string DaysText() const;
-    void ReportRuns(const RunCounts& counts, const std::vector<GtfsRun>& runs,
-                    const std::vector<GtfsPattern>& patterns);
+    std::vector<std::pair<std::string, std::string>>
+    RoutesWithoutRuns(const std::map<int, std::vector<int>>& patternsOfRoute) const;
+    void ReportRoutesAndRuns(const std::map<int, std::vector<int>>& patternsOfRoute, const RunCounts& counts,
+                             const std::vector<GtfsRun>& runs, const std::vector<GtfsPattern>& patterns);
+    void ReportRecords(const LineTotals& totals, int cut, const GtfsMarks& marks);
+    void ReportLargestDifference(const LargestDifference& largest, const std::vector<GtfsRun>& runs);
 
     const GtfsFeed& m_feed;
     GtfsOptions m_options;
@@ -101,6 +173,53 @@ private:
     int m_folded = 0;                                      // departures from 30:00 on, stored at their time of day
     const std::vector<GtfsPattern>* m_patterns = nullptr;  // of the conversion under way
 };
+
+GtfsConversion Converter::Run()
+{
+    m_days = ChooseReferenceDays(m_feed, m_options.week, m_options.holiday);
+    m_result.report.days = ReferenceDaysText(m_days);
+    RunCounts counts;
+    const std::vector<GtfsRun> runs = Runs(counts);
+    LargestDifference largest;
+    std::vector<GtfsPattern> patterns = MakePatterns(m_feed, runs, m_options.toleranceMinutes, largest);
+    const int cut = CutLongPatterns(patterns, kMaxRouteStops);
+    m_patterns = &patterns;
+
+    const std::map<int, std::vector<int>> patternsOfRoute = PatternsOfRoute(patterns);
+    const std::vector<RoutePlan> plans = PlanRoutes(runs, patterns, patternsOfRoute);
+    NumberStops(plans);
+    const GtfsMarks marks(RecordsOf(plans), m_days);
+    const LineTotals totals = AddLines(plans, marks);
+    m_result.network.header = Header(marks);
+
+    // The stop records add their own lines to the report: after those of the
+    // routes and runs, before those of the line records.
+    ReportRoutesAndRuns(patternsOfRoute, counts, runs, patterns);
+    m_result.network.stops = m_stops.Records(m_result.report);
+    ReportRecords(totals, cut, marks);
+    ReportLargestDifference(largest, runs);
+    return std::move(m_result);
+}
+
+std::vector<GtfsRun> Converter::Runs(RunCounts& counts)
+{
+    std::vector<GtfsRun> runs = MakeRuns(
+        m_feed, m_days, [this](int feedStop) { return m_stops.Of(feedStop); }, counts);
+    if (runs.empty())
+        throw std::runtime_error("no trip of the feed runs on the reference days (" + m_result.report.days +
+                                 "); choose another week with --week");
+    return runs;
+}
+
+std::vector<RoutePlan> Converter::PlanRoutes(const std::vector<GtfsRun>& runs, const std::vector<GtfsPattern>& patterns,
+                                             const std::map<int, std::vector<int>>& patternsOfRoute) const
+{
+    const PlanInput input{m_feed, runs, patterns, [this](int stop) { return m_stops.Utf8Name(stop); }};
+    std::vector<RoutePlan> plans;
+    for (const int route : RouteOrder(patternsOfRoute))
+        plans.push_back(PlanRoute(input, route, patternsOfRoute.at(route)));
+    return plans;
+}
 
 std::vector<int> Converter::RouteOrder(const std::map<int, std::vector<int>>& patternsOfRoute) const
 {
@@ -122,31 +241,96 @@ std::vector<int> Converter::RouteOrder(const std::map<int, std::vector<int>>& pa
     return order;
 }
 
+// Only the stops on the routes of the records get a number.
+void Converter::NumberStops(const std::vector<RoutePlan>& plans)
+{
+    std::vector<int> used;
+    for (const RoutePlan& plan : plans)
+        for (const PlannedRecord& record : plan.records)
+            used.insert(used.end(), record.layout.Route().begin(), record.layout.Route().end());
+    m_stops.Number(used);
+}
+
+// The line records of the plans, numbered from 1 in their order, each named
+// at the stops it calls at; a route of more than one record is reported.
+LineTotals Converter::AddLines(const std::vector<RoutePlan>& plans, const GtfsMarks& marks)
+{
+    Network& network = m_result.network;
+    GtfsReport& report = m_result.report;
+    LineTotals totals;
+    std::int32_t number = 0;
+    for (const RoutePlan& plan : plans) {
+        const GtfsRoute& route = m_feed.routes[static_cast<std::size_t>(plan.route)];
+        const std::string partsNote = PartsNote(RouteName(route), plan);
+        if (plan.records.size() > 1) {
+            std::vector<std::pair<std::int32_t, std::string>> records;
+            for (std::size_t i = 0; i < plan.records.size(); ++i)
+                records.emplace_back(number + 1 + static_cast<std::int32_t>(i), plan.records[i].name);
+            report.AddRouteSplit(RouteName(route), route.id, plan.split, records);
+        }
+        totals.joinedRuns += plan.mergedRuns;
+        for (const PlannedRecord& record : plan.records) {
+            LineData line = Line(plan, record, ++number, marks, partsNote);
+            for (std::size_t d = 0; d < kDayTypeCount; ++d)
+                totals.departures[d] += line.departures[d].size();
+            for (const int stop : record.layout.Route())
+                m_stops.AddLine(stop, line.number);
+            report.linesOfRoute[route.id].push_back(line.number);
+            network.lines.push_back(std::move(line));
+        }
+    }
+    return totals;
+}
+
 LineData Converter::Line(const RoutePlan& plan, const PlannedRecord& record, std::int32_t number,
                          const GtfsMarks& marks, const std::string& partsNote)
 {
     const GtfsRoute& route = m_feed.routes[static_cast<std::size_t>(plan.route)];
-    const std::string place = "route " + Quoted(RouteName(route)) + " (route_id " + route.id + ")";
+    const std::string place = RouteInWords(RouteName(route), route.id);
     const RecordLayout& layout = record.layout;
     LineData line;
     line.number = number;
     line.name = m_texts.Convert(record.name, LineRecord::kNameWidth, place);
+    line.endStops = EndStops(layout);
+    line.routeDescription = RouteDescription(route, layout, place);
+    line.notes = LineNotes(route, record, partsNote, place);
+    for (const int stop : layout.Route())
+        line.route.push_back(m_stops.NumberOf(stop));
+    for (std::size_t v = 0; v < layout.VariantCount(); ++v)
+        line.variants.push_back(
+            layout.VariantRow(v, (*m_patterns)[static_cast<std::size_t>(layout.Patterns()[v])].offsets));
+    for (DayType d = 0; d < kDayTypeCount; ++d)
+        line.departures[static_cast<std::size_t>(d)] = DepartureTable(record, d, marks);
+    return line;
+}
 
-    const auto stopName = [&](int stop) -> const std::string& { return m_stops.Name(stop); };
+// The first and the last stop of the first variant.
+std::string Converter::EndStops(const RecordLayout& layout) const
+{
     const std::vector<std::size_t>& main = layout.Positions(0);
-    line.endStops = Fit(stopName(layout.Route()[main.front()]) + " - " + stopName(layout.Route()[main.back()]),
-                        LineRecord::kNameWidth);
-    if (!route.shortName.empty() && !route.longName.empty()) {
-        line.routeDescription = m_texts.Convert(route.longName, LineRecord::kNameWidth, place + " route_long_name");
-    } else {
-        std::string stops;
-        for (const std::size_t p : main)
-            stops += (stops.empty() ? "" : " - ") + stopName(layout.Route()[p]);
-        if (stops.size() > LineRecord::kNameWidth)
-            stops = stops.substr(0, LineRecord::kNameWidth - 3) + "...";
-        line.routeDescription = stops;
-    }
+    return Fit(m_stops.Name(layout.Route()[main.front()]) + " - " + m_stops.Name(layout.Route()[main.back()]),
+               LineRecord::kNameWidth);
+}
 
+// The route's long name where its short name names the line, else the stops
+// of the first variant.
+std::string Converter::RouteDescription(const GtfsRoute& route, const RecordLayout& layout, const std::string& place)
+{
+    if (!route.shortName.empty() && !route.longName.empty())
+        return m_texts.Convert(route.longName, LineRecord::kNameWidth, place + " route_long_name");
+    std::string stops;
+    for (const std::size_t p : layout.Positions(0))
+        stops += (stops.empty() ? "" : " - ") + m_stops.Name(layout.Route()[p]);
+    if (stops.size() > LineRecord::kNameWidth)
+        stops = stops.substr(0, LineRecord::kNameWidth - 3) + "...";
+    return stops;
+}
+
+// The route's description, the parts of its route and the departures this
+// record holds of them, a line each.
+std::string Converter::LineNotes(const GtfsRoute& route, const PlannedRecord& record, const std::string& partsNote,
+                                 const std::string& place)
+{
     std::vector<std::string> notes;
     if (!route.description.empty())
         notes.push_back(m_texts.Convert(route.description, LineRecord::kNotesWidth, place + " route_desc"));
@@ -156,36 +340,32 @@ LineData Converter::Line(const RoutePlan& plan, const PlannedRecord& record, std
         notes.push_back(Own("Ten rozk\xc5\x82"
                             "ad: " +
                             record.part + "."));
+    std::string text;
     for (const std::string& note : notes)
-        line.notes += (line.notes.empty() ? "" : "\r\n") + note;
-    line.notes = Fit(line.notes, LineRecord::kNotesWidth);
+        text += (text.empty() ? "" : "\r\n") + note;
+    return Fit(text, LineRecord::kNotesWidth);
+}
 
-    for (const int stop : layout.Route())
-        line.route.push_back(m_stops.NumberOf(stop));
-    for (std::size_t v = 0; v < layout.VariantCount(); ++v)
-        line.variants.push_back(
-            layout.VariantRow(v, (*m_patterns)[static_cast<std::size_t>(layout.Patterns()[v])].offsets));
-
-    for (DayType d = 0; d < kDayTypeCount; ++d) {
-        std::vector<HourEntry>& table = line.departures[static_cast<std::size_t>(d)];
-        for (const PlannedDeparture& departure : record.departures[static_cast<std::size_t>(d)]) {
-            std::int32_t start = departure.start;
-            // Hours 24 to 29 are the service day's runs after midnight; a
-            // later start is stored at its time of day.
-            if (start >= kHourEnd * 60) {
-                ++m_folded;
-                while (start >= kHourEnd * 60)
-                    start -= 24 * 60;
-            }
-            table.push_back({static_cast<std::uint8_t>(start / 60), static_cast<std::uint8_t>(start % 60),
-                             departure.variant, marks.Bits(d, departure)});
+std::vector<HourEntry> Converter::DepartureTable(const PlannedRecord& record, DayType day, const GtfsMarks& marks)
+{
+    std::vector<HourEntry> table;
+    for (const PlannedDeparture& departure : record.departures[static_cast<std::size_t>(day)]) {
+        std::int32_t start = departure.start;
+        // Hours 24 to 29 are the service day's runs after midnight; a later
+        // start is stored at its time of day.
+        if (start >= kHourEnd * 60) {
+            ++m_folded;
+            while (start >= kHourEnd * 60)
+                start -= 24 * 60;
         }
-        // The nearest departure relies on the order of the times.
-        std::stable_sort(table.begin(), table.end(), [](const HourEntry& a, const HourEntry& b) {
-            return a.hour * 60 + a.minute < b.hour * 60 + b.minute;
-        });
+        table.push_back({static_cast<std::uint8_t>(start / 60), static_cast<std::uint8_t>(start % 60),
+                         departure.variant, marks.Bits(day, departure)});
     }
-    return line;
+    // The nearest departure relies on the order of the times.
+    std::stable_sort(table.begin(), table.end(), [](const HourEntry& a, const HourEntry& b) {
+        return a.hour * 60 + a.minute < b.hour * 60 + b.minute;
+    });
+    return table;
 }
 
 NetworkHeader Converter::Header(const GtfsMarks& marks)
@@ -220,205 +400,51 @@ NetworkHeader Converter::Header(const GtfsMarks& marks)
     return header;
 }
 
-std::string Converter::DaysText() const
+// The routes of the feed without any run, as (name, route_id), in file order.
+std::vector<std::pair<std::string, std::string>>
+Converter::RoutesWithoutRuns(const std::map<int, std::vector<int>>& patternsOfRoute) const
 {
-    const auto day = [](int number) { return std::string(kWeekdays[Weekday(number)]) + " " + IsoDate(number); };
-    std::string text = "working days " + day(m_days.monday) + " to " + day(m_days.monday + 4);
-    if (m_days.holiday >= m_days.monday && m_days.holiday < m_days.monday + 5)
-        text += " but " + day(m_days.holiday) + " (the holiday)";
-    text += ", Saturday " + IsoDate(m_days.saturday) + ", Sunday " + IsoDate(m_days.sunday) + ", holiday " +
-            day(m_days.holiday);
-    if (!m_days.holidayGiven)
-        text += " (the week's Sunday, as no --holiday is given)";
-    if (!m_days.weekGiven)
-        text += "; the week is the feed's week with the most runs, as no --week is given";
-    return text;
-}
-
-void Converter::ReportRuns(const RunCounts& counts, const std::vector<GtfsRun>& runs,
-                           const std::vector<GtfsPattern>& patterns)
-{
-    GtfsReport& report = m_result.report;
-    std::set<int> trips;
-    for (const GtfsRun& run : runs)
-        trips.insert(run.trip);
-    report.kept.push_back(
-        std::to_string(trips.size()) + " of " + Count(static_cast<std::size_t>(counts.trips), "trip", "trips") +
-        (counts.frequencyRuns > 0 ? ", making " + Count(runs.size(), "run", "runs") + " (" +
-                                        std::to_string(counts.frequencyRuns) + " of them from frequencies.txt)"
-                                  : ""));
-    if (counts.notOnTheDays > 0)
-        report.leftOut.push_back(Count(static_cast<std::size_t>(counts.notOnTheDays), "trip does", "trips do") +
-                                 " not run on any of the reference days");
-    if (counts.faulty > 0) {
-        std::string line = Count(static_cast<std::size_t>(counts.faulty), "trip", "trips") + " that cannot be shown: ";
-        for (std::size_t i = 0; i < counts.faults.size(); ++i)
-            line += (i ? "; " : "") + counts.faults[i];
-        if (counts.faults.size() < static_cast<std::size_t>(counts.faulty))
-            line += "; ...";
-        report.leftOut.push_back(line);
-    }
-
-    int offPattern = 0;
-    for (const GtfsPattern& pattern : patterns)
-        for (const PatternRun& each : pattern.runs) {
-            const GtfsRun& run = runs[static_cast<std::size_t>(each.run)];
-            for (std::size_t i = 0; i < pattern.offsets.size(); ++i)
-                if (run.minutes[i] - run.minutes.front() != pattern.offsets[i]) {
-                    ++offPattern;
-                    break;
-                }
-        }
-    if (offPattern > 0)
-        report.merged.push_back(
-            Count(static_cast<std::size_t>(offPattern), "run is", "runs are") +
-            " shown with the minutes of a run of the same stops whose minutes differ from its own by "
-            "at most " +
-            MinutesText(m_options.toleranceMinutes * 60) + " (--max-difference)");
-
-    if (counts.withSeconds > 0)
-        report.approximated.push_back(
-            Count(static_cast<std::size_t>(counts.withSeconds), "stop time has", "stop times have") +
-            " seconds: the program shows the minute, without the seconds");
-    if (counts.dwells > 0)
-        report.approximated.push_back(
-            Count(static_cast<std::size_t>(counts.dwells), "stop time has", "stop times have") +
-            " an arrival before the departure: the departure is shown");
-    if (counts.untimed > 0)
-        report.approximated.push_back(
-            Count(static_cast<std::size_t>(counts.untimed), "stop time has", "stop times have") +
-            " no time: each is shown at a time between the stop times around it (by shape_dist_traveled where the "
-            "feed gives it)");
-    if (counts.decreasing > 0)
-        report.approximated.push_back(
-            Count(static_cast<std::size_t>(counts.decreasing), "stop time is", "stop times are") +
-            " earlier than the stop time before it: shown at that time");
-    if (counts.passed > 0)
-        report.approximated.push_back(
-            Count(static_cast<std::size_t>(counts.passed), "stop time has", "stop times have") +
-            " neither pick-up nor drop-off: the run passes the stop, and its variant does not serve it");
-}
-
-GtfsConversion Converter::Run()
-{
-    GtfsReport& report = m_result.report;
-    m_days = ChooseReferenceDays(m_feed, m_options.week, m_options.holiday);
-    report.days = DaysText();
-
-    RunCounts counts;
-    const std::vector<GtfsRun> runs = MakeRuns(
-        m_feed, m_days, [this](int feedStop) { return m_stops.Of(feedStop); }, counts);
-    if (runs.empty())
-        throw std::runtime_error("no trip of the feed runs on the reference days (" + report.days +
-                                 "); choose another week with --week");
-    LargestDifference largest;
-    std::vector<GtfsPattern> patterns = MakePatterns(m_feed, runs, m_options.toleranceMinutes, largest);
-    const int cut = CutLongPatterns(patterns, kMaxRouteStops);
-    m_patterns = &patterns;
-
-    std::map<int, std::vector<int>> patternsOfRoute;
-    for (std::size_t p = 0; p < patterns.size(); ++p)
-        patternsOfRoute[patterns[p].route].push_back(static_cast<int>(p));
-    const PlanInput input{m_feed, runs, patterns, [this](int stop) { return m_stops.Utf8Name(stop); }};
-    std::vector<RoutePlan> plans;
-    for (const int route : RouteOrder(patternsOfRoute))
-        plans.push_back(PlanRoute(input, route, patternsOfRoute[route]));
-    std::vector<int> used;
-    for (const RoutePlan& plan : plans)
-        for (const PlannedRecord& record : plan.records)
-            used.insert(used.end(), record.layout.Route().begin(), record.layout.Route().end());
-    m_stops.Number(used);
-
-    std::vector<const PlannedRecord*> records;
-    for (const RoutePlan& plan : plans)
-        for (const PlannedRecord& record : plan.records)
-            records.push_back(&record);
-    const GtfsMarks marks(records, m_days);
-
-    Network& network = m_result.network;
-    std::int32_t number = 0;
-    int mergedRuns = 0;
-    std::array<std::size_t, kDayTypeCount> departures{};
-    for (const RoutePlan& plan : plans) {
-        const GtfsRoute& route = m_feed.routes[static_cast<std::size_t>(plan.route)];
-        std::string partsNote, recordsText;
-        if (plan.records.size() > 1) {
-            partsNote = "Linia " + RouteName(route) + " ma " + std::to_string(plan.records.size()) +
-                        " rozk\xc5\x82"
-                        "ady:";
-            for (std::size_t i = 0; i < plan.records.size(); ++i) {
-                partsNote += (i ? ", " : " ") + plan.records[i].name;
-                recordsText += (i ? ", " : "") + std::to_string(number + 1 + static_cast<std::int32_t>(i)) + " " +
-                               Quoted(plan.records[i].name);
-            }
-            partsNote = Own(partsNote + ".");
-            report.split.push_back("route " + Quoted(RouteName(route)) + " (route_id " + route.id + "): " + plan.split +
-                                   "; records " + recordsText);
-        }
-        mergedRuns += plan.mergedRuns;
-        for (const PlannedRecord& record : plan.records) {
-            LineData line = Line(plan, record, ++number, marks, partsNote);
-            for (std::size_t d = 0; d < kDayTypeCount; ++d)
-                departures[d] += line.departures[d].size();
-            for (const int stop : record.layout.Route())
-                m_stops.AddLine(stop, line.number);
-            report.linesOfRoute[route.id].push_back(line.number);
-            network.lines.push_back(std::move(line));
-        }
-    }
-
-    network.header = Header(marks);
-
-    ReportRuns(counts, runs, patterns);
-    report.kept.insert(report.kept.begin(), std::to_string(plans.size()) + " of " +
-                                                Count(m_feed.routes.size(), "route", "routes") + ", as " +
-                                                Count(network.lines.size(), "line record", "line records"));
-    network.stops = m_stops.Records(report);
-    report.kept.push_back("departures: " + std::to_string(departures[0]) + " on working days, " +
-                          std::to_string(departures[1]) + " on Saturdays, " + std::to_string(departures[2]) +
-                          " on Sundays, " + std::to_string(departures[3]) + " on holidays");
-    if (mergedRuns > 0)
-        report.merged.push_back(
-            Count(static_cast<std::size_t>(mergedRuns),
-                  "run shares its pattern and time with another run and is one departure with it",
-                  "runs share their pattern and time with another run and are one departure with it") +
-            " (on working days, with their days together)");
-    if (cut > 0)
-        report.split.push_back(Count(static_cast<std::size_t>(cut), "pattern", "patterns") + " of more than " +
-                               std::to_string(kMaxRouteStops) + " stops shown in pieces of at most " +
-                               std::to_string(kMaxRouteStops) + ", each from the last stop of the one before");
-    if (m_folded > 0)
-        report.approximated.push_back(
-            Count(static_cast<std::size_t>(m_folded), "departure starts", "departures start") +
-            " at 30:00 or later: stored at its time of day, among the day's first");
-    for (const std::string& line : m_texts.ReportLines())
-        report.approximated.push_back(line);
-    std::vector<std::string> unused;
+    std::vector<std::pair<std::string, std::string>> routes;
     for (std::size_t r = 0; r < m_feed.routes.size(); ++r)
         if (!patternsOfRoute.contains(static_cast<int>(r)))
-            unused.push_back(Quoted(RouteName(m_feed.routes[r])) + " (route_id " + m_feed.routes[r].id + ")");
-    if (!unused.empty()) {
-        std::string line = Count(unused.size(), "route has", "routes have") + " no run on the reference days:";
-        for (std::size_t i = 0; i < unused.size() && i < 10; ++i)
-            line += (i ? ", " : " ") + unused[i];
-        if (unused.size() > 10)
-            line += " and " + std::to_string(unused.size() - 10) + " more";
-        report.leftOut.insert(report.leftOut.begin(), line);
-    }
-    for (const std::string& line : m_feed.leftOut)
-        report.leftOut.push_back(line);
-    report.marks = marks.ReportLines();
+            routes.emplace_back(RouteName(m_feed.routes[r]), m_feed.routes[r].id);
+    return routes;
+}
 
-    report.largestDifferenceSeconds = largest.seconds;
-    if (largest.run >= 0) {
-        const GtfsRun& run = runs[static_cast<std::size_t>(largest.run)];
-        const auto position = static_cast<std::size_t>(largest.position);
-        report.largestDifferenceAt =
-            "trip " + m_feed.trips[static_cast<std::size_t>(run.trip)].id + " at its stop " +
-            std::to_string(position + 1) + " " + Quoted(m_stops.Utf8Name(run.stops[position])) + ": the feed says " +
-            GtfsTimeText(run.seconds[position]) + ", the program shows " + GtfsTimeText(largest.shown * 60);
-    }
-    return std::move(m_result);
+void Converter::ReportRoutesAndRuns(const std::map<int, std::vector<int>>& patternsOfRoute, const RunCounts& counts,
+                                    const std::vector<GtfsRun>& runs, const std::vector<GtfsPattern>& patterns)
+{
+    GtfsReport& report = m_result.report;
+    report.AddRoutesKept(patternsOfRoute.size(), m_feed.routes.size(), m_result.network.lines.size());
+    report.AddTripsKept(TripsOf(runs), runs.size(), counts);
+    report.AddRunsOffTheirMinutes(RunsOffTheirMinutes(runs, patterns), m_options.toleranceMinutes);
+    report.AddStopTimesApproximated(counts);
+    report.AddRoutesWithoutRuns(RoutesWithoutRuns(patternsOfRoute));
+    report.AddTripsLeftOut(counts);
+}
+
+void Converter::ReportRecords(const LineTotals& totals, int cut, const GtfsMarks& marks)
+{
+    GtfsReport& report = m_result.report;
+    report.AddDeparturesKept(totals.departures);
+    report.AddJoinedRuns(totals.joinedRuns);
+    report.AddCutPatterns(cut, kMaxRouteStops);
+    report.AddFoldedDepartures(m_folded);
+    const std::vector<std::string> texts = m_texts.ReportLines();
+    report.approximated.insert(report.approximated.end(), texts.begin(), texts.end());
+    report.leftOut.insert(report.leftOut.end(), m_feed.leftOut.begin(), m_feed.leftOut.end());
+    report.marks = marks.ReportLines();
+}
+
+void Converter::ReportLargestDifference(const LargestDifference& largest, const std::vector<GtfsRun>& runs)
+{
+    m_result.report.largestDifferenceSeconds = largest.seconds;
+    if (largest.run < 0)
+        return;
+    const GtfsRun& run = runs[static_cast<std::size_t>(largest.run)];
+    const auto position = static_cast<std::size_t>(largest.position);
+    m_result.report.SetLargestDifferenceAt(m_feed.trips[static_cast<std::size_t>(run.trip)].id, position,
+                                           m_stops.Utf8Name(run.stops[position]), run.seconds[position], largest.shown);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <tuple>
+#include <utility>
 
 #include "timetable/obiekty.h"
 
@@ -150,6 +152,79 @@ std::string Destination(const PlanInput& input, const std::vector<int>& patterns
     return best.empty() ? LastStop(input, patterns) : best;
 }
 
+// Patterns laid into one record, when they fit one.
+struct OneRecord {
+    std::optional<PlannedRecord> record;  // none when they do not fit
+    std::string why;                      // why they do not fit
+    int mergedRuns = 0;                   // of the record
+};
+
+OneRecord InOneRecord(const PlanInput& input, const std::vector<int>& patterns, const std::string& name)
+{
+    OneRecord one;
+    const std::vector<RecordLayout> layouts = PackPatterns(ToLay(input, patterns), kVariantRows, kMaxRouteStops);
+    if (layouts.size() != 1) {
+        one.why = patterns.size() > kVariantRows
+                      ? std::to_string(patterns.size()) + " patterns (a record holds " + std::to_string(kVariantRows) +
+                            " variants)"
+                      : "its patterns need more than " + std::to_string(kMaxRouteStops) + " route positions together";
+        return one;
+    }
+    int merged = 0;
+    const auto departures = Departures(input, layouts.front(), merged);
+    one.why = Overflow(departures);
+    if (!one.why.empty())
+        return one;
+    PlannedRecord& record = one.record.emplace();
+    record.name = name;
+    record.layout = layouts.front();
+    record.departures = departures;
+    one.mergedRuns = merged;
+    return one;
+}
+
+// The patterns of each direction: 0 (and those without one), then 1.
+std::array<std::vector<int>, 2> ByDirection(const PlanInput& input, const std::vector<int>& patterns)
+{
+    std::array<std::vector<int>, 2> directions;
+    for (const int p : patterns)
+        directions[input.patterns[static_cast<std::size_t>(p)].direction == 1 ? 1 : 0].push_back(p);
+    return directions;
+}
+
+// What each direction is named after. Two directions to one headsign (a
+// loop both ways) go by their last stops, and failing that the way back is
+// named so.
+std::array<std::string, 2> Destinations(const PlanInput& input, const std::array<std::vector<int>, 2>& directions)
+{
+    std::array<std::string, 2> destinations = {Destination(input, directions[0]), Destination(input, directions[1])};
+    if (destinations[0] == destinations[1])
+        destinations = {LastStop(input, directions[0]), LastStop(input, directions[1])};
+    if (destinations[0] == destinations[1])
+        destinations[1] += " (powr\xc3\xb3t)";
+    return destinations;
+}
+
+// The records of a route with both directions: one per direction where it
+// fits, else the parts of the direction.
+void SplitByDirection(const PlanInput& input, const std::array<std::vector<int>, 2>& directions,
+                      const std::string& name, RoutePlan& plan)
+{
+    const std::array<std::string, 2> destinations = Destinations(input, directions);
+    for (std::size_t d = 0; d < directions.size(); ++d) {
+        const std::string directionName = name + " kier. " + destinations[d];
+        OneRecord one = InOneRecord(input, directions[d], directionName);
+        if (one.record) {
+            plan.records.push_back(std::move(*one.record));
+            plan.mergedRuns += one.mergedRuns;
+            continue;
+        }
+        for (PlannedRecord& part : Parts(input, directions[d], directionName, plan.mergedRuns))
+            plan.records.push_back(std::move(part));
+        plan.split += "; the direction to " + destinations[d] + " also by patterns and time of day";
+    }
+}
+
 }  // namespace
 
 std::string RouteName(const GtfsRoute& route)
@@ -166,71 +241,19 @@ RoutePlan PlanRoute(const PlanInput& input, int route, const std::vector<int>& p
     RoutePlan plan;
     plan.route = route;
     const std::string name = RouteName(input.feed.routes[static_cast<std::size_t>(route)]);
-
-    // The whole route in one record, when it fits.
-    std::vector<RecordLayout> whole = PackPatterns(ToLay(input, patterns), kVariantRows, kMaxRouteStops);
-    int merged = 0;
-    std::string why;
-    if (whole.size() == 1) {
-        const auto departures = Departures(input, whole.front(), merged);
-        why = Overflow(departures);
-        if (why.empty()) {
-            PlannedRecord& record = plan.records.emplace_back();
-            record.name = name;
-            record.layout = whole.front();
-            record.departures = departures;
-            plan.mergedRuns = merged;
-            return plan;
-        }
-    } else {
-        why = patterns.size() > kVariantRows
-                  ? std::to_string(patterns.size()) + " patterns (a record holds " + std::to_string(kVariantRows) +
-                        " variants)"
-                  : "its patterns need more than " + std::to_string(kMaxRouteStops) + " route positions together";
+    OneRecord whole = InOneRecord(input, patterns, name);
+    if (whole.record) {
+        plan.records.push_back(std::move(*whole.record));
+        plan.mergedRuns = whole.mergedRuns;
+        return plan;
     }
-
-    std::array<std::vector<int>, 2> directions;
-    for (const int p : patterns)
-        directions[input.patterns[static_cast<std::size_t>(p)].direction == 1 ? 1 : 0].push_back(p);
-
-    merged = 0;
+    const std::array<std::vector<int>, 2> directions = ByDirection(input, patterns);
     if (directions[0].empty() || directions[1].empty()) {
-        plan.records = Parts(input, patterns, name, merged);
-        plan.split = "split by patterns and time of day: " + why;
+        plan.records = Parts(input, patterns, name, plan.mergedRuns);
+        plan.split = "split by patterns and time of day: " + whole.why;
     } else {
-        plan.split = "split by direction: " + why;
-        // Two directions to one headsign (a loop both ways) go by their last
-        // stops, and failing that the way back is named so.
-        std::array<std::string, 2> destinations = {Destination(input, directions[0]),
-                                                   Destination(input, directions[1])};
-        if (destinations[0] == destinations[1])
-            destinations = {LastStop(input, directions[0]), LastStop(input, directions[1])};
-        if (destinations[0] == destinations[1])
-            destinations[1] += " (powr\xc3\xb3t)";
-        for (std::size_t d = 0; d < directions.size(); ++d) {
-            const std::vector<int>& direction = directions[d];
-            const std::string directionName = name + " kier. " + destinations[d];
-            std::vector<RecordLayout> one = PackPatterns(ToLay(input, direction), kVariantRows, kMaxRouteStops);
-            int mergedHere = 0;
-            if (one.size() == 1) {
-                const auto departures = Departures(input, one.front(), mergedHere);
-                if (Overflow(departures).empty()) {
-                    PlannedRecord& record = plan.records.emplace_back();
-                    record.name = directionName;
-                    record.layout = one.front();
-                    record.departures = departures;
-                    merged += mergedHere;
-                    continue;
-                }
-            }
-            mergedHere = 0;
-            std::vector<PlannedRecord> parts = Parts(input, direction, directionName, mergedHere);
-            merged += mergedHere;
-            plan.split += "; the direction to " + destinations[d] + " also by patterns and time of day";
-            for (PlannedRecord& part : parts)
-                plan.records.push_back(std::move(part));
-        }
+        plan.split = "split by direction: " + whole.why;
+        SplitByDirection(input, directions, name, plan);
     }
-    plan.mergedRuns = merged;
     return plan;
 }

@@ -2,6 +2,32 @@
 
 #include <cstdio>
 
+#include "gtfs/gtfs_calendar.h"
+#include "gtfs/gtfs_runs.h"
+#include "gtfs/gtfs_time.h"
+
+namespace {
+
+constexpr const char* kWeekdays[7] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+constexpr std::size_t kRoutesNamed = 10;  // routes without runs that the report names
+
+std::string Quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+std::string Count(std::size_t count, const std::string& one, const std::string& many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::string Count(int count, const std::string& one, const std::string& many)
+{
+    return Count(static_cast<std::size_t>(count), one, many);
+}
+
+}  // namespace
+
 std::string MinutesText(std::int32_t seconds)
 {
     char buffer[32];
@@ -15,6 +41,142 @@ std::string MinutesText(std::int32_t seconds)
             text.pop_back();
     }
     return text + (text == "1" ? " minute" : " minutes");
+}
+
+std::string ReferenceDaysText(const ReferenceDays& days)
+{
+    const auto day = [](int number) { return std::string(kWeekdays[Weekday(number)]) + " " + IsoDate(number); };
+    std::string text = "working days " + day(days.monday) + " to " + day(days.monday + 4);
+    if (days.holiday >= days.monday && days.holiday < days.monday + 5)
+        text += " but " + day(days.holiday) + " (the holiday)";
+    text +=
+        ", Saturday " + IsoDate(days.saturday) + ", Sunday " + IsoDate(days.sunday) + ", holiday " + day(days.holiday);
+    if (!days.holidayGiven)
+        text += " (the week's Sunday, as no --holiday is given)";
+    if (!days.weekGiven)
+        text += "; the week is the feed's week with the most runs, as no --week is given";
+    return text;
+}
+
+std::string RouteInWords(const std::string& name, const std::string& id)
+{
+    return "route " + Quoted(name) + " (route_id " + id + ")";
+}
+
+void GtfsReport::AddRoutesKept(std::size_t withRuns, std::size_t routes, std::size_t lineRecords)
+{
+    kept.push_back(std::to_string(withRuns) + " of " + Count(routes, "route", "routes") + ", as " +
+                   Count(lineRecords, "line record", "line records"));
+}
+
+void GtfsReport::AddTripsKept(std::size_t withRuns, std::size_t runs, const RunCounts& counts)
+{
+    kept.push_back(std::to_string(withRuns) + " of " + Count(counts.trips, "trip", "trips") +
+                   (counts.frequencyRuns > 0
+                        ? ", making " + Count(runs, "run", "runs") + " (" + std::to_string(counts.frequencyRuns) +
+                              " of them from frequencies.txt)"
+                        : ""));
+}
+
+void GtfsReport::AddDeparturesKept(const std::array<std::size_t, kDayTypeCount>& departures)
+{
+    kept.push_back("departures: " + std::to_string(departures[0]) + " on working days, " +
+                   std::to_string(departures[1]) + " on Saturdays, " + std::to_string(departures[2]) + " on Sundays, " +
+                   std::to_string(departures[3]) + " on holidays");
+}
+
+void GtfsReport::AddRunsOffTheirMinutes(int runs, int toleranceMinutes)
+{
+    if (runs > 0)
+        merged.push_back(Count(runs, "run is", "runs are") +
+                         " shown with the minutes of a run of the same stops whose minutes differ from its own by "
+                         "at most " +
+                         MinutesText(toleranceMinutes * 60) + " (--max-difference)");
+}
+
+void GtfsReport::AddJoinedRuns(int runs)
+{
+    if (runs > 0)
+        merged.push_back(Count(runs, "run shares its pattern and time with another run and is one departure with it",
+                               "runs share their pattern and time with another run and are one departure with it") +
+                         " (on working days, with their days together)");
+}
+
+void GtfsReport::AddRouteSplit(const std::string& name, const std::string& id, const std::string& why,
+                               const std::vector<std::pair<std::int32_t, std::string>>& records)
+{
+    std::string line = RouteInWords(name, id) + ": " + why + "; records ";
+    for (std::size_t i = 0; i < records.size(); ++i)
+        line += (i ? ", " : "") + std::to_string(records[i].first) + " " + Quoted(records[i].second);
+    split.push_back(line);
+}
+
+void GtfsReport::AddCutPatterns(int patterns, int maxStops)
+{
+    if (patterns > 0)
+        split.push_back(Count(patterns, "pattern", "patterns") + " of more than " + std::to_string(maxStops) +
+                        " stops shown in pieces of at most " + std::to_string(maxStops) +
+                        ", each from the last stop of the one before");
+}
+
+void GtfsReport::AddStopTimesApproximated(const RunCounts& counts)
+{
+    const auto add = [&](int count, const char* one, const char* many, const char* what) {
+        if (count > 0)
+            approximated.push_back(Count(count, one, many) + what);
+    };
+    add(counts.withSeconds, "stop time has", "stop times have",
+        " seconds: the program shows the minute, without the seconds");
+    add(counts.dwells, "stop time has", "stop times have", " an arrival before the departure: the departure is shown");
+    add(counts.untimed, "stop time has", "stop times have",
+        " no time: each is shown at a time between the stop times around it (by shape_dist_traveled where the feed "
+        "gives it)");
+    add(counts.decreasing, "stop time is", "stop times are",
+        " earlier than the stop time before it: shown at that time");
+    add(counts.passed, "stop time has", "stop times have",
+        " neither pick-up nor drop-off: the run passes the stop, and its variant does not serve it");
+}
+
+void GtfsReport::AddFoldedDepartures(int departures)
+{
+    if (departures > 0)
+        approximated.push_back(Count(departures, "departure starts", "departures start") +
+                               " at 30:00 or later: stored at its time of day, among the day's first");
+}
+
+void GtfsReport::AddRoutesWithoutRuns(const std::vector<std::pair<std::string, std::string>>& routes)
+{
+    if (routes.empty())
+        return;
+    std::string line = Count(routes.size(), "route has", "routes have") + " no run on the reference days:";
+    for (std::size_t i = 0; i < routes.size() && i < kRoutesNamed; ++i)
+        line += (i ? ", " : " ") + Quoted(routes[i].first) + " (route_id " + routes[i].second + ")";
+    if (routes.size() > kRoutesNamed)
+        line += " and " + std::to_string(routes.size() - kRoutesNamed) + " more";
+    leftOut.push_back(line);
+}
+
+void GtfsReport::AddTripsLeftOut(const RunCounts& counts)
+{
+    if (counts.notOnTheDays > 0)
+        leftOut.push_back(Count(counts.notOnTheDays, "trip does", "trips do") +
+                          " not run on any of the reference days");
+    if (counts.faulty > 0) {
+        std::string line = Count(counts.faulty, "trip", "trips") + " that cannot be shown: ";
+        for (std::size_t i = 0; i < counts.faults.size(); ++i)
+            line += (i ? "; " : "") + counts.faults[i];
+        if (counts.faults.size() < static_cast<std::size_t>(counts.faulty))
+            line += "; ...";
+        leftOut.push_back(line);
+    }
+}
+
+void GtfsReport::SetLargestDifferenceAt(const std::string& trip, std::size_t position, const std::string& stop,
+                                        std::int32_t feedSeconds, std::int32_t shownMinutes)
+{
+    largestDifferenceAt = "trip " + trip + " at its stop " + std::to_string(position + 1) + " " + Quoted(stop) +
+                          ": the feed says " + GtfsTimeText(feedSeconds) + ", the program shows " +
+                          GtfsTimeText(shownMinutes * 60);
 }
 
 std::string GtfsReport::Text() const

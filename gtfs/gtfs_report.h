@@ -4,10 +4,18 @@
 // stop time of the feed and the time that the program shows for it. Texts are
 // UTF-8, for a person at a terminal.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "timetable/records.h"
+
+struct ReferenceDays;
+struct RunCounts;
 
 struct GtfsReport {
     std::string days;  // the reference days, in words
@@ -22,11 +30,49 @@ struct GtfsReport {
 
     std::map<std::string, std::vector<std::int32_t>> linesOfRoute;  // route_id → its line numbers, in order
 
+    // The lines of the sections, worded from what the conversion counted.
+    // Each adds its line at the end of its section, and adds none where there
+    // is nothing to tell, so the order of the calls is the order of the lines.
+
+    // Kept: the routes with runs of all the routes, and the line records they became.
+    void AddRoutesKept(std::size_t withRuns, std::size_t routes, std::size_t lineRecords);
+    // Kept: the trips with runs, of all the trips, and the runs that frequencies.txt made.
+    void AddTripsKept(std::size_t withRuns, std::size_t runs, const RunCounts& counts);
+    void AddDeparturesKept(const std::array<std::size_t, kDayTypeCount>& departures);
+    // Merged: runs shown with the minutes of another run of their stops (--max-difference).
+    void AddRunsOffTheirMinutes(int runs, int toleranceMinutes);
+    // Merged: runs that are one departure with another run of their pattern and time.
+    void AddJoinedRuns(int runs);
+    // Split: a route that became more than one line record; `records` are
+    // their numbers and names.
+    void AddRouteSplit(const std::string& name, const std::string& id, const std::string& why,
+                       const std::vector<std::pair<std::int32_t, std::string>>& records);
+    void AddCutPatterns(int patterns, int maxStops);
+    // Approximated: the stop times that are not shown as the feed gives them.
+    void AddStopTimesApproximated(const RunCounts& counts);
+    // Approximated: departures from 30:00 on, stored at their time of day.
+    void AddFoldedDepartures(int departures);
+    // Left out: routes without a run on the reference days, as (name, route_id).
+    void AddRoutesWithoutRuns(const std::vector<std::pair<std::string, std::string>>& routes);
+    // Left out: trips that run on none of the reference days or cannot be shown.
+    void AddTripsLeftOut(const RunCounts& counts);
+    // Where the largest difference is: the stop at `position` (from 0) of a
+    // run of the trip, its time in the feed and the minutes shown.
+    void SetLargestDifferenceAt(const std::string& trip, std::size_t position, const std::string& stop,
+                                std::int32_t feedSeconds, std::int32_t shownMinutes);
+
     // The whole report: the reference days, then one section per kind, each
     // line indented under its heading ("(nothing)" for an empty section), and
     // the largest difference last.
     std::string Text() const;
 };
+
+// The reference days in words, with why they are the ones where the options
+// did not give them.
+std::string ReferenceDaysText(const ReferenceDays& days);
+
+// `route "12" (route_id R12)`, as the report names a route.
+std::string RouteInWords(const std::string& name, const std::string& id);
 
 // "0 minutes", "0.5 minutes", "2 minutes".
 std::string MinutesText(std::int32_t seconds);

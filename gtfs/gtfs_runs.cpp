@@ -34,6 +34,185 @@ void Fault(RunCounts& counts, const GtfsTrip& trip, const std::string& why)
         counts.faults.push_back("trip " + trip.id + ": " + why);
 }
 
+// The stop times of a trip that its run serves: all but those with neither
+// pick-up nor drop-off.
+struct ServedStopTimes {
+    std::vector<int> feedStops;         // index into GtfsFeed::stops
+    std::vector<std::int32_t> seconds;  // departure; -1 where the feed gives no time
+    std::vector<double> distances;      // shape_dist_traveled, NaN where not given
+    int passed = 0;                     // stop times left out, with neither pick-up nor drop-off
+    int dwells = 0;                     // stop times with an arrival before the departure
+    int withSeconds = 0;                // stop times whose time is not a whole minute
+};
+
+ServedStopTimes Served(const GtfsTrip& trip)
+{
+    ServedStopTimes served;
+    for (const GtfsStopTime& time : trip.stopTimes) {
+        if (time.pickup == 1 && time.dropOff == 1) {
+            ++served.passed;
+            continue;
+        }
+        if (time.arrival >= 0 && time.departure >= 0 && time.arrival < time.departure)
+            ++served.dwells;
+        if (time.departure % 60 > 0)
+            ++served.withSeconds;
+        served.feedStops.push_back(time.stop);
+        served.seconds.push_back(time.departure);
+        served.distances.push_back(time.distance);
+    }
+    return served;
+}
+
+// Why the served stop times make no run that can be shown; empty when they make one.
+std::string WhyNoRun(const ServedStopTimes& served)
+{
+    if (served.seconds.size() < 2)
+        return "it serves fewer than two stops";
+    if (served.seconds.front() < 0 || served.seconds.back() < 0)
+        return "its first or last stop time has no time";
+    return {};
+}
+
+// The seconds shown at the served stops: an untimed stop between the times
+// around it, then never earlier than the stop before.
+std::vector<std::int32_t> ShownSeconds(const ServedStopTimes& served, RunCounts& counts)
+{
+    const std::vector<std::int32_t>& seconds = served.seconds;
+    std::vector<std::int32_t> shown = seconds;
+    for (std::size_t i = 1, before = 0; i < seconds.size(); ++i) {
+        if (seconds[i] < 0) {
+            std::size_t after = i + 1;
+            while (seconds[after] < 0)
+                ++after;
+            shown[i] = Between(seconds, served.distances, before, i, after);
+            ++counts.untimed;
+        } else {
+            before = i;
+        }
+        if (shown[i] < shown[i - 1]) {
+            shown[i] = shown[i - 1];
+            ++counts.decreasing;
+        }
+    }
+    return shown;
+}
+
+// A trip of frequencies.txt gives the times between its stops; its journeys
+// start every headway from start_time until end_time.
+void AddJourneys(const GtfsRun& run, const std::vector<std::int32_t>& shown,
+                 const std::vector<const GtfsFrequency*>& frequencies, std::vector<GtfsRun>& runs, RunCounts& counts)
+{
+    for (const GtfsFrequency* frequency : frequencies)
+        for (std::int32_t start = frequency->start; start < frequency->end; start += frequency->headway) {
+            GtfsRun journey = run;
+            journey.shift = start - shown.front();
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                journey.minutes.push_back(FloorMinutes(shown[i] + journey.shift));
+                if (journey.seconds[i] >= 0)
+                    journey.seconds[i] += journey.shift;
+            }
+            runs.push_back(std::move(journey));
+            ++counts.frequencyRuns;
+        }
+}
+
+// Runs grouped by route, direction (0 and unknown first) and stops.
+using GroupKey = std::tuple<int, int, int, std::vector<int>>;  // route, 0 or 1, direction_id, stops
+
+std::map<GroupKey, std::vector<int>> GroupRuns(const GtfsFeed& feed, const std::vector<GtfsRun>& runs)
+{
+    std::map<GroupKey, std::vector<int>> groups;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const GtfsTrip& trip = feed.trips[static_cast<std::size_t>(runs[r].trip)];
+        groups[{trip.route, trip.direction == 1 ? 1 : 0, trip.direction, runs[r].stops}].push_back(static_cast<int>(r));
+    }
+    return groups;
+}
+
+// The distinct minutes from the first stop of a group's runs, each with its
+// runs, most runs first.
+std::vector<std::pair<std::vector<std::int32_t>, std::vector<int>>> Profiles(const std::vector<GtfsRun>& runs,
+                                                                             const std::vector<int>& members)
+{
+    std::map<std::vector<std::int32_t>, std::vector<int>> profiles;
+    for (const int r : members) {
+        const GtfsRun& run = runs[static_cast<std::size_t>(r)];
+        std::vector<std::int32_t> offsets;
+        for (const std::int32_t minute : run.minutes)
+            offsets.push_back(minute - run.minutes.front());
+        profiles[offsets].push_back(r);
+    }
+    std::vector<std::pair<std::vector<std::int32_t>, std::vector<int>>> ordered(profiles.begin(), profiles.end());
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto& a, const auto& b) { return a.second.size() > b.second.size(); });
+    return ordered;
+}
+
+// The patterns of a group: each profile joins the first pattern whose minutes
+// differ from its own by the tolerance at most, or starts a pattern of its own.
+std::vector<GtfsPattern>
+JoinProfiles(const GroupKey& key, const std::vector<std::pair<std::vector<std::int32_t>, std::vector<int>>>& profiles,
+             const std::vector<GtfsRun>& runs, int toleranceMinutes)
+{
+    std::vector<GtfsPattern> own;
+    for (const auto& [offsets, profileRuns] : profiles) {
+        GtfsPattern* joined = nullptr;
+        for (GtfsPattern& pattern : own) {
+            bool near = true;
+            for (std::size_t i = 0; i < offsets.size() && near; ++i)
+                near = std::abs(offsets[i] - pattern.offsets[i]) <= toleranceMinutes;
+            if (near) {
+                joined = &pattern;
+                break;
+            }
+        }
+        if (!joined) {
+            joined = &own.emplace_back();
+            joined->route = std::get<0>(key);
+            joined->direction = std::get<2>(key);
+            joined->stops = std::get<3>(key);
+            joined->offsets = offsets;
+        }
+        for (const int r : profileRuns)
+            joined->runs.push_back({r, runs[static_cast<std::size_t>(r)].minutes.front()});
+    }
+    return own;
+}
+
+// The most common trip_headsign of the pattern's runs; of as many, the first by its text.
+std::string MostCommonHeadsign(const GtfsFeed& feed, const std::vector<GtfsRun>& runs, const GtfsPattern& pattern)
+{
+    std::map<std::string, int> headsigns;
+    for (const PatternRun& each : pattern.runs)
+        ++headsigns[feed.trips[static_cast<std::size_t>(runs[static_cast<std::size_t>(each.run)].trip)].headsign];
+    std::string best;
+    int most = 0;
+    for (const auto& [headsign, count] : headsigns)
+        if (count > most) {
+            best = headsign;
+            most = count;
+        }
+    return best;
+}
+
+// Keeps in `largest` the largest difference between a feed time of the
+// pattern's runs and the time that the pattern shows for it.
+void TrackLargestDifference(const std::vector<GtfsRun>& runs, const GtfsPattern& pattern, LargestDifference& largest)
+{
+    for (const PatternRun& each : pattern.runs) {
+        const GtfsRun& run = runs[static_cast<std::size_t>(each.run)];
+        for (std::size_t i = 0; i < run.seconds.size(); ++i) {
+            if (run.seconds[i] < 0)
+                continue;
+            const std::int32_t shown = each.start + pattern.offsets[i];
+            const std::int32_t difference = std::abs(shown * 60 - run.seconds[i]);
+            if (difference > largest.seconds)
+                largest = {difference, each.run, static_cast<int>(i), shown};
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<GtfsRun> MakeRuns(const GtfsFeed& feed, const ReferenceDays& days, const std::function<int(int)>& stopOf,
@@ -59,82 +238,33 @@ std::vector<GtfsRun> MakeRuns(const GtfsFeed& feed, const ReferenceDays& days, c
             Fault(counts, trip, trip.fault);
             continue;
         }
+        const ServedStopTimes served = Served(trip);
+        if (const std::string why = WhyNoRun(served); !why.empty()) {
+            Fault(counts, trip, why);
+            continue;
+        }
+        counts.dwells += served.dwells;
+        counts.withSeconds += served.withSeconds;
+        counts.passed += served.passed;
 
         GtfsRun run;
         run.trip = static_cast<int>(t);
         run.days = tripDays;
         run.attributes =
             static_cast<std::uint8_t>((trip.wheelchair == 1 ? kAccessible : 0) | (trip.bikes == 1 ? kBikes : 0));
-        std::vector<double> distances;
-        int dwells = 0, passed = 0, withSeconds = 0;
-        for (const GtfsStopTime& time : trip.stopTimes) {
-            if (time.pickup == 1 && time.dropOff == 1) {
-                ++passed;
-                continue;
-            }
-            if (time.arrival >= 0 && time.departure >= 0 && time.arrival < time.departure)
-                ++dwells;
-            if (time.departure % 60 > 0)
-                ++withSeconds;
-            run.stops.push_back(time.stop);
-            run.seconds.push_back(time.departure);
-            distances.push_back(time.distance);
-        }
-        const std::size_t n = run.stops.size();
-        if (n < 2) {
-            Fault(counts, trip, "it serves fewer than two stops");
-            continue;
-        }
-        if (run.seconds.front() < 0 || run.seconds.back() < 0) {
-            Fault(counts, trip, "its first or last stop time has no time");
-            continue;
-        }
-        counts.dwells += dwells;
-        counts.withSeconds += withSeconds;
-        counts.passed += passed;
-
-        // The times shown: untimed stops between the times around them, then
-        // never earlier than the stop before.
-        std::vector<std::int32_t> shown = run.seconds;
-        for (std::size_t i = 1, before = 0; i < n; ++i) {
-            if (run.seconds[i] < 0) {
-                std::size_t after = i + 1;
-                while (run.seconds[after] < 0)
-                    ++after;
-                shown[i] = Between(run.seconds, distances, before, i, after);
-                ++counts.untimed;
-            } else {
-                before = i;
-            }
-            if (shown[i] < shown[i - 1]) {
-                shown[i] = shown[i - 1];
-                ++counts.decreasing;
-            }
-        }
-        for (std::size_t i = 0; i < n; ++i)
-            run.stops[i] = stopOf(run.stops[i]);
+        run.seconds = served.seconds;
+        const std::vector<std::int32_t> shown = ShownSeconds(served, counts);
+        for (const int feedStop : served.feedStops)
+            run.stops.push_back(stopOf(feedStop));
 
         const auto found = frequencies.find(static_cast<int>(t));
-        if (found == frequencies.end()) {
-            for (const std::int32_t seconds : shown)
-                run.minutes.push_back(FloorMinutes(seconds));
-            runs.push_back(std::move(run));
+        if (found != frequencies.end()) {
+            AddJourneys(run, shown, found->second, runs, counts);
             continue;
         }
-        // A trip of frequencies.txt gives the times between its stops; its
-        // journeys start every headway from start_time until end_time.
-        for (const GtfsFrequency* frequency : found->second)
-            for (std::int32_t start = frequency->start; start < frequency->end; start += frequency->headway) {
-                GtfsRun journey = run;
-                journey.shift = start - shown.front();
-                for (std::size_t i = 0; i < n; ++i) {
-                    journey.minutes.push_back(FloorMinutes(shown[i] + journey.shift));
-                    if (journey.seconds[i] >= 0)
-                        journey.seconds[i] += journey.shift;
-                }
-                runs.push_back(std::move(journey));
-                ++counts.frequencyRuns;
-            }
+        for (const std::int32_t seconds : shown)
+            run.minutes.push_back(FloorMinutes(seconds));
+        runs.push_back(std::move(run));
     }
     return runs;
 }
@@ -142,76 +272,15 @@ std::vector<GtfsRun> MakeRuns(const GtfsFeed& feed, const ReferenceDays& days, c
 std::vector<GtfsPattern> MakePatterns(const GtfsFeed& feed, const std::vector<GtfsRun>& runs, int toleranceMinutes,
                                       LargestDifference& largest)
 {
-    // Runs by route, direction (0 and unknown first) and stops.
-    using Key = std::tuple<int, int, int, std::vector<int>>;
-    std::map<Key, std::vector<int>> groups;
-    for (std::size_t r = 0; r < runs.size(); ++r) {
-        const GtfsTrip& trip = feed.trips[static_cast<std::size_t>(runs[r].trip)];
-        groups[{trip.route, trip.direction == 1 ? 1 : 0, trip.direction, runs[r].stops}].push_back(static_cast<int>(r));
-    }
-
     std::vector<GtfsPattern> patterns;
-    for (const auto& [key, members] : groups) {
-        // The distinct minutes of the runs, most runs first.
-        std::map<std::vector<std::int32_t>, std::vector<int>> profiles;
-        for (const int r : members) {
-            const GtfsRun& run = runs[static_cast<std::size_t>(r)];
-            std::vector<std::int32_t> offsets;
-            for (const std::int32_t minute : run.minutes)
-                offsets.push_back(minute - run.minutes.front());
-            profiles[offsets].push_back(r);
-        }
-        std::vector<std::pair<std::vector<std::int32_t>, std::vector<int>>> ordered(profiles.begin(), profiles.end());
-        std::stable_sort(ordered.begin(), ordered.end(),
-                         [](const auto& a, const auto& b) { return a.second.size() > b.second.size(); });
-
-        std::vector<GtfsPattern> own;
-        for (auto& [offsets, profileRuns] : ordered) {
-            GtfsPattern* joined = nullptr;
-            for (GtfsPattern& pattern : own) {
-                bool near = true;
-                for (std::size_t i = 0; i < offsets.size() && near; ++i)
-                    near = std::abs(offsets[i] - pattern.offsets[i]) <= toleranceMinutes;
-                if (near) {
-                    joined = &pattern;
-                    break;
-                }
-            }
-            if (!joined) {
-                joined = &own.emplace_back();
-                joined->route = std::get<0>(key);
-                joined->direction = std::get<2>(key);
-                joined->stops = std::get<3>(key);
-                joined->offsets = offsets;
-            }
-            for (const int r : profileRuns)
-                joined->runs.push_back({r, runs[static_cast<std::size_t>(r)].minutes.front()});
-        }
-        for (GtfsPattern& pattern : own) {
+    for (const auto& [key, members] : GroupRuns(feed, runs))
+        for (GtfsPattern& pattern : JoinProfiles(key, Profiles(runs, members), runs, toleranceMinutes)) {
             std::sort(pattern.runs.begin(), pattern.runs.end(),
                       [](const PatternRun& a, const PatternRun& b) { return a.run < b.run; });
-            std::map<std::string, int> headsigns;
-            for (const PatternRun& each : pattern.runs) {
-                const GtfsRun& run = runs[static_cast<std::size_t>(each.run)];
-                ++headsigns[feed.trips[static_cast<std::size_t>(run.trip)].headsign];
-                for (std::size_t i = 0; i < run.seconds.size(); ++i) {
-                    if (run.seconds[i] < 0)
-                        continue;
-                    const std::int32_t shown = each.start + pattern.offsets[i];
-                    const std::int32_t difference = std::abs(shown * 60 - run.seconds[i]);
-                    if (difference > largest.seconds)
-                        largest = {difference, each.run, static_cast<int>(i), shown};
-                }
-            }
-            int most = 0;
-            for (const auto& [headsign, count] : headsigns)
-                if (count > most) {
-                    pattern.headsign = headsign;
-                    most = count;
-                }
+            pattern.headsign = MostCommonHeadsign(feed, runs, pattern);
+            TrackLargestDifference(runs, pattern, largest);
             patterns.push_back(std::move(pattern));
         }
-    }
 
     std::stable_sort(patterns.begin(), patterns.end(), [](const GtfsPattern& a, const GtfsPattern& b) {
         const auto key = [](const GtfsPattern& p) {
