@@ -1,8 +1,10 @@
 // The entry point: names the application, creates the main window and runs
-// the message loop. An error that escapes the main window's creation (a data
-// file that cannot be opened) is shown by the application's error report.
+// the message loop, with the help viewer for every Pomoc button. An error
+// that escapes the main window's creation (a data file that cannot be opened)
+// is shown by the application's error report.
 #include <exception>
 
+#include "help/helpviewer.h"
 #include "main/glowna.h"
 #include "platform/application.h"
 #include "text/cp1250.h"
@@ -18,9 +20,14 @@ int main(int argc, char** argv)
         return 0;
     }
     try {
+        // Before the main window: its start-up boxes have help too.
+        HelpViewer help;
         TfrmGlowna frmGlowna;
-        if (frmGlowna.StartupFailed())
+        if (frmGlowna.StartupFailed()) {
+            // Help opened from a start-up box stays until it is closed.
+            help.WaitUntilClosed();
             return 0;
+        }
         frmGlowna.show();
         Application::exec();
     } catch (const std::exception& error) {

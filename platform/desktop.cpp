@@ -11,6 +11,7 @@ using namespace Qt::StringLiterals;
 namespace {
 std::function<void(const QUrl&)> g_urlHandler;
 std::function<void(const QString&)> g_helpHandler;
+std::function<void(const QString&)> g_helpViewer;
 }  // namespace
 
 void Desktop::OpenUrl(const QUrl& url)
@@ -26,6 +27,10 @@ void Desktop::DisplayHelpTopic(const QString& topic)
 {
     if (g_helpHandler) {
         g_helpHandler(topic);
+        return;
+    }
+    if (g_helpViewer) {
+        g_helpViewer(topic);
         return;
     }
     // "file.chm::/page.htm#anchor": the file comes before "::".
@@ -51,4 +56,9 @@ void Desktop::SetUrlHandler(std::function<void(const QUrl&)> handler)
 void Desktop::SetHelpHandler(std::function<void(const QString&)> handler)
 {
     g_helpHandler = std::move(handler);
+}
+
+void Desktop::SetHelpViewer(std::function<void(const QString&)> viewer)
+{
+    g_helpViewer = std::move(viewer);
 }

@@ -2,6 +2,8 @@
 // Requests to the desktop: open an address (web page, mailto:, a file) with the
 // user's handler, and show a topic of the program's help file. Both go through
 // one seam, so that tests see what was asked for without opening anything.
+// The help pages and their window live above this folder; the program
+// registers the window here at start-up.
 
 #include <QString>
 #include <QUrl>
@@ -13,11 +15,16 @@ namespace Desktop {
 // Asks the desktop to open the address; the outcome is not examined.
 void OpenUrl(const QUrl& url);
 
-// Shows a topic of the help file ("tramrok.chm::/html/okno_s.htm"); the file
-// "tramrok.chm" lies beside the program. An empty topic part opens the file
-// at its default topic. A missing help file is reported in a window that
-// does not block.
+// Shows a topic of the help file ("tramrok.chm::/html/blendy.htm#2"); a
+// topic of the file alone ("tramrok.chm") is its default topic. The help
+// viewer registered at start-up shows it; without one, the file
+// "tramrok.chm" beside the program is opened, and a missing file is reported
+// in a window that does not block.
 void DisplayHelpTopic(const QString& topic);
+
+// The help viewer of the program, registered once at start-up (an empty
+// function removes it).
+void SetHelpViewer(std::function<void(const QString& topic)> viewer);
 
 // Test seams: while set, requests go to the handler instead of the desktop.
 void SetUrlHandler(std::function<void(const QUrl&)> handler);

@@ -1,0 +1,42 @@
+#pragma once
+// The help window: the compiled help pages in a browser of rich text, with
+// links between the pages, back and forward, and the page's title as the
+// caption. It belongs to no other window, blocks none, and is not blocked by
+// the box or dialog that asked for it.
+
+#include <QUrl>
+#include <QWidget>
+
+class QTextBrowser;
+class QToolButton;
+
+class TfrmPomoc : public QWidget {
+    Q_OBJECT
+
+public:
+    TfrmPomoc();
+
+    // Opens the page at its anchor and brings the window up in front. With
+    // a modal window up (the start-up box, the print window), the help
+    // window becomes its companion, so that it takes the mouse and the keys
+    // while the modal window waits for its answer.
+    void ShowPage(const QUrl& page);
+
+    QTextBrowser* Browser() const { return tbStrona; }
+
+signals:
+    void Closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateForm();
+    void FollowModal();
+    void UpdateCaption();
+
+    QToolButton* sbWstecz = nullptr;   // back
+    QToolButton* sbDalej = nullptr;    // forward
+    QToolButton* sbSpis = nullptr;     // the contents page
+    QTextBrowser* tbStrona = nullptr;  // the page
+};
