@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <optional>
 
 #include "help/helptopic.h"
 
@@ -83,17 +84,21 @@ void TfrmPomoc::CreateForm()
 
 void TfrmPomoc::ShowPage(const QUrl& page)
 {
-    FollowModal();
+    const std::optional<QPoint> place = FollowModal();
     tbStrona->setSource(page);
     if (isMinimized())
         showNormal();
     else
         show();
+    // Shown anew, it stays where the reader had it, not where the window
+    // manager puts a new companion window.
+    if (place)
+        move(*place);
     raise();
     activateWindow();
 }
 
-void TfrmPomoc::FollowModal()
+std::optional<QPoint> TfrmPomoc::FollowModal()
 {
     // A modal window blocks every window that is not its own; the window
     // system's link of a companion window (transient parent) exempts this
@@ -103,14 +108,15 @@ void TfrmPomoc::FollowModal()
     QWidget* modal = QApplication::activeModalWidget();
     QWindow* companionOf = modal && modal != this ? modal->windowHandle() : nullptr;
     if (windowHandle()->transientParent() == companionOf)
-        return;
-    const bool wasVisible = isVisible();
-    const QRect place = geometry();
-    if (wasVisible)
-        hide();
+        return std::nullopt;
+    if (!isVisible()) {
+        windowHandle()->setTransientParent(companionOf);
+        return std::nullopt;
+    }
+    const QPoint place = pos();
+    hide();
     windowHandle()->setTransientParent(companionOf);
-    if (wasVisible)
-        setGeometry(place);
+    return place;
 }
 
 void TfrmPomoc::UpdateCaption()

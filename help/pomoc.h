@@ -4,8 +4,10 @@
 // caption. It belongs to no other window, blocks none, and is not blocked by
 // the box or dialog that asked for it.
 
+#include <QPoint>
 #include <QUrl>
 #include <QWidget>
+#include <optional>
 
 class QTextBrowser;
 class QToolButton;
@@ -32,7 +34,7 @@ protected:
 
 private:
     void CreateForm();
-    void FollowModal();
+    std::optional<QPoint> FollowModal();  // the place to keep when shown anew
     void UpdateCaption();
 
     QToolButton* sbWstecz = nullptr;   // back
