@@ -11,6 +11,7 @@ packages=(
     poppler-utils fonts-liberation2 fonts-dejavu-core
     clang libclang-rt-14-dev clang-format
     xvfb xauth
+    dpkg-dev lintian desktop-file-utils appstream man-db
 )
 
 missing=()
