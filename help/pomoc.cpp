@@ -102,11 +102,18 @@ std::optional<QPoint> TfrmPomoc::FollowModal()
 {
     // A modal window blocks every window that is not its own; the window
     // system's link of a companion window (transient parent) exempts this
-    // one, and keeps it above the modal window. The blocked state is taken
-    // when the window is shown, so a window already up is shown anew.
+    // one, and keeps it above the modal window. A window that stays on top
+    // (the search window) asking for help gets it above itself the same way.
+    // The blocked state is taken when the window is shown, so a window
+    // already up is shown anew.
     create();
-    QWidget* modal = QApplication::activeModalWidget();
-    QWindow* companionOf = modal && modal != this ? modal->windowHandle() : nullptr;
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner) {
+        QWidget* active = QApplication::activeWindow();
+        if (active && active->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            owner = active;
+    }
+    QWindow* companionOf = owner && owner != this ? owner->windowHandle() : nullptr;
     if (windowHandle()->transientParent() == companionOf)
         return std::nullopt;
     if (!isVisible()) {

@@ -21,7 +21,8 @@ public:
     // Opens the page at its anchor and brings the window up in front. With
     // a modal window up (the start-up box, the print window), the help
     // window becomes its companion, so that it takes the mouse and the keys
-    // while the modal window waits for its answer.
+    // while the modal window waits for its answer; so it does for a window
+    // that stays on top, so as not to come up behind it.
     void ShowPage(const QUrl& page);
 
     QTextBrowser* Browser() const { return tbStrona; }

@@ -12,6 +12,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include "help/helpviewer.h"
 #include "help/pomoc.h"
@@ -178,6 +179,23 @@ TEST(Pomoc, AModalWindowThatAsksForHelpLeavesTheHelpUsable)
     // The modal window has gone; the help stays, usable.
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(watch.blocked);
+}
+
+TEST(Pomoc, AWindowThatStaysOnTopGetsTheHelpAboveIt)
+{
+    HelpViewer viewer;
+    QWidget search(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+    search.show();
+    search.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&search));
+    Desktop::DisplayHelpTopic(u"tramrok.chm::/html/okno_s.htm"_s);
+    TfrmPomoc* window = viewer.Window();
+    EXPECT_EQ(window->windowHandle()->transientParent(), search.windowHandle());
+    // Asked from a plain window again, the help is a window of its own.
+    search.hide();
+    Desktop::DisplayHelpTopic(u"tramrok.chm"_s);
+    EXPECT_EQ(window->windowHandle()->transientParent(), nullptr);
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST(Pomoc, ATopicWithoutAPageOpensTheContents)
