@@ -9,7 +9,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TRB_DEB_BUILD_DIR:-$root/build-deb}
 
-"$root/scripts/setup-debian.sh"
+# What the build needs, and the tools that make and check the package.
+"$root/scripts/setup-debian.sh" dpkg-dev lintian desktop-file-utils appstream man-db
 
 # Debian's flags for packaged programs: fortified functions, stack
 # protection, read-only relocations, immediate binding, position-independent

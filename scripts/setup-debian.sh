@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the program, its tools and its tests need on Debian 12, using
-# sudo when not run as root. Packages already installed are left alone.
+# sudo when not run as root, and the packages named as arguments. Packages
+# already installed are left alone.
 set -euo pipefail
 
 packages=(
@@ -11,8 +12,9 @@ packages=(
     poppler-utils fonts-liberation2 fonts-dejavu-core
     clang libclang-rt-14-dev clang-format
     xvfb xauth
-    dpkg-dev lintian desktop-file-utils appstream man-db
 )
+# Further packages that a caller needs (the package script's tools).
+packages+=("$@")
 
 missing=()
 for package in "${packages[@]}"; do
