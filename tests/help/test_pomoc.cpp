@@ -138,6 +138,11 @@ TEST(Pomoc, TheOneWindowIsReusedWithItsHistoryBackAndForward)
     EXPECT_TRUE(forward->isEnabled());
     QTest::mouseClick(forward, Qt::LeftButton);
     EXPECT_EQ(PageOf(window), u"qrc:/pomoc/html/okno_wg.htm"_s);
+    // From the keyboard, as the contents page tells.
+    QTest::keyClick(window->Browser(), Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(PageOf(window), u"qrc:/pomoc/html/okno_d.htm"_s);
+    QTest::keyClick(window->Browser(), Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(PageOf(window), u"qrc:/pomoc/html/okno_wg.htm"_s);
     QTest::mouseClick(Button(window, u"sbSpis"_s), Qt::LeftButton);
     EXPECT_EQ(PageOf(window), u"qrc:/pomoc/html/spis.htm"_s);
 
