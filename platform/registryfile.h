@@ -32,12 +32,19 @@
 //
 // Every operation reads the file afresh and every change writes it back at
 // once, so two stores on one file, or a store of a later run, see the same
-// values.
+// values. A change reads and writes under the store's lock and alters only
+// the value it writes (platform/storefile.h says how the file is read and
+// replaced). A file that cannot be read is an empty store and is never
+// written over. A file that holds anything else than the keys above (another
+// section, lines that are no element, bytes that are not UTF-8, comments) is
+// read as far as it goes; before a change is written, its bytes are kept in
+// a backup beside it ("Tramrok.ini.bak").
 
-#include <QSettings>
-#include <vector>
+#include <functional>
 
 #include "platform/registry.h"
+
+struct StoreContents;
 
 class FileRegistry final : public Registry {
 public:
@@ -57,17 +64,12 @@ public:
     bool DeleteValue(const QString& key, const QString& name) override;
 
 private:
-    struct Value {
-        QString name;
-        QString data;  // typed text: "dword:0000ffff", "sz:…"
-    };
-    using Values = std::vector<Value>;
-
-    // The values of a key; nothing when the key does not exist.
-    std::optional<Values> Load(const QString& key) const;
-    void Save(const QString& key, const Values& values);
+    // Reads the whole store.
+    StoreContents Read() const;
+    // Under the store's lock, reads the store afresh, lets the change alter
+    // it and writes it back when the change says it altered something.
+    void Change(const std::function<bool(StoreContents&)>& change);
     void Write(const QString& key, const QString& name, const QString& data);
-    std::optional<QString> DataOf(const QString& key, const QString& name) const;
 
     QString m_path;  // the settings file
 };
