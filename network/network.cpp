@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "timetable/plik.h"
+
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
@@ -231,10 +233,25 @@ void CheckReplaceable(const std::filesystem::path& file)
 }
 #endif
 
+void CheckOpenable(const std::filesystem::path& file, std::uintmax_t size, std::size_t records, const char* kind)
+{
+    if (size > TPlik::kMaxFileSize)
+        throw std::runtime_error(file.string() + " is not written: its " + std::to_string(records) + " " + kind +
+                                 " records would take " + std::to_string(size) + " bytes, more than the " +
+                                 std::to_string(TPlik::kMaxFileSize >> 20) +
+                                 " MiB of a data file that the program opens");
+}
+
 }  // namespace
 
 void WriteNetwork(const Network& network, const std::filesystem::path& directory)
 {
+    // Files that the program would refuse to open are not written, nor
+    // encoded: a million stops would take 704 MB.
+    const std::uintmax_t lineSize = kHeaderSize + std::uintmax_t{network.lines.size()} * kLineRecordSize;
+    const std::uintmax_t stopSize = kHeaderSize + std::uintmax_t{network.stops.size()} * kStopRecordSize;
+    CheckOpenable(directory / "l.dat", lineSize, network.lines.size(), "line");
+    CheckOpenable(directory / "p.dat", stopSize, network.stops.size(), "stop");
     // Both files are encoded before either is written, so that a network the
     // files cannot hold leaves nothing half written.
     const std::vector<std::uint8_t> lineFile = LineFileBytes(network);

@@ -13,6 +13,7 @@
 
 #include "network/network.h"
 #include "tests/support/fixture.h"
+#include "timetable/plik.h"
 
 namespace {
 
@@ -141,3 +142,25 @@ INSTANTIATE_TEST_SUITE_P(Network, PairWriteTest,
                                                  },
                                                  nullptr}),
                          [](const ::testing::TestParamInfo<Fault>& p) { return std::string(p.param.name); });
+
+TEST(PairWrite, FilesThatTheProgramWouldRefuseAreNotWritten)
+{
+    TempDir dir;
+    WriteNetwork(Sized(2), dir.Path());
+    // Enough stops for a stop file past the program's limit on a data file.
+    Network huge = Sized(1);
+    huge.stops.resize(TPlik::kMaxFileSize / kStopRecordSize + 1, huge.stops[0]);
+    try {
+        WriteNetwork(huge, dir.Path());
+        ADD_FAILURE() << "written";
+    } catch (const std::runtime_error& error) {
+        const std::string size = std::to_string(kHeaderSize + huge.stops.size() * kStopRecordSize);
+        EXPECT_EQ(std::string(error.what()), (dir.Path() / "p.dat").string() + " is not written: its " +
+                                                 std::to_string(huge.stops.size()) + " stop records would take " +
+                                                 size +
+                                                 " bytes, more than the 128 MiB of a data file that the "
+                                                 "program opens");
+    }
+    EXPECT_EQ(ReadBytes(dir.Path() / "p.dat"), StopFileBytes(Sized(2)));
+    EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"l.dat", "p.dat"}));
+}
