@@ -127,4 +127,9 @@ TEST(TrbdatTool, DumpAndCheckReadOnlyRegularFilesThatTheProgramOpens)
         EXPECT_EQ(check.exitCode, 1);
         EXPECT_NE((check.out + check.err).find(lines + c.checkSays), std::string::npos) << check.out << check.err;
     }
+    // The description that build reads, too.
+    ASSERT_EQ(::mkfifo(dir.File("opis.json").c_str(), 0644), 0);
+    const ToolRun build = Trbdat({u"build"_s, Q(dir.File("opis.json")), u"-o"_s, Q(dir.File("nowe"))});
+    EXPECT_EQ(build.exitCode, 1);
+    EXPECT_EQ(build.err, "trbdat: " + dir.File("opis.json") + notRegular + "\n");
 }
