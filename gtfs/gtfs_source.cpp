@@ -82,7 +82,7 @@ void GtfsSource::Read(const std::string& name, const std::function<void(std::str
         total += length;
         if (total > m_maxFileBytes)
             throw std::runtime_error(m_name + ": " + name + " holds more than " + std::to_string(m_maxFileBytes) +
-                                     " bytes, more than the feed of any city needs");
+                                     " bytes, the most that trbdat reads of one file of a feed");
         consumer({piece.data(), length});
     };
     if (!m_archive) {

@@ -98,8 +98,8 @@ TEST(GtfsBounds, AFileIsReadNoFurtherThanTheBoundWhateverTheZipClaims)
             ADD_FAILURE() << "no error";
         } catch (const std::runtime_error& error) {
             EXPECT_EQ(std::string(error.what()), (dir.Path() / name).string() +
-                                                     ": stop_times.txt holds more than 262144 bytes, more than the "
-                                                     "feed of any city needs");
+                                                     ": stop_times.txt holds more than 262144 bytes, the most that "
+                                                     "trbdat reads of one file of a feed");
         }
         // The feed's other files are within the bound.
         std::string routes;
