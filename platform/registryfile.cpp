@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/storefile.h"
 
@@ -269,7 +270,11 @@ StoreContents FileRegistry::Read() const
     const StoreFile file = ReadStoreFile(m_path);
     if (file.state == StoreFile::State::Unusable)
         return {{}, false, false};
-    return Parse(file.bytes);
+    if (!m_read || file.bytes != m_readBytes) {
+        m_read = std::make_shared<const StoreContents>(Parse(file.bytes));
+        m_readBytes = file.bytes;
+    }
+    return *m_read;
 }
 
 void FileRegistry::Change(const std::function<bool(StoreContents&)>& change)

@@ -1,7 +1,8 @@
 #pragma once
-// The store in a settings file, read and written through QSettings in its INI
-// format. It is the current user's store wherever there is no registry, and
-// the store of tests on every platform.
+// The store in a settings file of QSettings' INI format, which QSettings
+// parses and writes on a private copy, never on the file itself. It is the
+// current user's store wherever there is no registry, and the store of tests
+// on every platform.
 //
 // QSettings cannot keep such values as they are: it splits key names at "/"
 // and "\" into groups, and its INI files lose the type of an integer. So a
@@ -22,7 +23,8 @@
 //   Ulubione\size=2
 //
 // - "size" is the number of values, and marks the key as existing even when
-//   it is 0 (an empty key);
+//   it is 0 (an empty key); elements past it are not read, and without it
+//   (its line lost) every element there counts;
 // - "data" is "dword:" and 1 to 8 hexadecimal digits for a 32-bit integer,
 //   "sz:" and the text for a text, anything else a value of another type;
 // - names compare without regard to case; when a hand-edited file holds one
@@ -40,7 +42,9 @@
 // read as far as it goes; before a change is written, its bytes are kept in
 // a backup beside it ("Tramrok.ini.bak").
 
+#include <QByteArray>
 #include <functional>
+#include <memory>
 
 #include "platform/registry.h"
 
@@ -72,4 +76,8 @@ private:
     void Write(const QString& key, const QString& name, const QString& data);
 
     QString m_path;  // the settings file
+    // The file's bytes as last read, and what they hold: start-up reads the
+    // file a dozen times, and parses it once.
+    mutable QByteArray m_readBytes;
+    mutable std::shared_ptr<const StoreContents> m_read;
 };
