@@ -31,8 +31,11 @@ GtfsSource::GtfsSource(const std::filesystem::path& feed, std::uint64_t maxFileB
         m_folder = feed;
         return;
     }
-    if (!std::filesystem::is_regular_file(feed, error))
+    if (!std::filesystem::exists(feed, error))
         throw std::runtime_error(m_name + ": there is no such file or folder");
+    // Never opened otherwise: a FIFO would block the open.
+    if (!std::filesystem::is_regular_file(feed, error))
+        throw std::runtime_error(m_name + ": neither a folder nor a regular file");
 
     int code = 0;
     zip_t* zip = zip_open(feed.string().c_str(), ZIP_RDONLY, &code);

@@ -2,6 +2,7 @@
 // far larger than any feed's end the reading with the place named, and a
 // message shows a long value by its start and its length.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <stdexcept>
 #include <string>
@@ -106,4 +107,25 @@ TEST(GtfsBounds, AFileIsReadNoFurtherThanTheBoundWhateverTheZipClaims)
         source.Read("routes.txt", [&routes](std::string_view piece) { routes += piece; });
         EXPECT_EQ(routes, files.files.at("routes.txt"));
     }
+}
+
+TEST(GtfsBounds, AFeedThatIsNeitherAFolderNorARegularFileIsNotOpened)
+{
+    TempDir dir;
+    // No writer: an open for reading would wait for ever.
+    ASSERT_EQ(::mkfifo((dir.Path() / "feed.zip").c_str(), 0644), 0);
+    try {
+        GtfsSource source(dir.Path() / "feed.zip");
+        ADD_FAILURE() << "opened";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  (dir.Path() / "feed.zip").string() + ": neither a folder nor a regular file");
+    }
+    // A FIFO among a folder's files is no file of the feed.
+    SmallFeed().WriteFolder(dir.Path() / "feed");
+    std::filesystem::remove(dir.Path() / "feed" / "stops.txt");
+    ASSERT_EQ(::mkfifo((dir.Path() / "feed" / "stops.txt").c_str(), 0644), 0);
+    const GtfsSource folder(dir.Path() / "feed");
+    EXPECT_FALSE(folder.Has("stops.txt"));
+    EXPECT_THROW(folder.Read("stops.txt", [](std::string_view) {}), std::runtime_error);
 }
