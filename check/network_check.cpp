@@ -9,6 +9,7 @@
 
 #include "network/network_read.h"
 #include "text/cp1250.h"
+#include "timetable/plik.h"
 #include "timetable/records.h"
 
 namespace {
@@ -253,16 +254,42 @@ std::vector<std::string> Checker::Run()
     return std::move(m_faults);
 }
 
+std::string TooLarge(const std::string& name, std::uintmax_t size)
+{
+    return name + ": " + std::to_string(size) + " bytes, more than the " + std::to_string(TPlik::kMaxFileSize >> 20) +
+           " MiB of a data file that the program opens; it refuses the file";
+}
+
 }  // namespace
 
 std::vector<std::string> CheckNetworkFiles(std::span<const std::uint8_t> lineFile,
                                            std::span<const std::uint8_t> stopFile, const std::string& lineFileName,
                                            const std::string& stopFileName)
 {
-    return Checker(lineFile, stopFile, lineFileName, stopFileName).Run();
+    std::vector<std::string> faults;
+    if (lineFile.size() > TPlik::kMaxFileSize)
+        faults.push_back(TooLarge(lineFileName, lineFile.size()));
+    if (stopFile.size() > TPlik::kMaxFileSize)
+        faults.push_back(TooLarge(stopFileName, stopFile.size()));
+    std::vector<std::string> rest = Checker(lineFile, stopFile, lineFileName, stopFileName).Run();
+    faults.insert(faults.end(), rest.begin(), rest.end());
+    return faults;
 }
 
 std::vector<std::string> CheckNetworkFiles(const std::filesystem::path& lineFile, const std::filesystem::path& stopFile)
 {
+    // A file larger than the program opens is a fault of its own, found
+    // without reading it.
+    std::vector<std::string> faults;
+    for (const std::filesystem::path& file : {lineFile, stopFile}) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(file, error))
+            continue;
+        const std::uintmax_t size = std::filesystem::file_size(file, error);
+        if (!error && size > TPlik::kMaxFileSize)
+            faults.push_back(TooLarge(file.string(), size));
+    }
+    if (!faults.empty())
+        return faults;
     return CheckNetworkFiles(ReadFileBytes(lineFile), ReadFileBytes(stopFile), lineFile.string(), stopFile.string());
 }

@@ -15,7 +15,15 @@ namespace checked {
 
 std::string Quoted(const std::string& text)
 {
-    return "\"" + text + "\"";
+    // A long value is shown by its start and its length, never whole.
+    constexpr std::size_t kShown = 40;
+    if (text.size() <= kShown + 20)
+        return "\"" + text + "\"";
+    std::size_t cut = kShown;
+    // Never in the middle of a UTF-8 character.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return "\"" + text.substr(0, cut) + "…\" (" + std::to_string(text.size()) + " bytes)";
 }
 
 std::string KindOf(const Json& value)

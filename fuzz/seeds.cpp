@@ -6,6 +6,7 @@
 //   DIR/data_files/   inputs of fuzz_data_files (see fuzz/data_input.h)
 //   DIR/description/  descriptions read by trbdat build
 //   DIR/store/        settings files of the per-user store
+//   DIR/gtfs/         GTFS feeds, as folder inputs and zip files (see fuzz/gtfs_input.h)
 
 #include <algorithm>
 #include <cstdio>
@@ -13,12 +14,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "description/network_json.h"
 #include "fuzz/data_input.h"
+#include "fuzz/gtfs_input.h"
 #include "network/network.h"
 
 namespace {
@@ -276,6 +279,56 @@ void StoreSeeds(const fs::path& directory)
         Write(directory / ("seed-" + std::to_string(++n)), std::string(seed));
 }
 
+void GtfsSeeds(const fs::path& directory)
+{
+    const std::map<std::string, std::string> small{
+        {"agency.txt", "agency_id,agency_name,agency_url,agency_timezone\nA,Tarnel,https://tarnel.pl,Europe/Warsaw\n"},
+        {"stops.txt", "stop_id,stop_name\nS1,Rynek\nS2,Polna\nS3,P\xC4\x99tla\n"},
+        {"routes.txt",
+         "route_id,agency_id,route_short_name,route_long_name,route_type\nR1,A,1,Rynek - P\xC4\x99tla,3\n"},
+        {"trips.txt", "route_id,service_id,trip_id,trip_headsign,direction_id\nR1,WD,T1,P\xC4\x99tla,0\n"
+                      "R1,WD,T2,P\xC4\x99tla,0\nR1,SA,T3,Rynek,1\n"},
+        {"stop_times.txt", "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n"
+                           "T1,08:00:00,08:00:00,S1,1\nT1,08:05:00,08:06:00,S2,2\nT1,08:10:00,08:10:00,S3,3\n"
+                           "T2,25:10:00,25:10:00,S1,1\nT2,25:15:00,25:15:00,S3,2\n"
+                           "T3,09:00:00,09:00:00,S3,1\nT3,09:10:00,09:10:00,S1,2\n"},
+        {"calendar.txt", "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date\n"
+                         "WD,1,1,1,1,1,0,0,20240101,20241231\nSA,0,0,0,0,0,1,0,20240101,20241231\n"},
+    };
+    // Stations with their platforms, dates only, runs by frequency, quoted
+    // fields, a byte-order mark and CR LF line ends.
+    const std::map<std::string, std::string> rich{
+        {"agency.txt", "\xEF\xBB\xBF"
+                       "agency_name,agency_url,agency_timezone\r\nTarnel,x,Europe/Warsaw\r\n"},
+        {"stops.txt", "stop_id,stop_name,location_type,parent_station\r\nST,\"Dworzec, G\xC5\x82\xC3\xB3wny\",1,\r\n"
+                      "P1,Dworzec,0,ST\r\nP2,\"Plac \"\"Wolno\xC5\x9B\x63i\"\"\",0,\r\n"},
+        {"routes.txt", "route_id,route_short_name,route_type\r\nN,N1,3\r\n"},
+        {"trips.txt", "route_id,service_id,trip_id,wheelchair_accessible\r\nN,H,F1,1\r\n"},
+        {"stop_times.txt", "trip_id,arrival_time,departure_time,stop_id,stop_sequence\r\n"
+                           "F1,23:50:00,23:50:00,P1,1\r\nF1,24:05:00,24:05:00,P2,2\r\n"},
+        {"calendar_dates.txt", "service_id,date,exception_type\r\nH,20240610,1\r\nH,20240615,1\r\nH,20240616,2\r\n"},
+        {"frequencies.txt", "trip_id,start_time,end_time,headway_secs\r\nF1,22:00:00,26:00:00,1200\r\n"},
+    };
+    using Files = std::map<std::string, std::string>;
+    // A time of the wrong form, and a file without its key column.
+    const Files badTime = [&small] {
+        Files files = small;
+        files["stop_times.txt"] += "T1,8:5:00,08:05:00,S2,4\n";
+        return files;
+    }();
+    const Files noColumn = [&small] {
+        Files files = small;
+        files["stops.txt"] = "stop_code,stop_name\n1,Rynek\n";
+        return files;
+    }();
+
+    int n = 0;
+    for (const Files* files : {&small, &rich, &badTime, &noColumn})
+        Write(directory / ("seed-" + std::to_string(++n)), FolderInput(*files));
+    for (const auto* files : {&small, &rich})
+        Write(directory / ("seed-" + std::to_string(++n) + ".zip"), StoredZip(*files));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -286,7 +339,7 @@ int main(int argc, char** argv)
     }
     try {
         const fs::path root = argv[1];
-        for (const char* name : {"data_files", "description", "store"}) {
+        for (const char* name : {"data_files", "description", "store", "gtfs"}) {
             fs::remove_all(root / name);
             fs::create_directories(root / name);
         }
@@ -297,6 +350,7 @@ int main(int argc, char** argv)
         networks.push_back(DemoPart(demo, 3));
         DataFileSeeds(root / "data_files", networks);
         StoreSeeds(root / "store");
+        GtfsSeeds(root / "gtfs");
     } catch (const std::exception& error) {
         std::fprintf(stderr, "fuzz_seeds: %s\n", error.what());
         return 1;

@@ -2,6 +2,7 @@
 
 #include <csv.h>
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -9,6 +10,35 @@
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Bounds that no feed comes near (its longest texts, descriptions and
+// addresses, run to a few hundred bytes, its widest file to a few dozen
+// columns), so that text that is no feed costs no more memory than these.
+constexpr std::size_t kMaxFieldBytes = 64 * 1024;
+constexpr std::size_t kMaxFields = 1000;
+// The text is handed to libcsv in pieces of at most this size, so that a
+// field is never far past its bound when it is looked at.
+constexpr std::size_t kMaxPiece = 64 * 1024;
+
+// The start of a long field as a message shows it: never cut inside a UTF-8
+// character, control bytes as \xNN.
+std::string ShownStart(std::string_view field)
+{
+    std::size_t cut = std::min<std::size_t>(field.size(), 40);
+    while (cut > 0 && cut < field.size() && (static_cast<unsigned char>(field[cut]) & 0xC0) == 0x80)
+        --cut;
+    std::string shown;
+    for (const char c : field.substr(0, cut)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            shown += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 15];
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
 
 }  // namespace
 
@@ -42,7 +72,13 @@ void CsvReader::OnField(void* data, std::size_t length, void* self)
     auto* reader = static_cast<CsvReader*>(self);
     if (reader->m_pending)
         return;
-    reader->m_row.m_fields.emplace_back(static_cast<const char*>(data), length);
+    try {
+        const std::string_view field(static_cast<const char*>(data), length);
+        reader->CheckField(field);
+        reader->m_row.m_fields.emplace_back(field);
+    } catch (...) {
+        reader->m_pending = std::current_exception();
+    }
 }
 
 void CsvReader::OnRowEnd(int, void* self)
@@ -81,6 +117,25 @@ void CsvReader::CheckPending()
     }
 }
 
+void CsvReader::CheckField(std::string_view field) const
+{
+    const std::string place = m_fileName + " line " + std::to_string(m_lines + 1) + " column " +
+                              std::to_string(m_row.m_fields.size() + 1) + ": ";
+    if (field.size() > kMaxFieldBytes)
+        throw std::runtime_error(place + "a field of more than " + std::to_string(kMaxFieldBytes) +
+                                 " bytes, longer than any feed needs (it starts \"" + ShownStart(field) + "…\")");
+    if (m_row.m_fields.size() >= kMaxFields)
+        throw std::runtime_error(place + "a row of more than " + std::to_string(kMaxFields) +
+                                 " fields, more than any feed needs");
+}
+
+void CsvReader::CheckBounds() const
+{
+    // The field that libcsv is still gathering.
+    const csv_parser& parser = m_parser->parser;
+    CheckField({reinterpret_cast<const char*>(parser.entry_buf), parser.entry_pos});
+}
+
 void CsvReader::Fail(int line, const std::string& what) const
 {
     throw std::runtime_error(m_fileName + " line " + std::to_string(line) + ": " + what);
@@ -93,12 +148,18 @@ void CsvReader::Parse(std::string_view line)
         m_rowLine = m_lines + 1;
         m_betweenRows = false;
     }
-    const std::size_t parsed = csv_parse(&m_parser->parser, line.data(), line.size(), OnField, OnRowEnd, this);
-    CheckPending();
-    if (parsed != line.size())
-        Fail(m_lines + 1, "not valid CSV: a double quote inside a field that does not start with one, or text after "
-                          "a field's closing quote (a quote in a quoted field is written twice)");
-    if (line.ends_with('\n'))
+    const bool ended = line.ends_with('\n');
+    while (!line.empty()) {
+        const std::string_view piece = line.substr(0, kMaxPiece);
+        const std::size_t parsed = csv_parse(&m_parser->parser, piece.data(), piece.size(), OnField, OnRowEnd, this);
+        CheckPending();
+        if (parsed != piece.size())
+            Fail(m_lines + 1, "not valid CSV: a double quote inside a field that does not start with one, or text "
+                              "after a field's closing quote (a quote in a quoted field is written twice)");
+        CheckBounds();
+        line.remove_prefix(piece.size());
+    }
+    if (ended)
         ++m_lines;
 }
 

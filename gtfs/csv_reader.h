@@ -43,7 +43,9 @@ public:
 
     // Throws std::runtime_error "<file> line <n>: <what>" for text that is not
     // CSV (a quote inside an unquoted field, text after a closing quote, a
-    // quoted field that never ends).
+    // quoted field that never ends), and "<file> line <n> column <c>: …" for
+    // a field of more than 64 KiB; a row of more than 1000 fields is an error
+    // too.
     void Feed(std::string_view bytes);
     // Ends the text; a file without any row (not even a header) is an error.
     void Finish();
@@ -56,6 +58,10 @@ private:
     void EndRow();
     void Parse(std::string_view line);
     void CheckPending();
+    // Ends the reading at a field or a row far longer than any feed's: the
+    // field about to join the row, or the one libcsv is still gathering.
+    void CheckField(std::string_view field) const;
+    void CheckBounds() const;
     [[noreturn]] void Fail(int line, const std::string& what) const;
 
     std::string m_fileName;

@@ -408,6 +408,10 @@ GtfsFeed ReadGtfsFeed(const GtfsSource& source)
     try {
         return FeedReader(source).Read();
     } catch (const std::runtime_error& error) {
-        throw std::runtime_error(source.Name() + ": " + error.what());
+        // The source's own errors name the feed already.
+        const std::string what = error.what();
+        if (what.starts_with(source.Name() + ": "))
+            throw;
+        throw std::runtime_error(source.Name() + ": " + what);
     }
 }

@@ -23,15 +23,19 @@ struct GtfsSource::Archive {
     }
 };
 
-GtfsSource::GtfsSource(const std::filesystem::path& feed) : m_name(feed.string())
+GtfsSource::GtfsSource(const std::filesystem::path& feed, std::uint64_t maxFileBytes)
+    : m_name(feed.string()), m_maxFileBytes(maxFileBytes)
 {
     std::error_code error;
     if (std::filesystem::is_directory(feed, error)) {
         m_folder = feed;
         return;
     }
-    if (!std::filesystem::is_regular_file(feed, error))
+    if (!std::filesystem::exists(feed, error))
         throw std::runtime_error(m_name + ": there is no such file or folder");
+    // Never opened otherwise: a FIFO would block the open.
+    if (!std::filesystem::is_regular_file(feed, error))
+        throw std::runtime_error(m_name + ": neither a folder nor a regular file");
 
     int code = 0;
     zip_t* zip = zip_open(feed.string().c_str(), ZIP_RDONLY, &code);
@@ -76,14 +80,27 @@ bool GtfsSource::Has(const std::string& name) const
 void GtfsSource::Read(const std::string& name, const std::function<void(std::string_view)>& consumer) const
 {
     std::vector<char> piece(kPiece);
+    std::uint64_t total = 0;
+    const auto hand = [&](std::size_t length) {
+        total += length;
+        if (total > m_maxFileBytes)
+            throw std::runtime_error(m_name + ": " + name + " holds more than " + std::to_string(m_maxFileBytes) +
+                                     " bytes, the most that trbdat reads of one file of a feed");
+        consumer({piece.data(), length});
+    };
     if (!m_archive) {
-        std::ifstream in(m_folder / name, std::ios::binary);
+        // Looked at before it is opened: a FIFO would block the open.
+        const std::filesystem::path file = m_folder / name;
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(file, error))
+            throw std::runtime_error(m_name + ": " + name + " cannot be read: it is not a regular file");
+        std::ifstream in(file, std::ios::binary);
         if (!in)
             throw std::runtime_error(m_name + ": " + name + " cannot be opened");
         while (in) {
             in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
             if (in.gcount() > 0)
-                consumer({piece.data(), static_cast<std::size_t>(in.gcount())});
+                hand(static_cast<std::size_t>(in.gcount()));
         }
         if (in.bad())
             throw std::runtime_error(m_name + ": " + name + " cannot be read");
@@ -105,6 +122,6 @@ void GtfsSource::Read(const std::string& name, const std::function<void(std::str
                                      zip_error_strerror(zip_file_get_error(file)) + ")");
         if (read == 0)
             break;
-        consumer({piece.data(), static_cast<std::size_t>(read)});
+        hand(static_cast<std::size_t>(read));
     }
 }

@@ -11,7 +11,16 @@
 
 std::string GtfsQuoted(std::string_view text)
 {
-    return "\"" + std::string(text) + "\"";
+    // A long value is shown by its start and its length: a message names a
+    // value, it does not copy a megabyte of it.
+    constexpr std::size_t kShown = 40;
+    if (text.size() <= kShown + 20)
+        return "\"" + std::string(text) + "\"";
+    std::size_t cut = kShown;
+    // Never in the middle of a UTF-8 character.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return "\"" + std::string(text.substr(0, cut)) + "…\" (" + std::to_string(text.size()) + " bytes)";
 }
 
 GtfsColumns::GtfsColumns(std::string file, std::vector<std::string> header)

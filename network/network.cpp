@@ -2,6 +2,17 @@
 
 #include <fstream>
 #include <stdexcept>
+#include <system_error>
+
+#include "timetable/plik.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#endif
 
 namespace {
 
@@ -133,13 +144,157 @@ void WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_
         throw std::runtime_error("cannot write " + file.string());
 }
 
+namespace {
+
+[[noreturn]] void FailWriting(const std::filesystem::path& file, int error)
+{
+    throw std::runtime_error("cannot write " + file.string() + ": " + std::generic_category().message(error));
+}
+
+#ifndef _WIN32
+// A new file of its own in the directory of the file that it is to replace,
+// removed unless it is renamed into place.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::filesystem::path& target) : m_target(target)
+    {
+        std::string name = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+        const int descriptor = ::mkstemp(name.data());
+        if (descriptor < 0)
+            FailWriting(target, errno);
+        m_path = name;
+        m_descriptor = descriptor;
+    }
+    ~TemporaryFile()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+        if (!m_path.empty())
+            ::unlink(m_path.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    // Writes all the bytes, readable as a new file of the user's, and makes
+    // them durable: a full disk fails here, not later.
+    void Write(const std::vector<std::uint8_t>& bytes, mode_t mode)
+    {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(m_descriptor, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                FailWriting(m_target, n < 0 ? errno : ENOSPC);
+            done += static_cast<std::size_t>(n);
+        }
+        if (::fchmod(m_descriptor, mode) != 0 || ::fsync(m_descriptor) != 0)
+            FailWriting(m_target, errno);
+        const int descriptor = m_descriptor;
+        m_descriptor = -1;
+        if (::close(descriptor) != 0)
+            FailWriting(m_target, errno);
+    }
+
+    // Puts the file in the target's place.
+    void Commit()
+    {
+        if (::rename(m_path.c_str(), m_target.c_str()) != 0)
+            FailWriting(m_target, errno);
+        m_path.clear();
+    }
+
+private:
+    std::filesystem::path m_target;  // the file to replace
+    std::string m_path;              // the temporary file; empty once renamed
+    int m_descriptor = -1;
+};
+
+// The mode of a new file: what the user's umask leaves of rw-rw-rw-.
+mode_t NewFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// A file to be replaced must be a regular file or missing: a FIFO, a device
+// or a directory there is refused, and nothing is written.
+void CheckReplaceable(const std::filesystem::path& file)
+{
+    struct stat status {};
+    if (::lstat(file.c_str(), &status) != 0) {
+        if (errno != ENOENT)
+            FailWriting(file, errno);
+        return;
+    }
+    if (!S_ISREG(status.st_mode))
+        throw std::runtime_error("cannot write " + file.string() + ": it is not a regular file");
+}
+#endif
+
+void CheckOpenable(const std::filesystem::path& file, std::uintmax_t size, std::size_t records, const char* kind)
+{
+    if (size > TPlik::kMaxFileSize)
+        throw std::runtime_error(file.string() + " is not written: its " + std::to_string(records) + " " + kind +
+                                 " records would take " + std::to_string(size) + " bytes, more than the " +
+                                 std::to_string(TPlik::kMaxFileSize >> 20) +
+                                 " MiB of a data file that the program opens");
+}
+
+}  // namespace
+
 void WriteNetwork(const Network& network, const std::filesystem::path& directory)
 {
+    // Files that the program would refuse to open are not written, nor
+    // encoded: a million stops would take 704 MB.
+    const std::uintmax_t lineSize = kHeaderSize + std::uintmax_t{network.lines.size()} * kLineRecordSize;
+    const std::uintmax_t stopSize = kHeaderSize + std::uintmax_t{network.stops.size()} * kStopRecordSize;
+    CheckOpenable(directory / "l.dat", lineSize, network.lines.size(), "line");
+    CheckOpenable(directory / "p.dat", stopSize, network.stops.size(), "stop");
     // Both files are encoded before either is written, so that a network the
     // files cannot hold leaves nothing half written.
     const std::vector<std::uint8_t> lineFile = LineFileBytes(network);
     const std::vector<std::uint8_t> stopFile = StopFileBytes(network);
     std::filesystem::create_directories(directory);
-    WriteBytes(directory / "l.dat", lineFile);
-    WriteBytes(directory / "p.dat", stopFile);
+    const std::filesystem::path linePath = directory / "l.dat";
+    const std::filesystem::path stopPath = directory / "p.dat";
+#ifdef _WIN32
+    WriteBytes(linePath, lineFile);
+    WriteBytes(stopPath, stopFile);
+#else
+    // Both are written whole beside the old pair before either replaces its
+    // file, so that a failure leaves the old pair as it was and no new file
+    // beside an old one.
+    CheckReplaceable(linePath);
+    CheckReplaceable(stopPath);
+    const mode_t mode = NewFileMode();
+    TemporaryFile newLines(linePath);
+    TemporaryFile newStops(stopPath);
+    newLines.Write(lineFile, mode);
+    newStops.Write(stopFile, mode);
+    // The old line file is kept under a second name (a hard link, where the
+    // file system has them) until the new stop file is in place, to be put
+    // back if that fails.
+    std::string kept = (directory / ".l.dat.old.XXXXXX").string();
+    bool keeping = false;
+    if (std::filesystem::exists(linePath)) {
+        const int descriptor = ::mkstemp(kept.data());
+        if (descriptor < 0)
+            FailWriting(linePath, errno);
+        ::close(descriptor);
+        ::unlink(kept.c_str());
+        keeping = ::link(linePath.c_str(), kept.c_str()) == 0;
+    }
+    try {
+        newLines.Commit();
+        newStops.Commit();
+    } catch (...) {
+        if (keeping)
+            ::rename(kept.c_str(), linePath.c_str());
+        throw;
+    }
+    if (keeping)
+        ::unlink(kept.c_str());
+#endif
 }

@@ -80,5 +80,7 @@ std::vector<std::uint8_t> StopFileBytes(const Network& network);
 
 // Writes the bytes as the whole file; throws std::runtime_error naming it when it cannot.
 void WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
-// Writes l.dat and p.dat into the directory, made when missing.
+// Writes l.dat and p.dat into the directory, made when missing: both whole
+// or neither. On any failure the files there are as they were and no file is
+// left behind; an l.dat or p.dat that is not a regular file is refused.
 void WriteNetwork(const Network& network, const std::filesystem::path& directory);

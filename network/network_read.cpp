@@ -135,13 +135,32 @@ Network ReadNetwork(const std::filesystem::path& lineFile, const std::filesystem
     return DecodeNetwork(ReadFileBytes(lineFile), ReadFileBytes(stopFile), lineFile.string(), stopFile.string());
 }
 
-std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& file)
+std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& file, std::uintmax_t limit)
 {
+    // Looked at before it is opened: a FIFO would block the open, and a
+    // device or a sparse file of many gigabytes would be read without end.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (!std::filesystem::exists(status))
+        throw std::runtime_error(file.string() + ": cannot be opened (there is no such file)");
+    if (!std::filesystem::is_regular_file(status))
+        throw std::runtime_error(file.string() + ": cannot be read: it is not a regular file");
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error)
+        throw std::runtime_error(file.string() + ": cannot be read (" + error.message() + ")");
+    if (size > limit)
+        throw std::runtime_error(file.string() + ": cannot be read: it holds " + std::to_string(size) +
+                                 " bytes, more than the " + std::to_string(limit >> 20) + " MiB read at most");
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw std::runtime_error(file.string() + ": cannot be opened");
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // No more than the limit, even of a file that grows while it is read.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
     if (in.bad())
         throw std::runtime_error(file.string() + ": cannot be read");
+    if (in.peek() != std::ifstream::traits_type::eof())
+        throw std::runtime_error(file.string() + ": cannot be read: it grew while it was read");
     return bytes;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "network/network.h"
+#include "timetable/plik.h"
 
 // One record's content. Lists are taken up to their end marker: the route and
 // each variant row up to -1 (at most 100 slots), the variant rows up to the
@@ -27,5 +28,7 @@ Network DecodeNetwork(std::span<const std::uint8_t> lineFile, std::span<const st
                       const std::string& lineFileName = "l.dat", const std::string& stopFileName = "p.dat");
 Network ReadNetwork(const std::filesystem::path& lineFile, const std::filesystem::path& stopFile);
 
-// The whole of a file; an error naming it when it cannot be read.
-std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& file);
+// The whole of a regular file of at most `limit` bytes (the program's limit
+// on a data file unless told); an error naming it when it cannot be read, is
+// not a regular file or is larger.
+std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& file, std::uintmax_t limit = TPlik::kMaxFileSize);

@@ -3,13 +3,17 @@
 // dialog, with its page size and resolution in device pixels. A machine with
 // no printer installed still prints: each job becomes a PDF file of one A4
 // page in the user's Documents folder, under a name that overwrites no
-// earlier printout, and the caller is told which file it was.
+// earlier printout, and the caller is told which file it was. A PDF file is
+// made new and checked at every write; one that cannot be written whole is
+// removed, and the caller is told why.
 
 #include <QSize>
 #include <QString>
 #include <memory>
 
+class PdfOutput;
 class QPainter;
+class QPdfWriter;
 class QPrinter;
 
 class Printer {
@@ -43,16 +47,26 @@ public:
     // `fileName` (made safe for the file system), which overwrites nothing.
     // False when the job cannot start; the painter is then not active.
     bool BeginDoc(QPainter& painter, const QString& fileName = {});
-    // Ends the job; false when it failed.
+    // Ends the job; false when it failed, and a PDF file of it is removed.
     bool EndDoc(QPainter& painter);
+    // Why the last job failed, as a sentence for the user; empty when it did
+    // not fail or nothing more is known.
+    QString FailureReason() const { return m_failure; }
     // The PDF file of the last job; empty when the jobs go to a printer.
     QString OutputFile() const { return m_outputFile; }
     // The directory that PDF files go to.
     QString PdfDirectory() const;
 
 private:
-    std::unique_ptr<QPrinter> m_printer;
-    QString m_pdfDirectory;  // empty: the user's Documents folder
-    QString m_outputFile;    // the PDF file of the last job
+    // Ends a PDF job: the file whole on disk, or removed.
+    bool EndPdf(QPainter& painter);
+    void FailPdf(const QString& directory, int error);
+
+    std::unique_ptr<QPrinter> m_printer;  // the printer; for PDF files, the page's metrics
+    std::unique_ptr<PdfOutput> m_output;  // the PDF file of the job under way
+    std::unique_ptr<QPdfWriter> m_pdf;    // the job under way, painting into m_output
+    QString m_failure;                    // why the last job failed
+    QString m_pdfDirectory;               // empty: the user's Documents folder
+    QString m_outputFile;                 // the PDF file of the last job
     bool m_toFile = false;
 };

@@ -9,6 +9,36 @@
 
 using namespace Qt::StringLiterals;
 
+#ifndef _WIN32
+namespace {
+
+bool ReadNothing(QIODevice&, QSettings::SettingsMap&)
+{
+    return false;
+}
+
+bool WriteNothing(QIODevice&, const QSettings::SettingsMap&)
+{
+    return false;
+}
+
+// The path of the user's INI file of the program, as QSettings chooses it.
+// A QSettings of the INI format would read the file the moment it is made:
+// a FIFO there would block it for ever, a link to a device would never end.
+// One of a format of no file's extension finds the same folder (formats of
+// their own share the INI format's paths) and opens nothing that exists.
+QString UserIniPath()
+{
+    static const QSettings::Format probe = QSettings::registerFormat(u"trb-path-probe"_s, ReadNothing, WriteNothing);
+    const QSettings user(probe, QSettings::UserScope, u"Vostan"_s, u"Tramrok"_s);
+    QString path = user.fileName();
+    path.chop(QStringView(u"trb-path-probe").size());
+    return path + u"ini"_s;
+}
+
+}  // namespace
+#endif
+
 std::unique_ptr<Registry> Registry::ForCurrentUser()
 {
 #ifdef _WIN32
@@ -16,8 +46,7 @@ std::unique_ptr<Registry> Registry::ForCurrentUser()
 #else
     // The file that Qt keeps for the program's organisation and application
     // ($XDG_CONFIG_HOME/Vostan/Tramrok.ini on Linux).
-    const QSettings user(QSettings::IniFormat, QSettings::UserScope, u"Vostan"_s, u"Tramrok"_s);
-    return std::make_unique<FileRegistry>(user.fileName());
+    return std::make_unique<FileRegistry>(UserIniPath());
 #endif
 }
 

@@ -16,8 +16,10 @@
 //   ("/", "\", "=", "%", spaces, Polish letters);
 // - key names are plain names below the root (no separators).
 //
-// A write that does not reach the store throws std::runtime_error with a
-// Polish text, which the application's error report shows.
+// Reading never fails: a store that cannot be read reads as empty, and the
+// callers fall back to their built-in values. Reading writes nothing. A write
+// that does not reach the store throws std::runtime_error with a Polish text,
+// which the application's error report shows.
 
 #include <QString>
 #include <QStringList>

@@ -1,10 +1,38 @@
 #include "platform/registryfile.h"
 
 #include <QSet>
+#include <QSettings>
+#include <QStringDecoder>
+#include <QTemporaryDir>
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
+#include <vector>
+
+#include "platform/storefile.h"
 
 using namespace Qt::StringLiterals;
+
+struct StoreValue {
+    QString name;
+    QString data;  // typed text: "dword:0000ffff", "sz:…"
+};
+
+struct StoreKey {
+    QString name;  // as the file spells it
+    std::vector<StoreValue> values;
+};
+
+struct StoreContents {
+    std::vector<StoreKey> keys;
+    // Whether the file holds nothing but these keys, so that writing them
+    // back loses nothing of it.
+    bool understood = true;
+    // Whether the file could be read at all.
+    bool readable = true;
+
+    StoreKey* Find(const QString& key);
+};
 
 namespace {
 
@@ -25,16 +53,6 @@ void CheckKeyName(const QString& key)
 bool SameName(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-// The spelling of the key in the file; empty when it is not there. The
-// settings must be in the root group.
-QString StoredKey(const QSettings& settings, const QString& key)
-{
-    for (const QString& group : settings.childGroups())
-        if (SameName(group, key))
-            return group;
-    return {};
 }
 
 // The elements of a key that the file holds, by their index (from 1), in
@@ -97,16 +115,6 @@ std::optional<std::uint32_t> IntegerOf(const QString& data)
     return value;
 }
 
-// Writes the changes to the file at once. A file that was malformed when read
-// is written over; only a file that cannot be written is a failure.
-void Commit(QSettings& settings)
-{
-    settings.sync();
-    if (settings.status() == QSettings::AccessError)
-        throw std::runtime_error(
-            u"Nie można zapisać ustawień w pliku „%1”."_s.arg(settings.fileName()).toUtf8().toStdString());
-}
-
 Registry::ValueType TypeOfData(const QString& data)
 {
     if (IntegerOf(data))
@@ -116,123 +124,234 @@ Registry::ValueType TypeOfData(const QString& data)
     return Registry::ValueType::Other;
 }
 
-}  // namespace
-
-FileRegistry::FileRegistry(QString path) : m_path(std::move(path)) {}
-
-std::optional<FileRegistry::Values> FileRegistry::Load(const QString& key) const
+// Whether the bytes are UTF-8 throughout, as QSettings reads and writes them:
+// anything else would come back as U+FFFD.
+bool IsUtf8(const QByteArray& bytes)
 {
-    CheckKeyName(key);
-    QSettings settings(m_path, QSettings::IniFormat);
-    settings.beginGroup(kRoot);
-    const QString stored = StoredKey(settings, key);
-    if (stored.isEmpty())
-        return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(bytes);
+    return !decoder.hasError();
+}
+
+// Whether a line of the file is a comment, which QSettings does not keep.
+bool HasComments(const QByteArray& bytes)
+{
+    for (const QByteArray& line : bytes.split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.startsWith(';') || trimmed.startsWith('#'))
+            return true;
+    }
+    return false;
+}
+
+// The values of the key stored under that spelling, in the file's order.
+std::vector<StoreValue> ReadValues(QSettings& settings, const QString& stored, bool& understood)
+{
     const std::vector<int> elements = ElementIndexes(settings, stored);
-    Values values;
+    const QString sizeKey = stored + u"/size"_s;
+    const bool sized = settings.contains(sizeKey);
+    std::vector<StoreValue> values;
     QSet<QString> known;  // the names taken so far, case-folded
     const int size = settings.beginReadArray(stored);
+    // Without a size (its line lost, or a section line in between), every
+    // element that is there counts.
+    const int limit = sized ? size : std::numeric_limits<int>::max();
     for (const int element : elements) {
-        if (element > size)
+        if (element > limit)
             break;
         settings.setArrayIndex(element - 1);
         const QVariant name = settings.value(kName);
-        if (name.typeId() != QMetaType::QString)
+        if (name.typeId() != QMetaType::QString || !Unseen(known, name.toString())) {
+            understood = false;
             continue;
-        if (!Unseen(known, name.toString()))
-            continue;
+        }
         // A list or a variant written by hand is a value of another type.
         const QVariant data = settings.value(kData);
+        if (data.typeId() != QMetaType::QString)
+            understood = false;
         values.push_back({name.toString(), data.typeId() == QMetaType::QString ? data.toString() : QString()});
     }
     settings.endArray();
+    if (!sized || settings.value(sizeKey).toString() != QString::number(values.size()))
+        understood = false;
     return values;
 }
 
-void FileRegistry::Save(const QString& key, const Values& values)
+// What the file's bytes hold. QSettings reads them from a private copy: it
+// must never open the store's own path (see platform/storefile.h).
+StoreContents Parse(const QByteArray& bytes)
 {
-    CheckKeyName(key);
-    QSettings settings(m_path, QSettings::IniFormat);
-    settings.beginGroup(kRoot);
-    QString stored = StoredKey(settings, key);
-    if (stored.isEmpty())
-        stored = key;
-    settings.remove(stored);
-    settings.beginWriteArray(stored, static_cast<int>(values.size()));
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        settings.setArrayIndex(static_cast<int>(i));
-        settings.setValue(kName, values[i].name);
-        settings.setValue(kData, values[i].data);
+    StoreContents contents;
+    if (bytes.isEmpty())
+        return contents;
+    contents.understood = IsUtf8(bytes) && !HasComments(bytes);
+    const QTemporaryDir folder;
+    const QString copy = folder.filePath(u"store.ini"_s);
+    {
+        QFile file(copy);
+        if (!folder.isValid() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+            return {{}, false, false};
     }
-    settings.endArray();
+    QSettings settings(copy, QSettings::IniFormat);
+    if (settings.status() != QSettings::NoError)
+        contents.understood = false;
+    qsizetype accounted = 0;  // the settings that the keys stand for
+    settings.beginGroup(kRoot);
+    for (const QString& group : settings.childGroups()) {
+        if (contents.Find(group)) {
+            contents.understood = false;
+            continue;
+        }
+        StoreKey key{group, ReadValues(settings, group, contents.understood)};
+        accounted += 1 + 2 * static_cast<qsizetype>(key.values.size());
+        contents.keys.push_back(std::move(key));
+    }
     settings.endGroup();
-    Commit(settings);
+    if (settings.allKeys().size() != accounted)
+        contents.understood = false;
+    return contents;
+}
+
+// The file's bytes for the contents, as QSettings writes them.
+QByteArray Serialise(const StoreContents& contents, const QString& path)
+{
+    const QTemporaryDir folder;
+    if (!folder.isValid())
+        throw std::runtime_error(StoreWriteError(path).toStdString());
+    const QString copy = folder.filePath(u"store.ini"_s);
+    {
+        QSettings settings(copy, QSettings::IniFormat);
+        settings.beginGroup(kRoot);
+        for (const StoreKey& key : contents.keys) {
+            settings.beginWriteArray(key.name, static_cast<int>(key.values.size()));
+            for (std::size_t i = 0; i < key.values.size(); ++i) {
+                settings.setArrayIndex(static_cast<int>(i));
+                settings.setValue(kName, key.values[i].name);
+                settings.setValue(kData, key.values[i].data);
+            }
+            settings.endArray();
+        }
+        settings.endGroup();
+        settings.sync();
+        if (settings.status() != QSettings::NoError)
+            throw std::runtime_error(StoreWriteError(path).toStdString());
+    }
+    QFile file(copy);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(StoreWriteError(path).toStdString());
+    return file.readAll();
+}
+
+const StoreValue* FindValue(const StoreKey* key, const QString& name)
+{
+    if (key)
+        for (const StoreValue& value : key->values)
+            if (SameName(value.name, name))
+                return &value;
+    return nullptr;
+}
+
+}  // namespace
+
+StoreKey* StoreContents::Find(const QString& key)
+{
+    for (StoreKey& stored : keys)
+        if (SameName(stored.name, key))
+            return &stored;
+    return nullptr;
+}
+
+FileRegistry::FileRegistry(QString path) : m_path(std::move(path)) {}
+
+StoreContents FileRegistry::Read() const
+{
+    const StoreFile file = ReadStoreFile(m_path);
+    if (file.state == StoreFile::State::Unusable)
+        return {{}, false, false};
+    if (!m_read || file.bytes != m_readBytes) {
+        m_read = std::make_shared<const StoreContents>(Parse(file.bytes));
+        m_readBytes = file.bytes;
+    }
+    return *m_read;
+}
+
+void FileRegistry::Change(const std::function<bool(StoreContents&)>& change)
+{
+    const StoreLock lock(m_path);
+    const StoreFile file = ReadStoreFile(m_path);
+    StoreContents contents =
+        file.state == StoreFile::State::Unusable ? StoreContents{{}, false, false} : Parse(file.bytes);
+    // What cannot be read cannot be kept, so it is not written over.
+    if (!contents.readable)
+        throw std::runtime_error(StoreWriteError(m_path).toStdString());
+    if (!change(contents))
+        return;
+    const QByteArray bytes = Serialise(contents, m_path);
+    if (!contents.understood)
+        KeepStoreBackup(m_path, file.bytes);
+    ReplaceStoreFile(m_path, bytes);
 }
 
 bool FileRegistry::KeyExists(const QString& key) const
 {
-    return Load(key).has_value();
+    CheckKeyName(key);
+    return Read().Find(key) != nullptr;
 }
 
 void FileRegistry::CreateKey(const QString& key)
 {
-    if (!Load(key))
-        Save(key, {});
+    // Looked up first, so that opening a key that is there never writes.
+    if (KeyExists(key))
+        return;
+    Change([&key](StoreContents& contents) {
+        if (contents.Find(key))
+            return false;
+        contents.keys.push_back({key, {}});
+        return true;
+    });
 }
 
 void FileRegistry::DeleteKey(const QString& key)
 {
-    CheckKeyName(key);
-    QSettings settings(m_path, QSettings::IniFormat);
-    settings.beginGroup(kRoot);
-    const QString stored = StoredKey(settings, key);
-    if (stored.isEmpty())
+    if (!KeyExists(key))
         return;
-    settings.remove(stored);
-    settings.endGroup();
-    Commit(settings);
+    Change([&key](StoreContents& contents) {
+        const auto end = std::remove_if(contents.keys.begin(), contents.keys.end(),
+                                        [&key](const StoreKey& stored) { return SameName(stored.name, key); });
+        if (end == contents.keys.end())
+            return false;
+        contents.keys.erase(end, contents.keys.end());
+        return true;
+    });
 }
 
 QStringList FileRegistry::ValueNames(const QString& key) const
 {
+    CheckKeyName(key);
+    StoreContents contents = Read();
     QStringList names;
-    for (const Value& value : Load(key).value_or(Values{}))
-        names.append(value.name);
+    if (const StoreKey* stored = contents.Find(key))
+        for (const StoreValue& value : stored->values)
+            names.append(value.name);
     return names;
-}
-
-std::optional<QString> FileRegistry::DataOf(const QString& key, const QString& name) const
-{
-    for (const Value& value : Load(key).value_or(Values{}))
-        if (SameName(value.name, name))
-            return value.data;
-    return std::nullopt;
 }
 
 Registry::ValueType FileRegistry::TypeOf(const QString& key, const QString& name) const
 {
-    const std::optional<QString> data = DataOf(key, name);
-    return data ? TypeOfData(*data) : ValueType::Missing;
+    CheckKeyName(key);
+    StoreContents contents = Read();
+    const StoreValue* value = FindValue(contents.Find(key), name);
+    return value ? TypeOfData(value->data) : ValueType::Missing;
 }
 
 std::optional<std::uint32_t> FileRegistry::ReadInteger(const QString& key, const QString& name) const
 {
-    const std::optional<QString> data = DataOf(key, name);
-    return data ? IntegerOf(*data) : std::nullopt;
-}
-
-void FileRegistry::Write(const QString& key, const QString& name, const QString& data)
-{
-    Values values = Load(key).value_or(Values{});
-    bool found = false;
-    for (Value& value : values)
-        if (SameName(value.name, name)) {
-            value.data = data;  // the first spelling stays
-            found = true;
-        }
-    if (!found)
-        values.push_back({name, data});
-    Save(key, values);
+    CheckKeyName(key);
+    StoreContents contents = Read();
+    const StoreValue* value = FindValue(contents.Find(key), name);
+    return value ? IntegerOf(value->data) : std::nullopt;
 }
 
 void FileRegistry::WriteInteger(const QString& key, const QString& name, std::uint32_t value)
@@ -245,16 +364,43 @@ void FileRegistry::WriteText(const QString& key, const QString& name, const QStr
     Write(key, name, kTextTag.toString() + text);
 }
 
+void FileRegistry::Write(const QString& key, const QString& name, const QString& data)
+{
+    CheckKeyName(key);
+    Change([&](StoreContents& contents) {
+        StoreKey* stored = contents.Find(key);
+        if (!stored) {
+            contents.keys.push_back({key, {}});
+            stored = &contents.keys.back();
+        }
+        for (StoreValue& value : stored->values)
+            if (SameName(value.name, name)) {
+                value.data = data;  // the first spelling stays
+                return true;
+            }
+        stored->values.push_back({name, data});
+        return true;
+    });
+}
+
 bool FileRegistry::DeleteValue(const QString& key, const QString& name)
 {
-    std::optional<Values> values = Load(key);
-    if (!values)
-        return false;
-    const auto end = std::remove_if(values->begin(), values->end(),
-                                    [&name](const Value& value) { return SameName(value.name, name); });
-    if (end == values->end())
-        return false;
-    values->erase(end, values->end());
-    Save(key, *values);
-    return true;
+    CheckKeyName(key);
+    {
+        StoreContents contents = Read();
+        if (!FindValue(contents.Find(key), name))
+            return false;
+    }
+    bool deleted = false;
+    Change([&](StoreContents& contents) {
+        StoreKey* stored = contents.Find(key);
+        if (!stored)
+            return false;
+        const auto end = std::remove_if(stored->values.begin(), stored->values.end(),
+                                        [&name](const StoreValue& value) { return SameName(value.name, name); });
+        deleted = end != stored->values.end();
+        stored->values.erase(end, stored->values.end());
+        return deleted;
+    });
+    return deleted;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The store in a settings file, read and written through QSettings in its INI
-// format. It is the current user's store wherever there is no registry, and
-// the store of tests on every platform.
+// The store in a settings file of QSettings' INI format, which QSettings
+// parses and writes on a private copy, never on the file itself. It is the
+// current user's store wherever there is no registry, and the store of tests
+// on every platform.
 //
 // QSettings cannot keep such values as they are: it splits key names at "/"
 // and "\" into groups, and its INI files lose the type of an integer. So a
@@ -22,7 +23,8 @@
 //   Ulubione\size=2
 //
 // - "size" is the number of values, and marks the key as existing even when
-//   it is 0 (an empty key);
+//   it is 0 (an empty key); elements past it are not read, and without it
+//   (its line lost) every element there counts;
 // - "data" is "dword:" and 1 to 8 hexadecimal digits for a 32-bit integer,
 //   "sz:" and the text for a text, anything else a value of another type;
 // - names compare without regard to case; when a hand-edited file holds one
@@ -32,12 +34,21 @@
 //
 // Every operation reads the file afresh and every change writes it back at
 // once, so two stores on one file, or a store of a later run, see the same
-// values.
+// values. A change reads and writes under the store's lock and alters only
+// the value it writes (platform/storefile.h says how the file is read and
+// replaced). A file that cannot be read is an empty store and is never
+// written over. A file that holds anything else than the keys above (another
+// section, lines that are no element, bytes that are not UTF-8, comments) is
+// read as far as it goes; before a change is written, its bytes are kept in
+// a backup beside it ("Tramrok.ini.bak").
 
-#include <QSettings>
-#include <vector>
+#include <QByteArray>
+#include <functional>
+#include <memory>
 
 #include "platform/registry.h"
+
+struct StoreContents;
 
 class FileRegistry final : public Registry {
 public:
@@ -57,17 +68,16 @@ public:
     bool DeleteValue(const QString& key, const QString& name) override;
 
 private:
-    struct Value {
-        QString name;
-        QString data;  // typed text: "dword:0000ffff", "sz:…"
-    };
-    using Values = std::vector<Value>;
-
-    // The values of a key; nothing when the key does not exist.
-    std::optional<Values> Load(const QString& key) const;
-    void Save(const QString& key, const Values& values);
+    // Reads the whole store.
+    StoreContents Read() const;
+    // Under the store's lock, reads the store afresh, lets the change alter
+    // it and writes it back when the change says it altered something.
+    void Change(const std::function<bool(StoreContents&)>& change);
     void Write(const QString& key, const QString& name, const QString& data);
-    std::optional<QString> DataOf(const QString& key, const QString& name) const;
 
     QString m_path;  // the settings file
+    // The file's bytes as last read, and what they hold: start-up reads the
+    // file a dozen times, and parses it once.
+    mutable QByteArray m_readBytes;
+    mutable std::shared_ptr<const StoreContents> m_read;
 };

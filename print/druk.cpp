@@ -429,8 +429,11 @@ void TfrmDruk::sbDrukujClick()
 {
     const PrintResult result = PrintSheet(*m_printer, m_sheet, Options());
     if (!result.printed) {
-        QMessageBox box(QMessageBox::Warning, windowTitle(), u"Nie udało się wydrukować rozkładu jazdy."_s,
-                        QMessageBox::Ok, this);
+        // The first line as ever; the second says why, where it is known.
+        QString text = u"Nie udało się wydrukować rozkładu jazdy."_s;
+        if (!result.failure.isEmpty())
+            text += u"\n"_s + result.failure;
+        QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
         box.setObjectName(u"PrintFailed"_s);
         box.exec();
         return;

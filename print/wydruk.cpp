@@ -18,11 +18,15 @@ PrintResult PrintSheet(Printer& printer, const TArkusz& sheet, const SheetOption
     PrintResult result;
     QPainter painter;
     const QString fileName = u"Rozkład jazdy - "_s + sheet.LineText() + u" - "_s + sheet.StopName();
-    if (!printer.BeginDoc(painter, fileName))
+    if (!printer.BeginDoc(painter, fileName)) {
+        result.failure = printer.FailureReason();
         return result;
+    }
     DrawPrinterPage(painter, printer.PageSize(), sheet, options);
     result.printed = printer.EndDoc(painter);
-    if (printer.PrintsToFile())
+    if (!result.printed)
+        result.failure = printer.FailureReason();
+    else if (printer.PrintsToFile())
         result.pdfFile = printer.OutputFile();
     return result;
 }

@@ -16,6 +16,7 @@ QString PrintJobTitle();
 struct PrintResult {
     bool printed = false;  // the job was started and ended without a fault
     QString pdfFile;       // the file the page went to when no printer is installed; empty otherwise
+    QString failure;       // why it was not printed, for the user; empty when it was or nothing is known
 };
 
 // Prints the sheet as one job of one page: the page inside 200-pixel margins

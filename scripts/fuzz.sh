@@ -10,7 +10,7 @@
 #   TRB_FUZZ_SECONDS    how long each fuzzer runs (default 60)
 #   TRB_FUZZ_BUILD_DIR  the build directory (default build-fuzz)
 #   TRB_FUZZ_JOBS       fuzzing processes per fuzzer (default 1)
-#   TRB_FUZZ_ONLY       run only the fuzzers named here (e.g. "store data_files")
+#   TRB_FUZZ_ONLY       run only the fuzzers named here (e.g. "store data_files gtfs")
 #
 # What the fuzzers learn stays in $build/corpus/<name>/, so a later run goes on
 # from there.
@@ -20,7 +20,7 @@ build=${TRB_FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${TRB_FUZZ_SECONDS:-60}
 jobs=${TRB_FUZZ_JOBS:-1}
 # shellcheck disable=SC2206
-fuzzers=(${TRB_FUZZ_ONLY:-data_files description store})
+fuzzers=(${TRB_FUZZ_ONLY:-data_files description store gtfs})
 
 "$root/scripts/setup-debian.sh"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRB_FUZZ=ON \
@@ -62,6 +62,7 @@ declare -A extra=(
     [data_files]="-max_len=131072"
     [description]="-max_len=131072"
     [store]="-max_len=8192 -detect_leaks=0"
+    [gtfs]="-max_len=65536"
 )
 
 failed=()

@@ -46,7 +46,7 @@ QString KoloryKey()
 SchematKolorow ReadScheme(Registry& registry)
 {
     const QString key = KoloryKey();
-    registry.CreateKey(key);
+    // Reading writes nothing: a missing key reads as the standard scheme.
     const std::optional<std::uint32_t> standard = registry.ReadInteger(key, kStandardowe);
     if (!standard || *standard != 0)
         return kStandardScheme;

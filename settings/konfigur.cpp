@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
+#include <stdexcept>
 
 #include "platform/application.h"
 #include "platform/colors.h"
@@ -187,6 +188,13 @@ bool EditColourScheme(QWidget* owner, Registry& registry, SchematKolorow& scheme
     }
     if (record.Po == kCancelled)
         return false;
-    scheme = StoreScheme(registry, record);
+    try {
+        scheme = StoreScheme(registry, record);
+    } catch (const std::runtime_error& error) {
+        // The chosen colours hold for this run even when the store cannot
+        // keep them; the user is told once.
+        scheme = record.Po == kStandardRequested ? kStandardScheme : record;
+        ShowErrorReport(error);
+    }
     return true;
 }

@@ -64,6 +64,8 @@ private:
 
 // The colour button of the main window: opens the colour window on a copy of
 // the scheme in use and waits until it closes; unless the user cancelled,
-// stores the outcome and makes the scheme read back the one in use. True when
-// it stored, and the route display is to be repainted.
+// stores the outcome and makes the scheme read back the one in use. When the
+// store cannot keep it, the error report says so and the chosen scheme is in
+// use for this run. True unless the user cancelled: the route display is to
+// be repainted.
 bool EditColourScheme(QWidget* owner, Registry& registry, SchematKolorow& scheme);

@@ -12,7 +12,7 @@ QString UlubioneKey()
 
 QStringList ReadFavourites(Registry& registry)
 {
-    registry.CreateKey(UlubioneKey());
+    // Reading writes nothing: a missing key holds no favourites.
     QStringList names = registry.ValueNames(UlubioneKey());
     SortNames(names);
     return names;

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -58,18 +56,22 @@ The report goes to standard output. check ends with exit status 1 when it
 finds a fault.
 )";
 
+// A description is a regular file, and larger than the data files only by
+// its keys and its spaces.
+constexpr std::uintmax_t kMaxDescriptionBytes = std::uintmax_t{256} << 20;
+
 std::string ReadText(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw std::runtime_error(file.string() + ": cannot be opened");
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(file, kMaxDescriptionBytes);
+    return {bytes.begin(), bytes.end()};
 }
 
 Network ReadDescription(const std::string& file)
 {
+    // A file that cannot be read names itself.
+    const std::string text = ReadText(file);
     try {
-        return NetworkFromJsonText(ReadText(file));
+        return NetworkFromJsonText(text);
     } catch (const std::runtime_error& error) {
         throw std::runtime_error(file + ": " + error.what());
     }

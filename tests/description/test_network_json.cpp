@@ -219,6 +219,9 @@ std::vector<DescriptionFault> DescriptionFaults()
         {"UnknownKey", R"("name": "12")", R"("name": "12", "endstops": "x")",
          "lines[0] (line 12): unknown key \"endstops\" (known keys: number, name, endStops, routeDescription, notes, "
          "route, departures)"},
+        // A long value is named by its start and its length.
+        {"LongUnknownKey", R"("name": "12")", "\"name\": \"12\", \"" + std::string(5000, 'k') + "\": 1",
+         "lines[0] (line 12): unknown key \"" + std::string(40, 'k') + "…\" (5000 bytes) (known keys: "},
         {"NumberAsText", R"("number": 12)", R"("number": "12")",
          "lines[0].number: must be a whole number, not the string \"12\""},
         {"NumberZero", R"("number": 12)", R"("number": 0)", "lines[0].number: 0 is out of range 1 to 2147483647"},

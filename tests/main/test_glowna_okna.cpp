@@ -46,11 +46,11 @@ constexpr SchematKolorow kCustom{0x111111, 0x222222, 0x333333, 0x444444, 0x55555
 
 }  // namespace
 
-TEST_F(OknaTest, StartsWithTheStandardSchemeOnAnEmptyStore)
+TEST_F(OknaTest, StartsWithTheStandardSchemeOnAnEmptyStoreAndWritesNothing)
 {
     EXPECT_EQ(W().ColourScheme(), kStandardScheme);
-    EXPECT_TRUE(W().Store().KeyExists(u"Kolory"_s));
-    EXPECT_TRUE(W().Store().ValueNames(u"Kolory"_s).isEmpty());
+    EXPECT_FALSE(W().Store().KeyExists(u"Kolory"_s));
+    EXPECT_FALSE(W().Store().KeyExists(u"Ulubione"_s));
     EXPECT_TRUE(Favourites().isEmpty());
 }
 

@@ -686,7 +686,8 @@ TEST_F(DrukTest, APageThatCannotBePrintedIsReported)
         modal->close();
     });
     Click(Child<QToolButton>(&window, u"sbDrukuj"_s));
-    EXPECT_EQ(reported, u"Nie udało się wydrukować rozkładu jazdy."_s);
+    EXPECT_EQ(reported, u"Nie udało się wydrukować rozkładu jazdy.\nNie można utworzyć folderu „%1”."_s.arg(
+                            QString::fromStdString(blocker + "/wydruki")));
     EXPECT_EQ(window.findChild<QMessageBox*>(u"PdfNotice"_s), nullptr);
     EXPECT_TRUE(window.isVisible());
 }

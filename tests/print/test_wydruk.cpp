@@ -1,6 +1,8 @@
 // Printing the sheet: one job of one page to a real PDF file, read back with
 // poppler's pdftotext and pdfinfo.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,7 +11,10 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <optional>
+#include <set>
 
 #include "platform/printer.h"
 #include "print/arkusz.h"
@@ -163,3 +168,83 @@ TEST(Printer, WithoutAnyPrinterThePagesGoToTheDocumentsFolder)
     else
         unsetenv("HOME");
 }
+
+// A folder where the PDF file cannot be written whole: the job fails with the
+// reason and the folder's name, and no part of a file stays there.
+struct PdfFault {
+    const char* name;
+    // Spoils the folder; the reason to skip when this system cannot.
+    std::function<std::string(const std::filesystem::path& folder)> make;
+    QString reason;
+};
+
+void PrintTo(const PdfFault& f, std::ostream* out)
+{
+    *out << f.name;
+}
+
+class PdfFaultTest : public Printing, public ::testing::WithParamInterface<PdfFault> {
+protected:
+    ~PdfFaultTest() override
+    {
+        ::umount(folder.c_str());
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    }
+
+    std::filesystem::path folder = output.Path() / "wydruki";
+};
+
+TEST_P(PdfFaultTest, FailsWithTheReasonAndLeavesNoFile)
+{
+    std::filesystem::create_directory(folder);
+    const std::string skip = GetParam().make(folder);
+    if (!skip.empty())
+        GTEST_SKIP() << skip;
+    std::set<std::string> before;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        before.insert(entry.path().filename().string());
+
+    Printer inFolder(Printer::Destination::PdfFile, QString::fromStdString(folder.string()));
+    const PrintResult result = PrintSheet(inFolder, sheet, options);
+    EXPECT_FALSE(result.printed);
+    EXPECT_EQ(result.pdfFile, QString());
+    EXPECT_EQ(result.failure, u"Nie udało się zapisać pliku PDF w folderze „%1”: %2."_s.arg(
+                                  QString::fromStdString(folder.string()), GetParam().reason));
+    std::set<std::string> after;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        after.insert(entry.path().filename().string());
+    EXPECT_EQ(after, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Printing, PdfFaultTest,
+    ::testing::Values(PdfFault{"FullDisk",
+                               [](const std::filesystem::path& folder) -> std::string {
+                                   if (::geteuid() != 0)
+                                       return "only the superuser can mount a small file system";
+                                   if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0)
+                                       return "no tmpfs here";
+                                   // All but a few kilobytes taken: the page's file starts, and is cut.
+                                   WriteBytes(folder / "inne", std::vector<std::uint8_t>(56 * 1024, 1));
+                                   return {};
+                               },
+                               u"brak miejsca na dysku"_s},
+                      PdfFault{"ReadOnlyDisk",
+                               [](const std::filesystem::path& folder) -> std::string {
+                                   if (::geteuid() != 0)
+                                       return "only the superuser can mount a file system";
+                                   return ::mount("tmpfs", folder.c_str(), "tmpfs", MS_RDONLY, "size=64k") == 0
+                                              ? ""
+                                              : "no tmpfs here";
+                               },
+                               u"dysk jest tylko do odczytu"_s},
+                      PdfFault{"NoWritePermission",
+                               [](const std::filesystem::path& folder) -> std::string {
+                                   if (::geteuid() == 0)
+                                       return "the superuser writes in any folder";
+                                   std::filesystem::permissions(folder, std::filesystem::perms::owner_read |
+                                                                            std::filesystem::perms::owner_exec);
+                                   return {};
+                               },
+                               u"brak prawa zapisu"_s}),
+    [](const ::testing::TestParamInfo<PdfFault>& p) { return std::string(p.param.name); });

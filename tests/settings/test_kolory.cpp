@@ -2,6 +2,7 @@
 // scheme, storing, and the groups of the colour window's preview.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "platform/registry.h"
@@ -41,11 +42,11 @@ protected:
 
 }  // namespace
 
-TEST_F(SchemeTest, FirstRunCreatesTheKeyWritesNothingAndUsesTheStandardScheme)
+TEST_F(SchemeTest, FirstRunWritesNothingAndUsesTheStandardScheme)
 {
     EXPECT_EQ(ReadScheme(*registry), kStandardScheme);
-    EXPECT_TRUE(registry->KeyExists(u"Kolory"_s));
-    EXPECT_TRUE(registry->ValueNames(u"Kolory"_s).isEmpty());
+    EXPECT_FALSE(registry->KeyExists(u"Kolory"_s));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("tramrok.ini")));
 }
 
 TEST(StandardScheme, IsBlackYellowYellowGreenBlueWhiteRed)

@@ -5,9 +5,11 @@
 
 #include <QColorDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <filesystem>
 
 #include "platform/colors.h"
 #include "platform/listbox.h"
@@ -437,4 +439,24 @@ TEST_F(ColourButtonTest, StandardColoursAfterACustomChoiceWriteOnlyStandardowe)
     ExpectStoredSeven(kCustom);
     // The next run uses the standard scheme too.
     EXPECT_EQ(ReadScheme(*Registry::InFile(QString::fromStdString(dir.File("tramrok.ini")))), kStandardScheme);
+}
+
+TEST_F(ColourButtonTest, ColoursThatCannotBeStoredAreReportedOnceAndStayInUse)
+{
+    // A directory where the settings file should be.
+    std::filesystem::create_directory(dir.File("tramrok.ini"));
+    QStringList reports;
+    EXPECT_TRUE(Round([&reports](QWidget* modal) {
+        ChangeColour(modal);
+        WhenModal([&reports](QWidget* box) {
+            reports.append(qobject_cast<QMessageBox*>(box)->text());
+            qobject_cast<QMessageBox*>(box)->accept();
+        });
+        ClickButton(modal, u"OK"_s);
+    }));
+    EXPECT_EQ(reports, QStringList{u"Nie można zapisać ustawień w pliku „%1”."_s.arg(
+                           QString::fromStdString(dir.File("tramrok.ini")))});
+    SchematKolorow expected = kStandardScheme;
+    expected.TekstPrzed = 0x0000FF;
+    EXPECT_EQ(scheme, expected);
 }

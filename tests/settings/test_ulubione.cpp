@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMainWindow>
@@ -135,10 +136,11 @@ QStringList Items(const ListBox* list)
 
 }  // namespace
 
-TEST_F(FavouritesTest, FirstRunCreatesTheKeyAndShowsOnlyTheFixedItems)
+TEST_F(FavouritesTest, FirstRunWritesNothingAndShowsOnlyTheFixedItems)
 {
     Favourites f(*registry, {u"Rynek"_s});
-    EXPECT_TRUE(registry->KeyExists(u"Ulubione"_s));
+    EXPECT_FALSE(registry->KeyExists(u"Ulubione"_s));
+    EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(Stored().isEmpty());
     QStringList items;
     for (const QAction* item : f.miUlubione->actions())

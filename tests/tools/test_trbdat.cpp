@@ -1,11 +1,18 @@
-// trbdat as a user runs it: build, dump and their refusals, and the command line.
+// trbdat as a user runs it: build, dump and their refusals, what dump and
+// check refuse to read, and the command line.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <QString>
 #include <QStringList>
+#include <filesystem>
+#include <functional>
 
 #include "description/network_json.h"
 #include "tests/support/fixture.h"
+#include "tests/support/hostile_files.h"
 #include "tests/support/sample_network.h"
 #include "tests/support/tool_run.h"
 
@@ -71,4 +78,58 @@ TEST(TrbdatTool, CommandLine)
         EXPECT_EQ(run.exitCode, 2) << wrong.join(u' ').toStdString();
         EXPECT_NE(run.err.find("Usage:"), std::string::npos);
     }
+}
+
+TEST(TrbdatTool, DumpAndCheckReadOnlyRegularFilesThatTheProgramOpens)
+{
+    TempDir dir;
+    WriteText(dir.File("good.json"), kSmallDescription);
+    ASSERT_EQ(Trbdat({u"build"_s, Q(dir.File("good.json")), u"-o"_s, Q(dir.File("out"))}).exitCode, 0);
+    const std::string stops = dir.File("out/p.dat");
+
+    struct Case {
+        const char* name;
+        std::function<bool(const std::filesystem::path&)> make;  // false when this system cannot
+        std::string dumpSays;                                    // what dump's error says of it
+        std::string checkSays;                                   // what check says of it
+    };
+    const std::string notRegular = ": cannot be read: it is not a regular file";
+    const std::vector<Case> cases{
+        // No writer: an open for reading would wait for ever.
+        {"NamedPipe", [](const std::filesystem::path& p) { return ::mkfifo(p.c_str(), 0644) == 0; }, notRegular,
+         notRegular},
+        {"Directory", [](const std::filesystem::path& p) { return std::filesystem::create_directory(p); }, notRegular,
+         notRegular},
+        // A device of the test's own, with the numbers of /dev/zero.
+        {"Device",
+         [](const std::filesystem::path& p) {
+             return ::geteuid() == 0 && ::mknod(p.c_str(), S_IFCHR | 0644, makedev(1, 5)) == 0;
+         },
+         notRegular, notRegular},
+        // 10 GB that take no disk space: the program refuses it unread.
+        {"SparseTenGigabytes",
+         [](const std::filesystem::path& p) {
+             WriteSparse(p, std::uintmax_t{10} << 30, true);
+             return true;
+         },
+         ": cannot be read: it holds 10737418240 bytes, more than the 128 MiB read at most",
+         ": 10737418240 bytes, more than the 128 MiB of a data file that the program opens; it refuses the file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string lines = dir.File(std::string("l-") + c.name + ".dat");
+        if (!c.make(lines))
+            continue;
+        const ToolRun dump = Trbdat({u"dump"_s, Q(lines), Q(stops)});
+        EXPECT_EQ(dump.exitCode, 1);
+        EXPECT_EQ(dump.err, "trbdat: " + lines + c.dumpSays + "\n");
+        const ToolRun check = Trbdat({u"check"_s, Q(lines), Q(stops)});
+        EXPECT_EQ(check.exitCode, 1);
+        EXPECT_NE((check.out + check.err).find(lines + c.checkSays), std::string::npos) << check.out << check.err;
+    }
+    // The description that build reads, too.
+    ASSERT_EQ(::mkfifo(dir.File("opis.json").c_str(), 0644), 0);
+    const ToolRun build = Trbdat({u"build"_s, Q(dir.File("opis.json")), u"-o"_s, Q(dir.File("nowe"))});
+    EXPECT_EQ(build.exitCode, 1);
+    EXPECT_EQ(build.err, "trbdat: " + dir.File("opis.json") + notRegular + "\n");
 }

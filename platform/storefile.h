@@ -1,0 +1,53 @@
+#pragma once
+// The file operations of the settings file, made so that nothing but the
+// store's own file ever changes and nothing blocks:
+// - only a regular file is read (a link is followed to one), never a FIFO,
+//   a device, a directory or a socket, and never more than a settings file
+//   can hold;
+// - a write replaces the path itself by renaming a whole new file over it:
+//   a link there is replaced, its target is never written; a path that is
+//   not a regular file or a link to one, or that cannot be read, is refused;
+// - every change runs under one lock of the store's directory, so that two
+//   copies of the program read and write one after the other.
+//
+// Failures to write throw std::runtime_error with the store's Polish text.
+
+#include <QByteArray>
+#include <QString>
+
+struct StoreFile {
+    enum class State {
+        Missing,   // nothing there yet: the store is empty
+        Regular,   // read whole: bytes hold the file
+        Unusable,  // not a regular file, unreadable or too large: read as empty, never written over
+    };
+    State state = State::Missing;
+    QByteArray bytes;
+};
+
+// Reads the settings file without ever blocking.
+StoreFile ReadStoreFile(const QString& path);
+
+// Replaces the settings file with the bytes, atomically; the directory is made
+// when it does not exist.
+void ReplaceStoreFile(const QString& path, const QByteArray& bytes);
+
+// Keeps the bytes in a new file beside the settings file, never over another
+// one: "<file>.bak", else "<file>.bak.2", "<file>.bak.3", …; gives its path.
+QString KeepStoreBackup(const QString& path, const QByteArray& bytes);
+
+// The text of the failure to write the store at the path.
+QString StoreWriteError(const QString& path);
+
+// Holds the store's lock for its lifetime; waits a few seconds for another
+// copy of the program to finish, then throws.
+class StoreLock {
+public:
+    explicit StoreLock(const QString& path);
+    ~StoreLock();
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+
+private:
+    int m_descriptor = -1;  // the store's directory, locked
+};
