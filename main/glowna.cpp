@@ -19,6 +19,7 @@
 #include "platform/listbox.h"
 #include "platform/menutext.h"
 #include "platform/messagebox.h"
+#include "platform/placement.h"
 #include "platform/registry.h"
 #include "platform/tabcontrol.h"
 #include "print/druk.h"
@@ -393,7 +394,13 @@ void TfrmGlowna::sbSzukajClick()
     m_searchWindowOpen = true;
     ConnectGuarded(window, &TfrmSzukaj::ConnectionChosen, this, &TfrmGlowna::ShowConnection);
     ConnectGuarded(window, &TfrmSzukaj::Closed, this, [this] { m_searchWindowOpen = false; });
+    // The new window is where the user works next: beside this one, active,
+    // and typing goes to its start stop list.
+    Placement::PlaceBeside(window, this);
     window->show();
+    window->raise();
+    window->activateWindow();
+    window->lbPrzystankiOd->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TfrmGlowna::sbDrukClick()
