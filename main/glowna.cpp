@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QShortcut>
+#include <QTabBar>
 #include <QToolButton>
 
 #include "about/wineta.h"
@@ -172,6 +174,15 @@ void TfrmGlowna::ConnectHandlers()
     ConnectGuarded(miDodaj, &QAction::triggered, this, [this] { m_favourites->AddSelectedStop(); });
     ConnectGuarded(miUsun, &QAction::triggered, this, [this] { m_favourites->RemoveChosen(); });
 
+    // Ctrl+Tab and Ctrl+Shift+Tab turn the day tabs from anywhere in the window.
+    for (const auto& [keys, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                     std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+                                     std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1}}) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        ConnectGuarded(shortcut, &QShortcut::activated, this, [this, step] { StepDayTab(step); });
+    }
+
     lbTrasa->SetOwnerDraw([this](QPainter& canvas, int index, const QRect& rect, bool selected) {
         lbTrasaDrawItem(canvas, index, rect, selected);
     });
@@ -328,6 +339,15 @@ void TfrmGlowna::tcTrasaChange()
 void TfrmGlowna::tcGodzinyChange()
 {
     Guarded([this] { ShowDepartures(tcGodziny->CurrentIndex()); });
+}
+
+void TfrmGlowna::StepDayTab(int step)
+{
+    // As a click on the next tab: only while the tabs take clicks, and through the change handler.
+    if (!tcGodziny->isEnabled() || tcGodziny->Count() == 0)
+        return;
+    const int count = tcGodziny->Count();
+    tcGodziny->TabBar()->setCurrentIndex((tcGodziny->CurrentIndex() + step + count) % count);
 }
 
 void TfrmGlowna::lbGodzinyClick()

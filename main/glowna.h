@@ -141,6 +141,8 @@ public:
     void lbTrasaClick();
     void tcTrasaChange();
     void tcGodzinyChange();
+    // Ctrl+Tab (1) and Ctrl+Shift+Tab (-1): the next or previous day tab, as a click on it.
+    void StepDayTab(int step);
     void lbGodzinyClick();
     void sbSpowrotemClick();
     void sbGodzinaClick();

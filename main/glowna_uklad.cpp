@@ -207,6 +207,8 @@ void TfrmGlowna::CreateMiddlePanel(QWidget* client)
     Memo = new QPlainTextEdit(panSrodkowy);
     Memo->setObjectName(u"Memo"_s);
     Memo->setReadOnly(true);
+    // Read-only, it would hide its caret: with the focus the caret shows where the keys act.
+    Memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Memo->setGeometry(8, 384, 281, 65);
 }
 

@@ -7,6 +7,7 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
+#include "platform/focusframe.h"
 #include "platform/sorting.h"
 #include "text/cp1250.h"
 
@@ -33,6 +34,9 @@ public:
         painter->setBrush(selected ? palette.color(QPalette::Highlight) : palette.color(QPalette::Base));
         m_list->m_draw(*painter, index.row(), option.rect, selected);
         painter->restore();
+        // The focus shows on the current entry, as the platform's own lists show it.
+        if (option.state.testFlag(QStyle::State_HasFocus) && m_list->hasFocus())
+            DrawFocusFrame(*painter, option.rect);
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override

@@ -70,7 +70,8 @@ std::vector<DrawnItem> DrawnPreview(QWidget* window)
     std::vector<DrawnItem> items;
     for (int row = 0; row < lb->count(); ++row) {
         const QRect rect = lb->visualItemRect(lb->item(row));
-        DrawnItem item{image.pixelColor(rect.right() - 1, rect.center().y()), {}};
+        // The background is read inside the focus frame that the current entry may carry.
+        DrawnItem item{image.pixelColor(rect.right() - 4, rect.center().y()), {}};
         for (int y = rect.top(); y <= rect.bottom(); ++y)
             for (int x = rect.left(); x < rect.left() + 40; ++x)
                 item.textPixels.append(image.pixel(x, y));
