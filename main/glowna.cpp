@@ -44,6 +44,14 @@ void StartupHelp(int helpContext)
                                                : u"tramrok.chm::/html/blendy.htm"_s);
 }
 
+// True when the file holds at least one whole record after its header: a
+// file with less than that has no timetable in it, whatever its header says.
+// A file cut in a later record keeps the records before the cut.
+bool HoldsAWholeRecord(const QString& fileName, int recordSize)
+{
+    return QFileInfo(fileName).size() >= static_cast<qint64>(kHeaderSize) + recordSize;
+}
+
 constexpr int kMemoLimit = 500;         // characters of the line notes that the memo holds
 constexpr int kHintHidePause = 500000;  // a hint stays up while the mouse rests
 
@@ -103,14 +111,15 @@ bool TfrmGlowna::OpenDataFiles()
     bool failed = false;
     m_header = FileHeader{};
     m_plik->ReadStopHeader(m_header);
-    if (!StopHeaderAccepted(m_header) &&
+    // A file without a whole record is reported as a file whose header is wrong.
+    if (!(StopHeaderAccepted(m_header) && HoldsAWholeRecord(u"p.dat"_s, kStopRecordSize)) &&
         show(u"Plik z danymi przystanków (p.dat) jest nieprawidłowy lub pochodzi z innej wersji programu. "
              u"\nUruchomić program ?"_s,
              u"Błąd !!!"_s, Buttons::YesNo, 2) == MessageBoxHelp::Answer::No)
         failed = true;
     m_header = FileHeader{};
     m_plik->ReadLineHeader(m_header);
-    if (!LineHeaderAccepted(m_header) &&
+    if (!(LineHeaderAccepted(m_header) && HoldsAWholeRecord(u"l.dat"_s, kLineRecordSize)) &&
         show(u"Plik z danymi linii (l.dat) jest nieprawidłowy lub pochodzi z innej wersji programu. "
              u"\nUruchomić program ?"_s,
              u"Błąd !!!"_s, Buttons::YesNo, 1) == MessageBoxHelp::Answer::No)

@@ -13,8 +13,9 @@
 // refills the lists it affects. The owner-drawn lists draw their entries from
 // the line timetable's last route listing and departure list.
 //
-// Its construction checks the two data files (their existence and their
-// headers, each failure in a message box with a Help button), opens them
+// Its construction checks the two data files (their existence, their headers
+// and that each holds a whole record; each failure in a message box with a
+// Help button), opens them
 // through the one file accessor and fills the stop list. When a check fails
 // the window is left unfinished and StartupFailed() tells the entry point to
 // end the program.
