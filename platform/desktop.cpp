@@ -9,17 +9,15 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-std::function<void(const QUrl&)> g_urlHandler;
+std::function<bool(const QUrl&)> g_urlHandler;
 std::function<void(const QString&)> g_helpHandler;
 }  // namespace
 
-void Desktop::OpenUrl(const QUrl& url)
+bool Desktop::OpenUrl(const QUrl& url)
 {
-    if (g_urlHandler) {
-        g_urlHandler(url);
-        return;
-    }
-    QDesktopServices::openUrl(url);
+    if (g_urlHandler)
+        return g_urlHandler(url);
+    return QDesktopServices::openUrl(url);
 }
 
 void Desktop::DisplayHelpTopic(const QString& topic)
@@ -43,7 +41,7 @@ void Desktop::DisplayHelpTopic(const QString& topic)
     OpenUrl(QUrl::fromLocalFile(path));
 }
 
-void Desktop::SetUrlHandler(std::function<void(const QUrl&)> handler)
+void Desktop::SetUrlHandler(std::function<bool(const QUrl&)> handler)
 {
     g_urlHandler = std::move(handler);
 }
