@@ -214,14 +214,13 @@ void TfrmGlowna::ShowLine(std::int32_t line)
     const LineRecord& record = m_linia->LineRecordData();
     labLinia->setText(FromCp1250(record.Name()));
     labLinia->adjustSize();
-    labOpis->setText(FromCp1250(record.RouteDescription()));
-    labOpis->adjustSize();
-    labKierunek->setText(FromCp1250(record.EndStops()));
-    labKierunek->adjustSize();
+    m_routeDescription = FromCp1250(record.RouteDescription());
+    m_endStops = FromCp1250(record.EndStops());
     // The end stops and the route description follow the line's name.
     const int left = labLinia->x() + labLinia->width() + 10;
     labKierunek->move(left, labKierunek->y());
     labOpis->move(left, labOpis->y());
+    FitTopBarTexts();
 
     Memo->setPlainText(FromCp1250(record.Notes()).left(kMemoLimit));
 

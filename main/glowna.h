@@ -225,11 +225,17 @@ private:
     void FinishCreation();
     // Shows "Straszny błąd nr …" once the paint that found the fault is over.
     void ReportDrawingFault(const QString& text);
+    // Fits the end stops and the route description into the top bar between
+    // their place and the right-hand buttons: a text that does not fit ends
+    // in "…", and its hint then shows it whole.
+    void FitTopBarTexts();
 
     std::unique_ptr<TPlik> m_plik;                 // reads both data files for the whole run
     std::unique_ptr<TLinia> m_linia;               // the shown line at the current stop
     FileHeader m_header;                           // the line file's header after start-up
     std::vector<ElementListyLinii> m_linesAtStop;  // entry i of lbLinie -> element i
+    QString m_endStops;                            // the whole text of labKierunek
+    QString m_routeDescription;                    // the whole text of labOpis
     std::span<ListaPrzys> m_routeEntries;          // the line timetable's last route listing; entry i of lbTrasa
     std::span<const HourEntry> m_departures;       // the line timetable's last departures; entry i of lbGodziny
     SchematKolorow m_scheme = kStandardScheme;

@@ -1,6 +1,7 @@
 // What the main window shows of its lists as they are rebuilt: each rebuilt
 // list starts at its top or at the entry the window chooses, and the nearest
 // departure is scrolled into view.
+#include <QFrame>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -16,6 +17,9 @@ namespace {
 //   line 1 route 1 2 … 24 23 … 1 (each stop but 24 passed twice)   A and B: 0 1 … 46
 //   line 1 departures: working days and Saturdays every 15 minutes from 5:00 (70 runs), variant A
 //   lines 2..24 route 1 2, A: 0 2
+const char* const kLongDescription =
+    "Kolejowa, Plac Wolnosci, Rynek Glowny, Rynek, Rynkowa, Mickiewicza, Slowackiego, Szkolna, Sloneczna";
+
 Network LongNetwork()
 {
     Network network;
@@ -34,6 +38,7 @@ Network LongNetwork()
         minutes.push_back(i);
     }
     LineData first = MakeLine(1, route, {minutes, minutes});
+    first.routeDescription = kLongDescription;
     for (int i = 0; i < 70; ++i) {
         first.departures[0].push_back(At(5 + i / 4, (i % 4) * 15, 0));
         first.departures[1].push_back(At(5 + i / 4, (i % 4) * 15 + 5, 0));
@@ -124,4 +129,43 @@ TEST_F(WidokTest, TheNearestDepartureIsScrolledIntoView)
     W().lbGodziny->horizontalScrollBar()->setValue(0);
     ClickTab(W().tcGodziny, 1);
     EXPECT_TRUE(InView(W().lbGodziny, W().NearestDepartureIndex()));
+}
+
+TEST_F(WidokTest, ARouteDescriptionTooLongForTheBarEndsInAnEllipsisAndShowsWholeInItsHint)
+{
+    const QString whole = QString::fromLatin1(kLongDescription);
+    for (const int width : {800, 1400}) {
+        window->resize(width, 560);
+        QApplication::processEvents();
+        FirstStopLine1();
+        QLabel* labOpis = W().labOpis;
+        const int buttonsLeft = W().Panel2->mapTo(W().panGorny, QPoint(0, 0)).x();
+        const QFontMetrics metrics(labOpis->font());
+        const bool fits = labOpis->x() + metrics.horizontalAdvance(whole) < buttonsLeft - 4;
+        EXPECT_EQ(labOpis->text() == whole, fits) << width;
+        // Its place stays; its right edge keeps clear of the buttons.
+        EXPECT_EQ(labOpis->pos(), QPoint(W().labKierunek->x(), 24));
+        EXPECT_LE(labOpis->x() + labOpis->width(), buttonsLeft) << width;
+        if (fits) {
+            EXPECT_EQ(labOpis->toolTip(), u"Trasa przejazdu"_s);
+        } else {
+            EXPECT_TRUE(labOpis->text().endsWith(u'…')) << labOpis->text().toStdString();
+            EXPECT_TRUE(whole.startsWith(labOpis->text().chopped(1)));
+            EXPECT_EQ(labOpis->toolTip(), u"Trasa przejazdu:\n"_s + whole);
+        }
+    }
+}
+
+TEST_F(WidokTest, ResizingTheWindowFitsTheRouteDescriptionAgain)
+{
+    window->resize(1400, 560);
+    QApplication::processEvents();
+    FirstStopLine1();
+    ASSERT_EQ(W().labOpis->text(), QString::fromLatin1(kLongDescription));
+    window->resize(800, 560);
+    QApplication::processEvents();
+    EXPECT_TRUE(W().labOpis->text().endsWith(u'…'));
+    window->resize(1400, 560);
+    QApplication::processEvents();
+    EXPECT_EQ(W().labOpis->text(), QString::fromLatin1(kLongDescription));
 }
