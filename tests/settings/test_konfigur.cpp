@@ -177,6 +177,18 @@ TEST_F(KonfigurTest, Form)
     EXPECT_FALSE(cd->testOption(QColorDialog::ShowAlphaChannel));
 }
 
+TEST_F(KonfigurTest, EveryCaptionLeavesAMarginInItsButton)
+{
+    // The form's own buttons, not those of the colour dialog it holds.
+    for (QPushButton* button : window->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+        // The style's margins fit beside the caption in the font in use.
+        EXPECT_LE(button->sizeHint().width(), button->width()) << button->objectName().toStdString();
+        const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 2 * margin, button->width())
+            << button->objectName().toStdString();
+    }
+}
+
 TEST_F(KonfigurTest, OpensOnTheChosenStopAndTheSampleHour)
 {
     EXPECT_EQ(Child<ListBox>(window.get(), u"lb"_s)->SelectedRow(), 2);
