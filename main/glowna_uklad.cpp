@@ -125,6 +125,8 @@ void TfrmGlowna::CreateMenu()
     miUsun->setObjectName(u"miUsun"_s);
     N1 = miUlubione->addSeparator();
     N1->setObjectName(u"N1"_s);
+    // The separator shows also while no favourite follows it, as the menu was made.
+    miUlubione->setSeparatorsCollapsible(false);
 }
 
 void TfrmGlowna::CreateTopBar(QWidget* client)

@@ -93,6 +93,22 @@ TEST_F(OknaTest, ColourWindowStoresWhatItGivesBack)
     EXPECT_EQ(W().Store().ReadInteger(u"Kolory"_s, u"Standardowe"_s), 0u);
 }
 
+TEST_F(OknaTest, TheSeparatorShowsWithAndWithoutFavourites)
+{
+    for (const bool withFavourite : {false, true}) {
+        if (withFavourite) {
+            ClickStop(u"Gamma"_s);
+            W().miDodaj->trigger();
+        }
+        W().miUlubione->popup(W().mapToGlobal(QPoint(10, 10)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(W().miUlubione));
+        const QRect separator = W().miUlubione->actionGeometry(W().N1);
+        EXPECT_GT(separator.height(), 0) << withFavourite;
+        EXPECT_GT(separator.top(), W().miUlubione->actionGeometry(W().miUsun).top()) << withFavourite;
+        W().miUlubione->hide();
+    }
+}
+
 TEST_F(OknaTest, FavouriteIsAddedAndActsAsAClickOnItsStop)
 {
     // Nothing selected: nothing to add.
