@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QTabBar>
@@ -191,6 +192,23 @@ void TfrmGlowna::ConnectHandlers()
         shortcut->setContext(Qt::WindowShortcut);
         ConnectGuarded(shortcut, &QShortcut::activated, this, [this, step] { StepDayTab(step); });
     }
+    // The top bar's buttons take no focus; each has a key that presses it, so
+    // that every action of the window has a way without the mouse. A disabled
+    // button ignores its key as it ignores a click.
+    const std::pair<QKeySequence, QToolButton*> buttonKeys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_F), sbSzukaj},  {QKeySequence(Qt::CTRL | Qt::Key_R), sbSpowrotem},
+        {QKeySequence(Qt::CTRL | Qt::Key_G), sbGodzina}, {QKeySequence(Qt::CTRL | Qt::Key_P), sbDruk},
+        {QKeySequence(Qt::CTRL | Qt::Key_K), sbKolory},  {QKeySequence(Qt::Key_F1), sbPomoc},
+        {QKeySequence(Qt::CTRL | Qt::Key_I), sbInfo},    {QKeySequence(Qt::CTRL | Qt::Key_Q), sbWyjscie}};
+    for (const auto& [keys, button] : buttonKeys) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, button, &QToolButton::click);
+    }
+    // F10 opens the menu bar at its first menu, as the desktop's windows do.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    menuKey->setContext(Qt::WindowShortcut);
+    connect(menuKey, &QShortcut::activated, this, [this] { MainMenu1->setActiveAction(miLinie->menuAction()); });
 
     lbTrasa->SetOwnerDraw([this](QPainter& canvas, int index, const QRect& rect, bool selected) {
         lbTrasaDrawItem(canvas, index, rect, selected);

@@ -1,8 +1,11 @@
 // The main window without a mouse: the Tab stops in their order, the focus
 // shown on each of them, and the day tabs turned from anywhere with Ctrl+Tab.
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabBar>
+#include <QToolButton>
 
+#include "platform/clock.h"
 #include "tests/support/glowna_fixture.h"
 
 using namespace Qt::StringLiterals;
@@ -87,4 +90,94 @@ TEST_F(KlawiaturaTest, CtrlTabDoesNothingWhileNoLineIsShown)
     QTest::keyClick(W().lbPrzystanki, Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(W().DayTab(), 0);
     EXPECT_EQ(W().lbGodziny->count(), 0);
+}
+
+namespace {
+
+struct WindowKeyCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* opens;  // the class of the modal window the key opens
+};
+
+class WindowKeyTest : public KlawiaturaTest, public ::testing::WithParamInterface<WindowKeyCase> {};
+
+std::ostream& operator<<(std::ostream& out, const WindowKeyCase& c)
+{
+    return out << c.name;
+}
+
+}  // namespace
+
+// The top bar's buttons take no focus: each has its key, from anywhere in the window.
+TEST_P(WindowKeyTest, ABarButtonsKeyOpensItsWindowFromEveryStop)
+{
+    const WindowKeyCase& c = GetParam();
+    for (QWidget* stop : TabStops()) {
+        // The window is active again once the last one has closed.
+        W().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        stop->setFocus(Qt::TabFocusReason);
+        QString opened;
+        WhenModal([&opened](QWidget* modal) {
+            opened = QString::fromLatin1(modal->metaObject()->className());
+            modal->close();
+        });
+        QTest::keyClick(stop, c.key, c.modifiers);
+        EXPECT_EQ(opened, QString::fromLatin1(c.opens)) << stop->objectName().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, WindowKeyTest,
+                         ::testing::Values(WindowKeyCase{"Print", Qt::Key_P, Qt::ControlModifier, "TfrmDruk"},
+                                           WindowKeyCase{"Colours", Qt::Key_K, Qt::ControlModifier, "TfrmKonfig"},
+                                           WindowKeyCase{"About", Qt::Key_I, Qt::ControlModifier, "TfrmWineta"}),
+                         [](const ::testing::TestParamInfo<WindowKeyCase>& p) { return std::string(p.param.name); });
+
+TEST_F(KlawiaturaTest, TheOtherBarButtonsHaveTheirKeysToo)
+{
+    W().lbTrasa->setFocus();
+    // Help.
+    QTest::keyClick(W().lbTrasa, Qt::Key_F1);
+    EXPECT_EQ(desktop.topics, QStringList{u"tramrok.chm"_s});
+    // The hour button, down and up again.
+    Clock::SetFixed(QTime(6, 10));
+    QTest::keyClick(W().lbTrasa, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(W().sbGodzina->isChecked());
+    EXPECT_EQ(W().NearestDepartureIndex(), 1);
+    QTest::keyClick(W().lbTrasa, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_FALSE(W().sbGodzina->isChecked());
+    EXPECT_EQ(W().NearestDepartureIndex(), -1);
+    Clock::SetFixed(std::nullopt);
+    // The other passage: Epsilon is passed three times by line 20; Alfa once by line 10.
+    QTest::keyClick(W().lbTrasa, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(W().CurrentOccurrence(), 1);
+    ClickStop(u"Epsilon"_s);
+    ClickLine(20);
+    QTest::keyClick(W().lbPrzystanki, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(W().CurrentOccurrence(), 2);
+    // The search window.
+    QTest::keyClick(W().lbPrzystanki, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(W().SearchWindowOpen());
+    for (QWidget* search : QApplication::topLevelWidgets())
+        if (search->objectName() == u"frmSzukaj"_s)
+            search->close();
+    // The end of the program.
+    W().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(W().lbPrzystanki, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(W().isVisible());
+}
+
+TEST_F(KlawiaturaTest, F10OpensTheLinesMenuForTheArrowsAndEnter)
+{
+    ClickStop(u"Beta"_s);
+    QTest::keyClick(W().lbPrzystanki, Qt::Key_F10);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return W().miLinie->isVisible(); }));
+    // The first line of the menu is line 10, from its first stop.
+    QTest::keyClick(W().miLinie, Qt::Key_Down);
+    QTest::keyClick(W().miLinie, Qt::Key_Return);
+    EXPECT_EQ(W().labLinia->text(), u"10"_s);
+    EXPECT_EQ(W().labPrzystanek->text(), u"Alfa"_s);
 }
