@@ -1,12 +1,19 @@
 #include "about/memo.h"
 
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 
 #include "platform/application.h"
+#include "platform/placement.h"
 
 using namespace Qt::StringLiterals;
+
+namespace {
+// The notes window shown last, while it is open: the next one is cascaded from it.
+QPointer<TfrmMemo> g_lastShown;
+}  // namespace
 
 TfrmMemo::TfrmMemo(const QString& text, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -46,6 +53,18 @@ void TfrmMemo::SetText(const QString& text)
     shown.replace(u"\r\n"_s, u"\n"_s);
     shown.replace(u'\r', u'\n');
     Memo->setPlainText(shown);
+}
+
+void TfrmMemo::setVisible(bool visible)
+{
+    // Placed before the first show, so that the dialog's own placement (centred) does not apply.
+    if (visible && !m_placed) {
+        m_placed = true;
+        if (g_lastShown && g_lastShown != this && g_lastShown->isVisible())
+            Placement::Cascade(this, g_lastShown);
+        g_lastShown = this;
+    }
+    QDialog::setVisible(visible);
 }
 
 void TfrmMemo::BitBtn1Click()

@@ -4,7 +4,9 @@
 //
 // A small read-only text window that stays on top without blocking any other
 // window. Each request makes a new, independent window; it lives until the
-// user closes it, whoever asked for it, and is destroyed when it closes.
+// user closes it, whoever asked for it, and is destroyed when it closes. A
+// new one comes up one title bar's height down and right from the last one
+// still open, so that it never hides exactly behind or over it.
 
 #include <QDialog>
 
@@ -26,9 +28,12 @@ public:
     // "\n" or lone "\r" shown as one line break.
     void SetText(const QString& text);
 
+    void setVisible(bool visible) override;
+
 private:
     void BitBtn1Click();
 
     QPlainTextEdit* Memo = nullptr;
     QPushButton* BitBtn1 = nullptr;
+    bool m_placed = false;  // the first show has placed the window
 };

@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QShortcut>
+#include <QTabBar>
 #include <QToolButton>
 
 #include "about/wineta.h"
@@ -19,6 +22,7 @@
 #include "platform/listbox.h"
 #include "platform/menutext.h"
 #include "platform/messagebox.h"
+#include "platform/placement.h"
 #include "platform/registry.h"
 #include "platform/tabcontrol.h"
 #include "print/druk.h"
@@ -39,6 +43,14 @@ void StartupHelp(int helpContext)
 {
     Desktop::DisplayHelpTopic(helpContext == 2 ? u"tramrok.chm::/html/blendy.htm#2"_s
                                                : u"tramrok.chm::/html/blendy.htm"_s);
+}
+
+// True when the file holds at least one whole record after its header: a
+// file with less than that has no timetable in it, whatever its header says.
+// A file cut in a later record keeps the records before the cut.
+bool HoldsAWholeRecord(const QString& fileName, int recordSize)
+{
+    return QFileInfo(fileName).size() >= static_cast<qint64>(kHeaderSize) + recordSize;
 }
 
 constexpr int kMemoLimit = 500;         // characters of the line notes that the memo holds
@@ -100,14 +112,15 @@ bool TfrmGlowna::OpenDataFiles()
     bool failed = false;
     m_header = FileHeader{};
     m_plik->ReadStopHeader(m_header);
-    if (!StopHeaderAccepted(m_header) &&
+    // A file without a whole record is reported as a file whose header is wrong.
+    if (!(StopHeaderAccepted(m_header) && HoldsAWholeRecord(u"p.dat"_s, kStopRecordSize)) &&
         show(u"Plik z danymi przystanków (p.dat) jest nieprawidłowy lub pochodzi z innej wersji programu. "
              u"\nUruchomić program ?"_s,
              u"Błąd !!!"_s, Buttons::YesNo, 2) == MessageBoxHelp::Answer::No)
         failed = true;
     m_header = FileHeader{};
     m_plik->ReadLineHeader(m_header);
-    if (!LineHeaderAccepted(m_header) &&
+    if (!(LineHeaderAccepted(m_header) && HoldsAWholeRecord(u"l.dat"_s, kLineRecordSize)) &&
         show(u"Plik z danymi linii (l.dat) jest nieprawidłowy lub pochodzi z innej wersji programu. "
              u"\nUruchomić program ?"_s,
              u"Błąd !!!"_s, Buttons::YesNo, 1) == MessageBoxHelp::Answer::No)
@@ -171,6 +184,32 @@ void TfrmGlowna::ConnectHandlers()
     ConnectGuarded(miDodaj, &QAction::triggered, this, [this] { m_favourites->AddSelectedStop(); });
     ConnectGuarded(miUsun, &QAction::triggered, this, [this] { m_favourites->RemoveChosen(); });
 
+    // Ctrl+Tab and Ctrl+Shift+Tab turn the day tabs from anywhere in the window.
+    for (const auto& [keys, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                     std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+                                     std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1}}) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        ConnectGuarded(shortcut, &QShortcut::activated, this, [this, step] { StepDayTab(step); });
+    }
+    // The top bar's buttons take no focus; each has a key that presses it, so
+    // that every action of the window has a way without the mouse. A disabled
+    // button ignores its key as it ignores a click.
+    const std::pair<QKeySequence, QToolButton*> buttonKeys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_F), sbSzukaj},  {QKeySequence(Qt::CTRL | Qt::Key_R), sbSpowrotem},
+        {QKeySequence(Qt::CTRL | Qt::Key_G), sbGodzina}, {QKeySequence(Qt::CTRL | Qt::Key_P), sbDruk},
+        {QKeySequence(Qt::CTRL | Qt::Key_K), sbKolory},  {QKeySequence(Qt::Key_F1), sbPomoc},
+        {QKeySequence(Qt::CTRL | Qt::Key_I), sbInfo},    {QKeySequence(Qt::CTRL | Qt::Key_Q), sbWyjscie}};
+    for (const auto& [keys, button] : buttonKeys) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, button, &QToolButton::click);
+    }
+    // F10 opens the menu bar at its first menu, as the desktop's windows do.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    menuKey->setContext(Qt::WindowShortcut);
+    connect(menuKey, &QShortcut::activated, this, [this] { MainMenu1->setActiveAction(miLinie->menuAction()); });
+
     lbTrasa->SetOwnerDraw([this](QPainter& canvas, int index, const QRect& rect, bool selected) {
         lbTrasaDrawItem(canvas, index, rect, selected);
     });
@@ -193,14 +232,13 @@ void TfrmGlowna::ShowLine(std::int32_t line)
     const LineRecord& record = m_linia->LineRecordData();
     labLinia->setText(FromCp1250(record.Name()));
     labLinia->adjustSize();
-    labOpis->setText(FromCp1250(record.RouteDescription()));
-    labOpis->adjustSize();
-    labKierunek->setText(FromCp1250(record.EndStops()));
-    labKierunek->adjustSize();
+    m_routeDescription = FromCp1250(record.RouteDescription());
+    m_endStops = FromCp1250(record.EndStops());
     // The end stops and the route description follow the line's name.
     const int left = labLinia->x() + labLinia->width() + 10;
     labKierunek->move(left, labKierunek->y());
     labOpis->move(left, labOpis->y());
+    FitTopBarTexts();
 
     Memo->setPlainText(FromCp1250(record.Notes()).left(kMemoLimit));
 
@@ -329,6 +367,15 @@ void TfrmGlowna::tcGodzinyChange()
     Guarded([this] { ShowDepartures(tcGodziny->CurrentIndex()); });
 }
 
+void TfrmGlowna::StepDayTab(int step)
+{
+    // As a click on the next tab: only while the tabs take clicks, and through the change handler.
+    if (!tcGodziny->isEnabled() || tcGodziny->Count() == 0)
+        return;
+    const int count = tcGodziny->Count();
+    tcGodziny->TabBar()->setCurrentIndex((tcGodziny->CurrentIndex() + step + count) % count);
+}
+
 void TfrmGlowna::lbGodzinyClick()
 {
     const int row = lbGodziny->SelectedRow();
@@ -393,7 +440,13 @@ void TfrmGlowna::sbSzukajClick()
     m_searchWindowOpen = true;
     ConnectGuarded(window, &TfrmSzukaj::ConnectionChosen, this, &TfrmGlowna::ShowConnection);
     ConnectGuarded(window, &TfrmSzukaj::Closed, this, [this] { m_searchWindowOpen = false; });
+    // The new window is where the user works next: beside this one, active,
+    // and typing goes to its start stop list.
+    Placement::PlaceBeside(window, this);
     window->show();
+    window->raise();
+    window->activateWindow();
+    window->lbPrzystankiOd->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TfrmGlowna::sbDrukClick()

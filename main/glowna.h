@@ -13,8 +13,9 @@
 // refills the lists it affects. The owner-drawn lists draw their entries from
 // the line timetable's last route listing and departure list.
 //
-// Its construction checks the two data files (their existence and their
-// headers, each failure in a message box with a Help button), opens them
+// Its construction checks the two data files (their existence, their headers
+// and that each holds a whole record; each failure in a message box with a
+// Help button), opens them
 // through the one file accessor and fills the stop list. When a check fails
 // the window is left unfinished and StartupFailed() tells the entry point to
 // end the program.
@@ -141,6 +142,8 @@ public:
     void lbTrasaClick();
     void tcTrasaChange();
     void tcGodzinyChange();
+    // Ctrl+Tab (1) and Ctrl+Shift+Tab (-1): the next or previous day tab, as a click on it.
+    void StepDayTab(int step);
     void lbGodzinyClick();
     void sbSpowrotemClick();
     void sbGodzinaClick();
@@ -222,11 +225,17 @@ private:
     void FinishCreation();
     // Shows "Straszny błąd nr …" once the paint that found the fault is over.
     void ReportDrawingFault(const QString& text);
+    // Fits the end stops and the route description into the top bar between
+    // their place and the right-hand buttons: a text that does not fit ends
+    // in "…", and its hint then shows it whole.
+    void FitTopBarTexts();
 
     std::unique_ptr<TPlik> m_plik;                 // reads both data files for the whole run
     std::unique_ptr<TLinia> m_linia;               // the shown line at the current stop
     FileHeader m_header;                           // the line file's header after start-up
     std::vector<ElementListyLinii> m_linesAtStop;  // entry i of lbLinie -> element i
+    QString m_endStops;                            // the whole text of labKierunek
+    QString m_routeDescription;                    // the whole text of labOpis
     std::span<ListaPrzys> m_routeEntries;          // the line timetable's last route listing; entry i of lbTrasa
     std::span<const HourEntry> m_departures;       // the line timetable's last departures; entry i of lbGodziny
     SchematKolorow m_scheme = kStandardScheme;

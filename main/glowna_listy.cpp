@@ -79,6 +79,9 @@ void TfrmGlowna::ShowDepartures(DayType day)
             lbGodzinyDrawItem(canvas, index, rect, selected);
         });
         lbGodziny->AddEmptyItems(static_cast<int>(m_departures.size()));
+        // The highlighted departure is the one the user looks for: it must not sit in a column scrolled off.
+        if (sbGodzina->isChecked())
+            lbGodziny->KeepInView(m_nearestDeparture);
     } else {
         lbGodziny->SetOwnerDraw(nullptr);
         lbGodziny->addItem(u"Nie kursuje !"_s);

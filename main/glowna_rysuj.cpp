@@ -41,6 +41,34 @@ struct Barwy {
     ColorRef background;
 };
 
+// Where the variant letter and the marks of a departure begin: at 33 and 45
+// pixels, or further right where the list's font is wider than the one those
+// places were made for, so that a gap stays after the widest time ("00:00")
+// and after the widest variant letter in bold.
+constexpr int kLetterPlace = 33;
+constexpr int kMarksPlace = 45;
+constexpr int kGap = 3;
+
+struct Places {
+    int letter = kLetterPlace;
+    int marks = kMarksPlace;
+};
+
+Places DeparturePlaces(const QFont& font)
+{
+    Places places;
+    const QFontMetrics normal(font);
+    QFont boldFont = font;
+    boldFont.setBold(true);
+    const QFontMetrics bold(boldFont);
+    int widestLetter = 0;
+    for (char letter = 'a'; letter <= 'j'; ++letter)
+        widestLetter = std::max(widestLetter, bold.horizontalAdvance(QChar::fromLatin1(letter)));
+    places.letter = std::max(kLetterPlace, 2 + normal.horizontalAdvance(u"00:00"_s) + kGap);
+    places.marks = std::max(places.letter + kMarksPlace - kLetterPlace, places.letter + widestLetter + kGap);
+    return places;
+}
+
 Barwy RouteColours(const SchematKolorow& scheme, std::uint8_t positionState, bool selected)
 {
     if (selected || positionState == kAtStop)
@@ -72,21 +100,24 @@ void TfrmGlowna::lbGodzinyDrawItem(QPainter& canvas, int index, const QRect& rec
 
     canvas.fillRect(rect, background);
     canvas.setPen(text);
+    const Places places = DeparturePlaces(canvas.font());
     TextOut(canvas, rect.left() + 2, rect.top() + 2,
             QString::fromStdString(TimeText(departure.hour, departure.minute)));
 
     canvas.setPen(VariantColor(departure.variant));
     SetFontStyle(canvas, true);
-    TextOut(canvas, rect.left() + 33, rect.top() + 2, QString::fromStdString(VariantLetter(departure.variant)));
+    TextOut(canvas, rect.left() + places.letter, rect.top() + 2,
+            QString::fromStdString(VariantLetter(departure.variant)));
 
     std::string marks;
     if (MarksText(departure.marks, marks)) {
         canvas.setPen(lbGodziny->palette().color(QPalette::Text));
         SetFontStyle(canvas, false);
         const QString shown = FromCp1250(marks);
-        TextOut(canvas, rect.left() + 45, rect.top() + 2, shown);
-        // The columns widen to the widest marks drawn since the list was rebuilt.
-        const int w = canvas.fontMetrics().horizontalAdvance(shown);
+        TextOut(canvas, rect.left() + places.marks, rect.top() + 2, shown);
+        // The columns widen to the widest marks drawn since the list was rebuilt
+        // (and by as much as the marks stand right of their place).
+        const int w = canvas.fontMetrics().horizontalAdvance(shown) + places.marks - kMarksPlace;
         if (m_columnBaseWidth < w + 30) {
             m_columnBaseWidth = w + 30;
             lbGodziny->SetColumns(DeparturesColumns(lbGodziny->width(), m_columnBaseWidth));

@@ -125,6 +125,8 @@ void TfrmGlowna::CreateMenu()
     miUsun->setObjectName(u"miUsun"_s);
     N1 = miUlubione->addSeparator();
     N1->setObjectName(u"N1"_s);
+    // The separator shows also while no favourite follows it, as the menu was made.
+    miUlubione->setSeparatorsCollapsible(false);
 }
 
 void TfrmGlowna::CreateTopBar(QWidget* client)
@@ -207,6 +209,8 @@ void TfrmGlowna::CreateMiddlePanel(QWidget* client)
     Memo = new QPlainTextEdit(panSrodkowy);
     Memo->setObjectName(u"Memo"_s);
     Memo->setReadOnly(true);
+    // Read-only, it would hide its caret: with the focus the caret shows where the keys act.
+    Memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Memo->setGeometry(8, 384, 281, 65);
 }
 
@@ -284,5 +288,26 @@ void TfrmGlowna::FormResize()
     Memo->setGeometry(Memo->x(), u.memoTop, u.middleWidth, u.memoHeight);
 
     lbGodziny->SetColumns(DeparturesColumns(lbGodziny->width(), m_columnBaseWidth));
+    FitTopBarTexts();
     setUpdatesEnabled(true);
+}
+
+void TfrmGlowna::FitTopBarTexts()
+{
+    struct Caption {
+        QLabel* label;
+        const QString& text;
+        QString hint;
+    };
+    for (const Caption& c : {Caption{labKierunek, m_endStops, u"Przystanek początkowy - końcowy"_s},
+                             Caption{labOpis, m_routeDescription, u"Trasa przejazdu"_s}}) {
+        // The room ends a few pixels before the right-hand buttons, so that no letter touches them.
+        // Panel2 stands at the right of the bar's bevel, wherever its layout has put it so far.
+        const int buttonsLeft = panGorny->contentsRect().right() + 1 - Panel2->width();
+        const int room = buttonsLeft - c.label->x() - 4;
+        const QString shown = c.label->fontMetrics().elidedText(c.text, Qt::ElideRight, std::max(room, 0));
+        c.label->setText(shown);
+        c.label->adjustSize();
+        c.label->setToolTip(shown == c.text ? c.hint : c.hint + u":\n"_s + c.text);
+    }
 }

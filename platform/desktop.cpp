@@ -9,18 +9,16 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-std::function<void(const QUrl&)> g_urlHandler;
+std::function<bool(const QUrl&)> g_urlHandler;
 std::function<void(const QString&)> g_helpHandler;
 std::function<void(const QString&)> g_helpViewer;
 }  // namespace
 
-void Desktop::OpenUrl(const QUrl& url)
+bool Desktop::OpenUrl(const QUrl& url)
 {
-    if (g_urlHandler) {
-        g_urlHandler(url);
-        return;
-    }
-    QDesktopServices::openUrl(url);
+    if (g_urlHandler)
+        return g_urlHandler(url);
+    return QDesktopServices::openUrl(url);
 }
 
 void Desktop::DisplayHelpTopic(const QString& topic)
@@ -48,7 +46,7 @@ void Desktop::DisplayHelpTopic(const QString& topic)
     OpenUrl(QUrl::fromLocalFile(path));
 }
 
-void Desktop::SetUrlHandler(std::function<void(const QUrl&)> handler)
+void Desktop::SetUrlHandler(std::function<bool(const QUrl&)> handler)
 {
     g_urlHandler = std::move(handler);
 }

@@ -12,8 +12,11 @@
 class QWidget;
 
 namespace Desktop {
-// Asks the desktop to open the address; the outcome is not examined.
-void OpenUrl(const QUrl& url);
+// Asks the desktop to open the address with the user's handler. False when
+// the desktop has no way to open it (no launcher, or none for that kind of
+// address), so that the caller can say so; true when the request was handed
+// over, which is as far as the desktop reports.
+bool OpenUrl(const QUrl& url);
 
 // Shows a topic of the help file ("tramrok.chm::/html/blendy.htm#2"); a
 // topic of the file alone ("tramrok.chm") is its default topic. The help
@@ -26,7 +29,8 @@ void DisplayHelpTopic(const QString& topic);
 // function removes it).
 void SetHelpViewer(std::function<void(const QString& topic)> viewer);
 
-// Test seams: while set, requests go to the handler instead of the desktop.
-void SetUrlHandler(std::function<void(const QUrl&)> handler);
+// Test seams: while set, requests go to the handler instead of the desktop;
+// the URL handler answers for the desktop whether it could open the address.
+void SetUrlHandler(std::function<bool(const QUrl&)> handler);
 void SetHelpHandler(std::function<void(const QString& topic)> handler);
 }  // namespace Desktop

@@ -74,6 +74,18 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& tex
     button->setObjectName(name);
     button->setAutoDefault(false);
     button->setGeometry(place);
+    // The form's size was made for a narrower font than the desktop may give: a
+    // caption that would fill its button edge to edge takes a smaller font, a
+    // pixel at a time, until the style's margins fit beside it.
+    QFont font = button->font();
+    const bool pixels = font.pixelSize() > 0;
+    for (int step = 0; step < 6 && button->sizeHint().width() > place.width(); ++step) {
+        if (pixels)
+            font.setPixelSize(font.pixelSize() - 1);
+        else
+            font.setPointSizeF(font.pointSizeF() - 0.75);
+        button->setFont(font);
+    }
     return button;
 }
 

@@ -3,9 +3,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
+#include "platform/focusframe.h"
 #include "platform/sorting.h"
 #include "text/cp1250.h"
 
@@ -32,6 +34,9 @@ public:
         painter->setBrush(selected ? palette.color(QPalette::Highlight) : palette.color(QPalette::Base));
         m_list->m_draw(*painter, index.row(), option.rect, selected);
         painter->restore();
+        // The focus shows on the current entry, as the platform's own lists show it.
+        if (option.state.testFlag(QStyle::State_HasFocus) && m_list->hasFocus())
+            DrawFocusFrame(*painter, option.rect);
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -80,12 +85,21 @@ ListBox::ListBox(QWidget* parent) : QListWidget(parent)
     connect(items, &QAbstractItemModel::dataChanged, this, &ListBox::DropPrefixIndex);
     connect(items, &QAbstractItemModel::layoutChanged, this, &ListBox::DropPrefixIndex);
     connect(items, &QAbstractItemModel::modelReset, this, &ListBox::DropPrefixIndex);
+    // A list that is cleared and filled again starts at its first entry, whichever way it was scrolled.
+    connect(items, &QAbstractItemModel::modelReset, this, [this] {
+        m_keptInView = -1;
+        horizontalScrollBar()->setValue(0);
+        verticalScrollBar()->setValue(0);
+    });
     setItemDelegate(new Delegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     setMouseTracking(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Only the user's own scrolling emits actionTriggered: it ends KeepInView.
+    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()})
+        connect(bar, &QScrollBar::actionTriggered, this, [this] { m_keptInView = -1; });
 }
 
 ListBox::~ListBox()
@@ -233,6 +247,20 @@ void ListBox::SelectRow(int row)
         scrollToItem(item(row));
     }
     viewport()->update();
+}
+
+void ListBox::KeepInView(int row)
+{
+    m_keptInView = row >= 0 && row < count() ? row : -1;
+    if (m_keptInView >= 0)
+        scrollToItem(item(m_keptInView));
+}
+
+void ListBox::updateGeometries()
+{
+    QListWidget::updateGeometries();
+    if (m_keptInView >= 0 && m_keptInView < count())
+        scrollToItem(item(m_keptInView));
 }
 
 int ListBox::RowAt(const QPoint& viewportPos) const

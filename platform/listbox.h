@@ -49,6 +49,10 @@ public:
     int SelectedRow() const;
     // Selects a row (-1: none) without emitting Click.
     void SelectRow(int row);
+    // Scrolls the entry into view and keeps it there through the layouts that
+    // follow (a scroll bar coming up moves the entries into other columns),
+    // until the list is cleared or the user scrolls it.
+    void KeepInView(int row);
     // The row of an existing entry at a viewport position; -1 below the last.
     int RowAt(const QPoint& viewportPos) const;
 
@@ -66,6 +70,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
 
 private:
     class Delegate;
@@ -82,6 +87,7 @@ private:
     QString m_hint;
     bool m_showHint = true;
     // The prefix index of a long list, built on demand and dropped when any entry changes.
+    int m_keptInView = -1;  // the row KeepInView holds in view; -1 for none
     mutable bool m_prefixIndexed = false;
     mutable std::vector<std::u32string> m_foldedTexts;  // row -> its text folded as a caseless compare folds it
     mutable std::vector<int> m_prefixOrder;             // the rows in the order of their folded texts

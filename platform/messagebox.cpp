@@ -1,5 +1,6 @@
 #include "platform/messagebox.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -32,7 +33,8 @@ MessageBoxHelp::MessageBoxHelp(QWidget* owner, const QString& text, const QStrin
     : QDialog(owner), m_icon(icon)
 {
     setWindowTitle(caption);
-    setModal(true);
+    // Modal to its owner only, so that a help window brought up while it waits takes the user's input.
+    setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
 
     QLabel* iconLabel = IconLabel(this, icon);
     m_text = new QLabel(text, this);
@@ -55,15 +57,22 @@ void MessageBoxHelp::CreateButtons(Buttons buttons, int helpContext, std::functi
 {
     m_buttons = new QDialogButtonBox(this);
     m_buttons->setCenterButtons(true);
+    QPushButton* defaultButton = nullptr;
     if (buttons == Buttons::Ok) {
-        m_buttons->addButton(QDialogButtonBox::Ok);
+        defaultButton = m_buttons->addButton(QDialogButtonBox::Ok);
         m_closeAnswer = Answer::Ok;
     } else {
-        m_buttons->addButton(QDialogButtonBox::Yes);
+        defaultButton = m_buttons->addButton(QDialogButtonBox::Yes);
         m_buttons->addButton(QDialogButtonBox::No);
         m_closeAnswer = Answer::No;
     }
-    m_buttons->addButton(QDialogButtonBox::Help);
+    defaultButton->setDefault(true);
+    // Help is never the button Enter presses, not even after a click on it,
+    // and a click leaves the focus where it was.
+    QPushButton* help = m_buttons->addButton(QDialogButtonBox::Help);
+    help->setAutoDefault(false);
+    help->setDefault(false);
+    help->setFocusPolicy(Qt::TabFocus);
 
     connect(m_buttons, &QDialogButtonBox::clicked, this, [this](QAbstractButton* button) {
         switch (m_buttons->standardButton(button)) {
@@ -82,10 +91,27 @@ void MessageBoxHelp::CreateButtons(Buttons buttons, int helpContext, std::functi
         default: break;  // Help: handled below, the box stays open
         }
     });
-    connect(m_buttons, &QDialogButtonBox::helpRequested, this, [helpContext, helpCallback] {
-        if (helpCallback)
-            helpCallback(helpContext);
-    });
+    connect(m_buttons, &QDialogButtonBox::helpRequested, this,
+            [this, helpContext, helpCallback] { ShowHelp(helpContext, helpCallback); });
+}
+
+void MessageBoxHelp::ShowHelp(int helpContext, const std::function<void(int)>& helpCallback)
+{
+    std::erase_if(m_helpWindows, [](const QPointer<QWidget>& window) { return !window || !window->isVisible(); });
+    if (m_helpWindows.empty()) {
+        if (!helpCallback)
+            return;
+        const QWidgetList before = QApplication::topLevelWidgets();
+        helpCallback(helpContext);
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window != this && window->isVisible() && !before.contains(window))
+                m_helpWindows.emplace_back(window);
+    }
+    // The help comes up in front of the box that asked for it.
+    for (const QPointer<QWidget>& window : m_helpWindows) {
+        window->raise();
+        window->activateWindow();
+    }
 }
 
 MessageBoxHelp::Answer MessageBoxHelp::Run()

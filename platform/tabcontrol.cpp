@@ -6,6 +6,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "platform/focusframe.h"
+
 // The tab row; draws its tabs through the window's routine when one is set.
 class TabControl::Bar : public QTabBar {
 public:
@@ -69,6 +71,9 @@ protected:
             draw(painter, i, tabRect(i), i == currentIndex());
             painter.restore();
         }
+        // The focus shows on the current tab, as the platform's own tabs show it.
+        if (hasFocus() && currentIndex() >= 0)
+            DrawFocusFrame(painter, tabRect(currentIndex()).adjusted(2, 2, -2, -2));
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QFrame>
@@ -452,14 +453,43 @@ void TfrmDruk::ShowPdfNotice(const QString& file)
         m_pdfNotice->setWindowModality(Qt::NonModal);
         QPushButton* open = m_pdfNotice->addButton(u"Otwórz plik"_s, QMessageBox::ActionRole);
         open->setObjectName(u"OpenPdf"_s);
-        ConnectGuarded(open, &QPushButton::clicked, this,
-                       [this] { Desktop::OpenUrl(QUrl::fromLocalFile(m_pdfNotice->property("file").toString())); });
+        ConnectGuarded(open, &QPushButton::clicked, this, &TfrmDruk::OpenPdfClick);
+        m_openFolder = m_pdfNotice->addButton(u"Otwórz folder"_s, QMessageBox::ActionRole);
+        m_openFolder->setObjectName(u"OpenFolder"_s);
+        ConnectGuarded(m_openFolder, &QPushButton::clicked, this, &TfrmDruk::OpenFolderClick);
     }
+    m_openFolder->hide();
+    m_pdfNotice->setIcon(QMessageBox::Information);
     m_pdfNotice->setProperty("file", file);
     m_pdfNotice->setText(u"Nie ma zainstalowanej drukarki, więc rozkład zapisano w pliku PDF:\n%1"_s.arg(
         QDir::toNativeSeparators(file)));
     m_pdfNotice->show();
     m_pdfNotice->raise();
+}
+
+void TfrmDruk::OpenPdfClick()
+{
+    const QString file = m_pdfNotice->property("file").toString();
+    if (Desktop::OpenUrl(QUrl::fromLocalFile(file)))
+        return;
+    // The button has closed the box; it comes back saying why nothing opened.
+    m_pdfNotice->setText(u"Nie udało się otworzyć pliku PDF: brak programu, który go pokaże. Plik zapisano jako:\n%1\n"
+                         u"w folderze:\n%2"_s.arg(QDir::toNativeSeparators(file),
+                                                  QDir::toNativeSeparators(QFileInfo(file).absolutePath())));
+    m_pdfNotice->setIcon(QMessageBox::Warning);
+    m_openFolder->show();
+    m_pdfNotice->show();
+    m_pdfNotice->raise();
+}
+
+void TfrmDruk::OpenFolderClick()
+{
+    const QString folder = QFileInfo(m_pdfNotice->property("file").toString()).absolutePath();
+    if (Desktop::OpenUrl(QUrl::fromLocalFile(folder)))
+        return;
+    m_openFolder->hide();
+    m_pdfNotice->setText(m_pdfNotice->text() + u"\n\nNie udało się też otworzyć folderu."_s);
+    m_pdfNotice->show();
 }
 
 void TfrmDruk::sbZanknijClick()

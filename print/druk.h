@@ -91,6 +91,10 @@ private:
     // Tells which file a page went to when there is no printer, without
     // holding up the window.
     void ShowPdfNotice(const QString& file);
+    // "Otwórz plik" and "Otwórz folder" of that box: where the desktop cannot
+    // open the file, the box says so and names the folder that holds it.
+    void OpenPdfClick();
+    void OpenFolderClick();
 
     std::unique_ptr<Printer> m_ownPrinter;  // the current printer, when none was given
     Printer* m_printer = nullptr;           // where the pages go; not owned when given
@@ -142,5 +146,6 @@ private:
     QWidget* m_sbContents = nullptr;  // the scrolled area of sb, holding pb with its margin
     PaintBox* pb = nullptr;
     QFontDialog* fd = nullptr;
-    QMessageBox* m_pdfNotice = nullptr;  // made at the first page that goes to a file
+    QMessageBox* m_pdfNotice = nullptr;   // made at the first page that goes to a file
+    QPushButton* m_openFolder = nullptr;  // in m_pdfNotice, shown once the file could not be opened
 };

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -214,6 +215,29 @@ TEST_F(MemoTest, EachWindowClosesOnItsOwnAndIsDestroyed)
     second->close();
     FlushDeletes();
     EXPECT_TRUE(second.isNull());
+}
+
+TEST_F(MemoTest, EachNewWindowIsCascadedFromTheLastInsideTheScreen)
+{
+    QPointer<TfrmMemo> first = Open(u"Pierwsze"_s);
+    first->move(first->screen()->availableGeometry().topLeft() + QPoint(50, 40));
+    QApplication::processEvents();
+    QPointer<TfrmMemo> second = Open(u"Drugie"_s);
+    QPointer<TfrmMemo> third = Open(u"Trzecie"_s);
+    const QPoint step = second->frameGeometry().topLeft() - first->frameGeometry().topLeft();
+    EXPECT_GT(step.x(), 0);
+    EXPECT_EQ(step.x(), step.y());
+    EXPECT_EQ(third->frameGeometry().topLeft() - second->frameGeometry().topLeft(), step);
+
+    // At the bottom of the screen the next one starts again at its top-left corner.
+    const QRect area = third->screen()->availableGeometry();
+    third->move(area.left() + 10, area.bottom() - third->frameGeometry().height());
+    QApplication::processEvents();
+    QPointer<TfrmMemo> fourth = Open(u"Czwarte"_s);
+    EXPECT_EQ(fourth->frameGeometry().topLeft(), area.topLeft());
+    for (const QPointer<TfrmMemo>& window : {first, second, third, fourth})
+        window->close();
+    FlushDeletes();
 }
 
 TEST_F(MemoTest, AWindowOfTheApplicationEndsWithTheProgram)

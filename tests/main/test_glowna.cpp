@@ -196,6 +196,69 @@ INSTANTIATE_TEST_SUITE_P(Startup, HeaderTest,
                                            HeaderCase{"BothGood", false, false, {}, false}),
                          [](const ::testing::TestParamInfo<HeaderCase>& p) { return std::string(p.param.name); });
 
+namespace {
+
+struct CutCase {
+    const char* name;
+    const char* file;
+    std::uintmax_t size;  // what is left of the file
+    bool box;             // the file's box comes up
+    int stops;            // in the stop list of the started window
+};
+
+std::ostream& operator<<(std::ostream& out, const CutCase& c)
+{
+    return out << c.name;
+}
+
+class CutTest : public StartupTest, public ::testing::WithParamInterface<CutCase> {};
+
+}  // namespace
+
+// A valid header with no whole record after it is no timetable: the box of
+// that file, as for a wrong header, where Yes still starts the program. A
+// file cut in a later record starts on the records it holds.
+TEST_P(CutTest, AFileWithoutAWholeRecordHasTheBoxOfAWrongHeader)
+{
+    const CutCase& c = GetParam();
+    WriteFiles(true, true);
+    std::filesystem::resize_file(dir.Path() / c.file, c.size);
+    const bool stopFile = std::string_view(c.file) == "p.dat";
+    QStringList texts;
+    if (c.box)
+        WhenModal([&](QWidget* modal) {
+            const SeenBox seen = Look(modal);
+            texts.append(seen.text);
+            EXPECT_EQ(seen.caption, u"Błąd !!!"_s);
+            EXPECT_EQ(seen.buttons, (QStringList{u"Help"_s, u"Nie"_s, u"Tak"_s}));
+            qobject_cast<MessageBoxHelp*>(modal)->ButtonBox()->button(QDialogButtonBox::Help)->click();
+            Answer(modal, QDialogButtonBox::Yes);
+        });
+    TfrmGlowna window;
+    EXPECT_FALSE(window.StartupFailed());
+    if (c.box) {
+        EXPECT_EQ(texts, QStringList{stopFile ? u"Plik z danymi przystanków (p.dat) jest nieprawidłowy lub pochodzi "
+                                                u"z innej wersji programu. \nUruchomić program ?"_s
+                                              : u"Plik z danymi linii (l.dat) jest nieprawidłowy lub pochodzi z innej "
+                                                u"wersji programu. \nUruchomić program ?"_s});
+        EXPECT_EQ(desktop.topics,
+                  QStringList{stopFile ? u"tramrok.chm::/html/blendy.htm#2"_s : u"tramrok.chm::/html/blendy.htm"_s});
+    }
+    EXPECT_EQ(window.lbPrzystanki->count(), c.stops);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, CutTest,
+    ::testing::Values(CutCase{"StopFileOf100Bytes", "p.dat", 100, true, 0},
+                      CutCase{"StopFileHeaderOnly", "p.dat", kHeaderSize, true, 0},
+                      CutCase{"StopFileOneByteShortOfARecord", "p.dat", kHeaderSize + kStopRecordSize - 1, true, 1},
+                      CutCase{"StopFileOneWholeRecord", "p.dat", kHeaderSize + kStopRecordSize, false, 1},
+                      CutCase{"StopFileCutInItsSecondRecord", "p.dat", kHeaderSize + kStopRecordSize + 10, false, 2},
+                      CutCase{"LineFileOf100Bytes", "l.dat", 100, true, 6},
+                      CutCase{"LineFileOneByteShortOfARecord", "l.dat", kHeaderSize + kLineRecordSize - 1, true, 6},
+                      CutCase{"LineFileOneWholeRecord", "l.dat", kHeaderSize + kLineRecordSize, false, 6}),
+    [](const ::testing::TestParamInfo<CutCase>& p) { return std::string(p.param.name); });
+
 TEST_F(StartupTest, UnopenableFileIsAnErrorNamingIt)
 {
     WriteFiles(true, false);

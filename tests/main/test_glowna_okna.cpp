@@ -4,12 +4,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QMenu>
+#include <QScreen>
 #include <QToolButton>
 
 #include "about/wineta.h"
 #include "platform/menutext.h"
 #include "platform/registry.h"
 #include "print/druk.h"
+#include "search/szukaj.h"
 #include "settings/kolory.h"
 #include "settings/konfigur.h"
 #include "tests/support/glowna_fixture.h"
@@ -89,6 +91,22 @@ TEST_F(OknaTest, ColourWindowStoresWhatItGivesBack)
     WhenModal([](QWidget* modal) { ASSERT_TRUE(ClickButton(modal, u"Aluluj"_s)); });
     W().sbKolory->click();
     EXPECT_EQ(W().Store().ReadInteger(u"Kolory"_s, u"Standardowe"_s), 0u);
+}
+
+TEST_F(OknaTest, TheSeparatorShowsWithAndWithoutFavourites)
+{
+    for (const bool withFavourite : {false, true}) {
+        if (withFavourite) {
+            ClickStop(u"Gamma"_s);
+            W().miDodaj->trigger();
+        }
+        W().miUlubione->popup(W().mapToGlobal(QPoint(10, 10)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(W().miUlubione));
+        const QRect separator = W().miUlubione->actionGeometry(W().N1);
+        EXPECT_GT(separator.height(), 0) << withFavourite;
+        EXPECT_GT(separator.top(), W().miUlubione->actionGeometry(W().miUsun).top()) << withFavourite;
+        W().miUlubione->hide();
+    }
 }
 
 TEST_F(OknaTest, FavouriteIsAddedAndActsAsAClickOnItsStop)
@@ -180,4 +198,35 @@ TEST_F(OknaTest, PrintWindowOpensOnADayWithoutDepartures)
     W().sbDruk->click();
     EXPECT_TRUE(opened);
     EXPECT_EQ(Texts(W().lbGodziny), QStringList{u"Nie kursuje !"_s});
+}
+
+TEST_F(OknaTest, TheSearchWindowComesUpActiveBesideTheMainWindowTypingIntoTheStartList)
+{
+    QScreen* screen = W().screen();
+    ASSERT_NE(screen, nullptr);
+    W().resize(700, 560);
+    W().move(screen->availableGeometry().topLeft() + QPoint(40, 40));
+    QApplication::processEvents();
+    W().sbSzukaj->click();
+    auto* search = W().findChild<TfrmSzukaj*>();
+    ASSERT_NE(search, nullptr);
+    // A tool window counts as active while its owner is: ask the application.
+    EXPECT_TRUE(QTest::qWaitFor([search] { return QApplication::activeWindow() == search; }));
+    EXPECT_EQ(QApplication::focusWidget(), search->lbPrzystankiOd);
+    // Its frame stands against a side of the main window's or, where the
+    // screen has no room beside it, centred over it (its height reckoned with
+    // a title bar and borders that are not known before it is shown); all of
+    // it on the screen.
+    const QRect frame = search->frameGeometry();
+    const QRect main = W().frameGeometry();
+    EXPECT_TRUE(frame.left() == main.right() + 1 || frame.right() + 1 == main.left() ||
+                std::abs(frame.center().x() - main.center().x()) <= 4)
+        << frame.x() << "," << frame.y() << " beside " << main.x() << "," << main.y();
+    EXPECT_TRUE(frame.intersects(main.adjusted(-1, -1, 1, 1)));
+    EXPECT_TRUE(screen->availableGeometry().contains(frame));
+    // Typing picks a start stop there, not in the main window.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_G);
+    EXPECT_EQ(search->lbPrzystankiOd->SelectedRow(), search->lbPrzystankiOd->FindPrefix(u"Gamma"_s));
+    EXPECT_EQ(W().lbPrzystanki->SelectedRow(), -1);
+    search->close();
 }

@@ -453,3 +453,66 @@ TEST_F(DrawTest, TheRouteHintTellsWhenTheSelectedDeparturePasses)
     MoveOver(W().lbTrasa, BelowTheLast(W().lbTrasa));
     EXPECT_TRUE(W().lbTrasa->Hint().isEmpty());
 }
+
+namespace {
+
+// The columns of the area holding ink of that colour: first and last; -1, -1 if none.
+std::pair<int, int> InkColumns(const QImage& image, const QColor& colour)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixelColor(x, y) == colour) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+struct GapCase {
+    const char* name;
+    int pixelSize;  // of the list's font
+};
+
+std::ostream& operator<<(std::ostream& out, const GapCase& c)
+{
+    return out << c.name;
+}
+
+class GapTest : public DrawTest, public ::testing::WithParamInterface<GapCase> {};
+
+}  // namespace
+
+// The places 33 and 45 were made for a narrow font: in a wider one the letter
+// and the marks move right, so that a five-character time never touches its
+// letter nor the letter its marks.
+TEST_P(GapTest, AGapStaysBetweenTimeLetterAndMarksInTheFontInUse)
+{
+    QFont font = W().lbGodziny->font();
+    font.setPixelSize(GetParam().pixelSize);
+    W().lbGodziny->setFont(Crisp(font));
+
+    BetaLine(20);  // entry 1: 23:40 a
+    const QColor text = W().lbGodziny->palette().color(QPalette::Text);
+    const QImage late = Departure(1, false);
+    const auto [timeStart, timeEnd] = InkColumns(late, text);
+    const auto [letterStart, letterEnd] = InkColumns(late, kRed);
+    ASSERT_GE(timeEnd, 0);
+    ASSERT_GE(letterStart, 0);
+    EXPECT_GE(letterStart - timeEnd, 2) << "23:40 touches its letter";
+    EXPECT_GE(letterStart, 33);
+
+    BetaLine(10);  // entry 1: 6:33 b, marks xz
+    const QImage marked = Departure(1, false);
+    const auto [greenStart, greenEnd] = InkColumns(marked, kGreen);
+    const QImage marksOnly = marked.copy(greenEnd + 1, 0, marked.width() - greenEnd - 1, marked.height());
+    const int marksStart = greenEnd + 1 + InkColumns(marksOnly, text).first;
+    EXPECT_GE(marksStart - greenEnd, 2) << "the letter touches its marks";
+    EXPECT_GE(marksStart, 45);
+}
+
+INSTANTIATE_TEST_SUITE_P(Departures, GapTest, ::testing::Values(GapCase{"FormFont", 11}, GapCase{"Wider", 15}),
+                         [](const ::testing::TestParamInfo<GapCase>& p) { return std::string(p.param.name); });

@@ -69,6 +69,15 @@ private:
     QPointer<QWidget> m_answered;  // the box already answered, while it closes
 };
 
+// The smallest timetable: one stop and one line there.
+Network OneLineNetwork()
+{
+    Network network;
+    network.stops = {MakeStop(1, "Rynek", {1})};
+    network.lines = {MakeLine(1, {1}, {{0}})};
+    return network;
+}
+
 struct HostileCase {
     const char* name;
     // Puts the object at the path; false when this system cannot make it.
@@ -191,7 +200,7 @@ TEST_P(StartupHostileTest, EndsInABoxOrTheOpenErrorNamingTheFile)
 {
     const auto& [c, hostileLineFile] = GetParam();
     // The other file is a good one.
-    const Network network;
+    const Network network = OneLineNetwork();
     if (hostileLineFile)
         WriteBytes("p.dat", StopFileBytes(network));
     else
@@ -224,7 +233,7 @@ TEST(StartupHostile, AnsweringYesRunsOnAnEmptyStopFile)
     TempDir dir;
     ScopedCwd cwd{dir.Path()};
     DesktopRecorder desktop;
-    WriteBytes("l.dat", LineFileBytes({}));
+    WriteBytes("l.dat", LineFileBytes(OneLineNetwork()));
     WriteBytes("p.dat", {});
     BoxAnswerer answerer(QDialogButtonBox::Yes);
     TfrmGlowna window;

@@ -671,6 +671,46 @@ TEST_F(DrukTest, EachPressPrintsOnePageAsAJobOfItsOwnAndTheWindowStaysOpen)
     EXPECT_FALSE(texts[0].contains(u"Soboty"_s));
 }
 
+TEST_F(DrukTest, AFileTheDesktopCannotOpenIsSaidSoWithItsFolder)
+{
+    TfrmDruk window(Record(0), nullptr, &printer);
+    DesktopRecorder desktop;
+    desktop.opens = false;  // no program for PDF files, nor for folders
+    QString file;
+    QStringList texts;
+    bool folderOffered = false;
+    WhenModal([&](QWidget*) {
+        Click(Child<QToolButton>(&window, u"sbDrukuj"_s));
+        file = printer.OutputFile();
+        auto* notice = window.findChild<QMessageBox*>(u"PdfNotice"_s);
+        ASSERT_NE(notice, nullptr);
+        auto* openFolder = notice->findChild<QPushButton*>(u"OpenFolder"_s);
+        ASSERT_NE(openFolder, nullptr);
+        EXPECT_FALSE(openFolder->isVisible());
+        notice->findChild<QPushButton*>(u"OpenPdf"_s)->click();
+        QApplication::processEvents();
+        // The box stays up, says that nothing opened and where the file is, and offers its folder.
+        EXPECT_TRUE(notice->isVisible());
+        texts.append(notice->text());
+        folderOffered = openFolder->isVisible();
+        openFolder->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(notice->isVisible());
+        texts.append(notice->text());
+        EXPECT_FALSE(openFolder->isVisible());
+        Click(Child<QToolButton>(&window, u"sbZanknij"_s));
+    });
+    window.exec();
+
+    const QString folder = QFileInfo(file).absolutePath();
+    EXPECT_EQ(desktop.urls, (std::vector<QUrl>{QUrl::fromLocalFile(file), QUrl::fromLocalFile(folder)}));
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[0], u"Nie udało się otworzyć pliku PDF: brak programu, który go pokaże. Plik zapisano jako:\n"_s +
+                            QDir::toNativeSeparators(file) + u"\nw folderze:\n"_s + QDir::toNativeSeparators(folder));
+    EXPECT_TRUE(folderOffered);
+    EXPECT_EQ(texts[1], texts[0] + u"\n\nNie udało się też otworzyć folderu."_s);
+}
+
 TEST_F(DrukTest, APageThatCannotBePrintedIsReported)
 {
     // A directory below a regular file cannot be made.

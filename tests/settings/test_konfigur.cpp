@@ -72,7 +72,8 @@ std::vector<DrawnItem> DrawnPreview(QWidget* window)
     std::vector<DrawnItem> items;
     for (int row = 0; row < lb->count(); ++row) {
         const QRect rect = lb->visualItemRect(lb->item(row));
-        DrawnItem item{image.pixelColor(rect.right() - 1, rect.center().y()), {}};
+        // The background is read inside the focus frame that the current entry may carry.
+        DrawnItem item{image.pixelColor(rect.right() - 4, rect.center().y()), {}};
         for (int y = rect.top(); y <= rect.bottom(); ++y)
             for (int x = rect.left(); x < rect.left() + 40; ++x)
                 item.textPixels.append(image.pixel(x, y));
@@ -176,6 +177,18 @@ TEST_F(KonfigurTest, Form)
     auto* cd = Child<QColorDialog>(window.get(), u"cd"_s);
     EXPECT_TRUE(cd->testOption(QColorDialog::DontUseNativeDialog));
     EXPECT_FALSE(cd->testOption(QColorDialog::ShowAlphaChannel));
+}
+
+TEST_F(KonfigurTest, EveryCaptionLeavesAMarginInItsButton)
+{
+    // The form's own buttons, not those of the colour dialog it holds.
+    for (QPushButton* button : window->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+        // The style's margins fit beside the caption in the font in use.
+        EXPECT_LE(button->sizeHint().width(), button->width()) << button->objectName().toStdString();
+        const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 2 * margin, button->width())
+            << button->objectName().toStdString();
+    }
 }
 
 TEST_F(KonfigurTest, OpensOnTheChosenStopAndTheSampleHour)

@@ -45,7 +45,10 @@ ScopedCwd::~ScopedCwd()
 DesktopRecorder::DesktopRecorder()
 {
     Desktop::SetHelpHandler([this](const QString& topic) { topics.append(topic); });
-    Desktop::SetUrlHandler([this](const QUrl& url) { urls.push_back(url); });
+    Desktop::SetUrlHandler([this](const QUrl& url) {
+        urls.push_back(url);
+        return opens;
+    });
 }
 
 DesktopRecorder::~DesktopRecorder()

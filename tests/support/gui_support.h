@@ -42,6 +42,7 @@ public:
 
     QStringList topics;
     std::vector<QUrl> urls;
+    bool opens = true;  // what the desktop answers: it can open the address
 };
 
 // Counts the paint events that a widget receives while the counter lives.

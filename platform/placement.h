@@ -1,0 +1,34 @@
+#pragma once
+// Where a new top-level window comes up: over the window that opened it, or
+// one step down and right from the last of its kind; always inside the
+// available area of the screen, so that no part of it is out of reach.
+
+#include <QPoint>
+#include <QRect>
+
+class QWidget;
+
+namespace Placement {
+// The top-left corner that puts the frame inside the area: moved up and left
+// as far as it runs off the right or bottom, then down and right as far as it
+// runs off the left or top (so a frame larger than the area shows its title bar).
+QPoint KeptInside(const QRect& frame, const QRect& area);
+
+// The corner of a frame of the size that centres it over the owner's frame,
+// inside the area.
+QPoint CentredOver(const QSize& frame, const QRect& owner, const QRect& area);
+
+// The corner of a frame of the size beside the owner's frame: right of it
+// when it fits inside the area there, else left of it, else centred over it.
+QPoint Beside(const QSize& frame, const QRect& owner, const QRect& area);
+
+// The corner one step down and right from the last frame; when that runs off
+// the area, the area's top-left corner.
+QPoint Cascaded(const QSize& frame, const QRect& last, int step, const QRect& area);
+
+// Moves a window beside the window of its owner, on the owner's screen.
+void PlaceBeside(QWidget* window, const QWidget* owner);
+// Moves a window one title bar's height down and right from the last one, on
+// the last one's screen.
+void Cascade(QWidget* window, const QWidget* last);
+}  // namespace Placement
