@@ -90,7 +90,7 @@ void FeedReader::ReadFeedInfo()
 void FeedReader::ReadStops()
 {
     const std::string file = "stops.txt";
-    int id = -1, name = -1, type = -1, parent = -1;
+    int id = -1, name = -1, type = -1, parent = -1, lat = -1, lon = -1, platform = -1;
     std::vector<std::string> parents;   // parent_station of each stop, resolved once all are read
     std::map<std::string, int> lineOf;  // stop_id → its line, for the message of an id given twice
     ReadFile(
@@ -100,12 +100,18 @@ void FeedReader::ReadStops()
             name = columns.Optional("stop_name");
             type = columns.Optional("location_type");
             parent = columns.Optional("parent_station");
+            lat = columns.Optional("stop_lat");
+            lon = columns.Optional("stop_lon");
+            platform = columns.Optional("platform_code");
         },
         [&](const GtfsColumns&, const CsvRow& row) {
             GtfsStop stop;
             stop.id = GtfsField(file, row, id, "stop_id").Required();
             stop.name = row.Field(name);
             stop.locationType = static_cast<int>(GtfsField(file, row, type, "location_type").Integer(0, 4, 0));
+            stop.lat = GtfsField(file, row, lat, "stop_lat").Number();
+            stop.lon = GtfsField(file, row, lon, "stop_lon").Number();
+            stop.platform = row.Field(platform);
             if (!m_stops.emplace(stop.id, static_cast<int>(m_feed.stops.size())).second)
                 GtfsField(file, row, id, "stop_id")
                     .Fail(GtfsQuoted(stop.id) + " is already on line " + std::to_string(lineOf[stop.id]));

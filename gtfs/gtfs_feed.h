@@ -23,6 +23,9 @@ struct GtfsStop {
     std::string name;
     int locationType = 0;  // 0 stop or platform, 1 station, 2 entrance, 3 node, 4 boarding area
     int parent = -1;       // index of the parent station; -1 when none
+    double lat = std::numeric_limits<double>::quiet_NaN();  // stop_lat, degrees; NaN when not given
+    double lon = std::numeric_limits<double>::quiet_NaN();  // stop_lon, degrees; NaN when not given
+    std::string platform;                                   // platform_code
 };
 
 struct GtfsRoute {

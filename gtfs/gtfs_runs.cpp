@@ -296,17 +296,21 @@ int CutLongPatterns(std::vector<GtfsPattern>& patterns, std::size_t maxStops)
     int cut = 0;
     std::vector<GtfsPattern> result;
     for (GtfsPattern& pattern : patterns) {
-        if (pattern.stops.size() <= maxStops) {
+        const std::size_t stops = pattern.stops.size();
+        if (stops <= maxStops) {
             result.push_back(std::move(pattern));
             continue;
         }
         ++cut;
-        for (std::size_t from = 0; from + 1 < pattern.stops.size(); from += maxStops - 1) {
-            const std::size_t to = std::min(from + maxStops, pattern.stops.size());
+        const std::size_t pieces = (stops + maxStops - 1) / maxStops;
+        for (std::size_t k = 0; k < pieces; ++k) {
+            const std::size_t from = stops * k / pieces, to = stops * (k + 1) / pieces;
             GtfsPattern piece;
             piece.route = pattern.route;
             piece.direction = pattern.direction;
             piece.headsign = pattern.headsign;
+            piece.piece = static_cast<int>(k);
+            piece.next = k + 1 < pieces ? static_cast<int>(result.size() + 1) : -1;
             piece.stops.assign(pattern.stops.begin() + static_cast<std::ptrdiff_t>(from),
                                pattern.stops.begin() + static_cast<std::ptrdiff_t>(to));
             for (std::size_t i = from; i < to; ++i)

@@ -66,6 +66,8 @@ struct GtfsPattern {
     std::vector<std::int32_t> offsets;  // minutes from the first stop; offsets[0] is 0
     std::vector<PatternRun> runs;       // in the order of the runs
     std::string headsign;               // the most common trip_headsign of its runs
+    int piece = 0;                      // of a run cut into pieces: which piece, from 0
+    int next = -1;                      // of a run cut into pieces: the pattern of the next piece; -1 for the last
 };
 
 // The largest difference between a feed time and the time shown for it.
@@ -81,8 +83,9 @@ struct LargestDifference {
 std::vector<GtfsPattern> MakePatterns(const GtfsFeed& feed, const std::vector<GtfsRun>& runs, int toleranceMinutes,
                                       LargestDifference& largest);
 
-// Cuts every pattern of more than `maxStops` stops into pieces of at most
-// that many, each starting at the last stop of the one before, so that a run
-// that is too long for one line record is shown in pieces rather than
-// dropped. Returns the number of patterns that were cut.
+// Cuts every pattern of more than `maxStops` stops into as few pieces of
+// about even length as hold it, each starting at the stop after the last of
+// the one before, so that a run that is too long for one line record is
+// shown in pieces rather than dropped, and shows its time at every stop once.
+// Returns the number of patterns that were cut.
 int CutLongPatterns(std::vector<GtfsPattern>& patterns, std::size_t maxStops);

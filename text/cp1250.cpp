@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -56,11 +57,34 @@ std::string Bytes(const QByteArray& bytes)
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
-// The form of one character that Windows-1250 lacks: the character decomposed
-// (canonically, then by compatibility) without its combining marks, where
-// that is not empty and can be written.
+// Letters that Unicode does not decompose although they are a plain letter
+// with a stroke or without a dot: their base letter.
+constexpr std::array<std::pair<char16_t, char16_t>, 13> kUndecomposedLetters = {{
+    {u'\u0131', u'i'},  // ı dotless i
+    {u'\u0237', u'j'},  // ȷ dotless j
+    {u'\u00D8', u'O'},  // Ø
+    {u'\u00F8', u'o'},  // ø
+    {u'\u0126', u'H'},  // Ħ
+    {u'\u0127', u'h'},  // ħ
+    {u'\u0166', u'T'},  // Ŧ
+    {u'\u0167', u't'},  // ŧ
+    {u'\u0180', u'b'},  // ƀ
+    {u'\u01E4', u'G'},  // Ǥ
+    {u'\u01E5', u'g'},  // ǥ
+    {u'\u0197', u'I'},  // Ɨ
+    {u'\u0268', u'i'},  // ɨ
+}};
+
+// The form of one character that Windows-1250 lacks: its base letter where
+// Unicode gives none, else the character decomposed (canonically, then by
+// compatibility) without its combining marks, where that is not empty and
+// can be written.
 QString Substitute(const QString& one)
 {
+    if (one.size() == 1)
+        for (const auto& [letter, base] : kUndecomposedLetters)
+            if (one.at(0).unicode() == letter)
+                return QString(QChar(base));
     for (const auto form : {QString::NormalizationForm_D, QString::NormalizationForm_KD}) {
         QString base;
         for (const QChar c : one.normalized(form))
