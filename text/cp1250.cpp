@@ -4,10 +4,12 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -40,6 +42,37 @@ std::optional<ByteTable> MakeByteTable()
 const std::optional<ByteTable>& ByteTableOnce()
 {
     static const std::optional<ByteTable> table = MakeByteTable();
+    return table;
+}
+
+// The byte of every character of the Basic Multilingual Plane that one byte
+// decodes to, the byte table read backwards; -1 for every other character
+// (and for all of them without the table). A text of such characters encodes
+// character by character to these bytes, without a converter for each.
+using CharacterTable = std::vector<std::int16_t>;
+
+CharacterTable MakeCharacterTable()
+{
+    CharacterTable bytes(0x10000, -1);
+    const std::optional<ByteTable>& table = ByteTableOnce();
+    if (!table)
+        return bytes;
+    std::vector<int> decodedTo(0x10000);
+    for (std::size_t b = 0; b < table->size(); ++b) {
+        const char16_t c = (*table)[b];
+        bytes[c] = static_cast<std::int16_t>(b);
+        ++decodedTo[c];
+    }
+    // A character that two bytes decode to is left to the codec.
+    for (std::size_t c = 0; c < decodedTo.size(); ++c)
+        if (decodedTo[c] > 1)
+            bytes[c] = -1;
+    return bytes;
+}
+
+const CharacterTable& CharacterTableOnce()
+{
+    static const CharacterTable table = MakeCharacterTable();
     return table;
 }
 
@@ -134,15 +167,21 @@ Cp1250Approximation ToCp1250Lenient(std::string_view utf8)
     Cp1250Approximation result;
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    const CharacterTable& characterBytes = CharacterTableOnce();
+    result.bytes.reserve(utf8.size());
     for (const char32_t c : text.toUcs4()) {
-        const QString one = QString::fromUcs4(&c, 1);
-        bool written = false;
-        QByteArray bytes;
         if (c < 0x20 || c == 0x7F) {
             result.bytes += ' ';
             result.substitutes.push_back({c, " "});
             continue;
         }
+        if (c != 0xFFFD && c < characterBytes.size() && characterBytes[c] >= 0) {
+            result.bytes += static_cast<char>(characterBytes[c]);
+            continue;
+        }
+        const QString one = QString::fromUcs4(&c, 1);
+        bool written = false;
+        QByteArray bytes;
         if (c != 0xFFFD)
             bytes = Encode(one, written);
         if (!written) {
