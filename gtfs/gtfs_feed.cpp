@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <stdexcept>
 #include <unordered_map>
@@ -14,6 +15,36 @@
 #include "gtfs/gtfs_values.h"
 
 namespace {
+
+// A stop time as read, until the rows of its trip are complete: with what
+// orders it, and what only some trips keep.
+struct StagedStopTime {
+    GtfsStopTime time;
+    std::int64_t sequence = 0;
+    double distance = std::numeric_limits<double>::quiet_NaN();
+};
+
+// Thrown when the rows of a trip come again after those of another.
+struct RowsNotGrouped {};
+
+// The rows of a trip, sorted by stop_sequence, into the trip; two of one
+// stop_sequence make the trip's fault.
+void CompleteTrip(GtfsTrip& trip, std::vector<StagedStopTime>& rows)
+{
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const StagedStopTime& a, const StagedStopTime& b) { return a.sequence < b.sequence; });
+    trip.stopTimes.reserve(trip.stopTimes.size() + rows.size());
+    bool untimed = false;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        trip.stopTimes.push_back(rows[i].time);
+        untimed = untimed || rows[i].time.departure < 0;
+        if (i > 0 && trip.fault.empty() && rows[i].sequence == rows[i - 1].sequence)
+            trip.fault = "two of its stop times have stop_sequence " + std::to_string(rows[i].sequence);
+    }
+    if (untimed)
+        for (const StagedStopTime& row : rows)
+            trip.distances.push_back(row.distance);
+}
 
 class FeedReader {
 public:
@@ -34,7 +65,11 @@ private:
     void ReadCalendar();
     void ReadCalendarDates();
     void ReadTrips();
+    // The rows of each trip, read as a file whose rows of one trip follow
+    // each other (as feeds write them), and read again without that when
+    // they do not.
     void ReadStopTimes();
+    void ReadStopTimes(bool grouped);
     void ReadFrequencies();
     int Service(const std::string& id);
 
@@ -280,9 +315,40 @@ void FeedReader::ReadTrips()
 
 void FeedReader::ReadStopTimes()
 {
+    try {
+        ReadStopTimes(true);
+        return;
+    } catch (const RowsNotGrouped&) {
+    }
+    for (GtfsTrip& each : m_feed.trips) {
+        each.stopTimes = {};
+        each.distances = {};
+        each.fault.clear();
+    }
+    ReadStopTimes(false);
+}
+
+void FeedReader::ReadStopTimes(bool grouped)
+{
     const std::string file = "stop_times.txt";
     int trip = -1, stop = -1, sequence = -1, arrival = -1, departure = -1, pickup = -1, dropOff = -1, distance = -1;
     GtfsLeftOut unknownTrip;
+    // Grouped: the rows of the trip being read; else the rows of every trip.
+    std::vector<std::vector<StagedStopTime>> staged(grouped ? 1 : m_feed.trips.size());
+    std::vector<bool> complete(grouped ? m_feed.trips.size() : 0);
+    int current = -1;  // grouped: the trip being read
+    // The trip of the row before: rows of one trip follow each other, so
+    // most rows need no look-up of their trip_id.
+    std::string lastTripId;
+    int lastTrip = -1;  // -1: trips.txt lacks it
+    bool lastSeen = false;
+    const auto completeCurrent = [&] {
+        if (current >= 0) {
+            CompleteTrip(m_feed.trips[static_cast<std::size_t>(current)], staged[0]);
+            complete[static_cast<std::size_t>(current)] = true;
+            staged[0].clear();
+        }
+    };
     ReadFile(
         file,
         [&](const GtfsColumns& columns) {
@@ -298,29 +364,47 @@ void FeedReader::ReadStopTimes()
             distance = columns.Optional("shape_dist_traveled");
         },
         [&](const GtfsColumns&, const CsvRow& row) {
-            const std::string tripId = GtfsField(file, row, trip, "trip_id").Required();
-            const std::string stopId = GtfsField(file, row, stop, "stop_id").Required();
-            GtfsStopTime time;
-            time.sequence = GtfsField(file, row, sequence, "stop_sequence").RequiredInteger(0, INT64_MAX);
+            const GtfsField tripField(file, row, trip, "trip_id");
+            if (tripField.Empty())
+                tripField.Required();
+            const GtfsField stopField(file, row, stop, "stop_id");
+            if (stopField.Empty())
+                stopField.Required();
+            StagedStopTime staging;
+            GtfsStopTime& time = staging.time;
+            staging.sequence = GtfsField(file, row, sequence, "stop_sequence").RequiredInteger(0, INT64_MAX);
             time.arrival = GtfsField(file, row, arrival, "arrival_time").Time();
             time.departure = GtfsField(file, row, departure, "departure_time").Time();
             time.pickup = static_cast<std::uint8_t>(GtfsField(file, row, pickup, "pickup_type").Integer(0, 3, 0));
             time.dropOff = static_cast<std::uint8_t>(GtfsField(file, row, dropOff, "drop_off_type").Integer(0, 3, 0));
-            time.distance = GtfsField(file, row, distance, "shape_dist_traveled").Number();
+            staging.distance = GtfsField(file, row, distance, "shape_dist_traveled").Number();
             // One time given stands for both.
             if (time.arrival < 0)
                 time.arrival = time.departure;
             if (time.departure < 0)
                 time.departure = time.arrival;
 
-            const auto tripIt = m_trips.find(tripId);
-            if (tripIt == m_trips.end()) {
-                if (!m_tripsLeftOut.contains(tripId))
+            const std::string_view tripId = tripField.Text();
+            if (!lastSeen || tripId != lastTripId) {
+                const auto tripIt = m_trips.find(std::string(tripId));
+                lastTripId = tripId;
+                lastTrip = tripIt == m_trips.end() ? -1 : tripIt->second;
+                lastSeen = true;
+            }
+            if (lastTrip < 0) {
+                if (!m_tripsLeftOut.contains(lastTripId))
                     unknownTrip.Add(row.Line(), tripId);
                 return;
             }
-            GtfsTrip& owner = m_feed.trips[static_cast<std::size_t>(tripIt->second)];
-            const auto stopIt = m_stops.find(stopId);
+            if (grouped && lastTrip != current) {
+                completeCurrent();
+                if (complete[static_cast<std::size_t>(lastTrip)])
+                    throw RowsNotGrouped();
+                current = lastTrip;
+            }
+            GtfsTrip& owner = m_feed.trips[static_cast<std::size_t>(lastTrip)];
+            const std::string_view stopId = stopField.Text();
+            const auto stopIt = m_stops.find(std::string(stopId));
             if (stopIt == m_stops.end()) {
                 if (owner.fault.empty())
                     owner.fault = "stop_times.txt line " + std::to_string(row.Line()) + " names stop_id " +
@@ -328,17 +412,14 @@ void FeedReader::ReadStopTimes()
                 return;
             }
             time.stop = stopIt->second;
-            owner.stopTimes.push_back(time);
+            staged[grouped ? 0 : static_cast<std::size_t>(lastTrip)].push_back(staging);
         });
     unknownTrip.Report(m_feed.leftOut, "stop_times.txt, trip_id that trips.txt lacks");
-
-    for (GtfsTrip& each : m_feed.trips) {
-        std::stable_sort(each.stopTimes.begin(), each.stopTimes.end(),
-                         [](const GtfsStopTime& a, const GtfsStopTime& b) { return a.sequence < b.sequence; });
-        for (std::size_t i = 1; i < each.stopTimes.size() && each.fault.empty(); ++i)
-            if (each.stopTimes[i].sequence == each.stopTimes[i - 1].sequence)
-                each.fault = "two of its stop times have stop_sequence " + std::to_string(each.stopTimes[i].sequence);
-    }
+    if (grouped)
+        completeCurrent();
+    else
+        for (std::size_t t = 0; t < m_feed.trips.size(); ++t)
+            CompleteTrip(m_feed.trips[t], staged[t]);
 }
 
 void FeedReader::ReadFrequencies()

@@ -48,7 +48,11 @@ struct ServedStopTimes {
 ServedStopTimes Served(const GtfsTrip& trip)
 {
     ServedStopTimes served;
-    for (const GtfsStopTime& time : trip.stopTimes) {
+    served.feedStops.reserve(trip.stopTimes.size());
+    served.seconds.reserve(trip.stopTimes.size());
+    served.distances.reserve(trip.stopTimes.size());
+    for (std::size_t i = 0; i < trip.stopTimes.size(); ++i) {
+        const GtfsStopTime& time = trip.stopTimes[i];
         if (time.pickup == 1 && time.dropOff == 1) {
             ++served.passed;
             continue;
@@ -59,7 +63,7 @@ ServedStopTimes Served(const GtfsTrip& trip)
             ++served.withSeconds;
         served.feedStops.push_back(time.stop);
         served.seconds.push_back(time.departure);
-        served.distances.push_back(time.distance);
+        served.distances.push_back(trip.distances.empty() ? std::nan("") : trip.distances[i]);
     }
     return served;
 }
@@ -107,6 +111,7 @@ void AddJourneys(const GtfsRun& run, const std::vector<std::int32_t>& shown,
         for (std::int32_t start = frequency->start; start < frequency->end; start += frequency->headway) {
             GtfsRun journey = run;
             journey.shift = start - shown.front();
+            journey.minutes.reserve(shown.size());
             for (std::size_t i = 0; i < shown.size(); ++i) {
                 journey.minutes.push_back(FloorMinutes(shown[i] + journey.shift));
                 if (journey.seconds[i] >= 0)
@@ -254,6 +259,8 @@ std::vector<GtfsRun> MakeRuns(const GtfsFeed& feed, const ReferenceDays& days, c
             static_cast<std::uint8_t>((trip.wheelchair == 1 ? kAccessible : 0) | (trip.bikes == 1 ? kBikes : 0));
         run.seconds = served.seconds;
         const std::vector<std::int32_t> shown = ShownSeconds(served, counts);
+        run.stops.reserve(served.feedStops.size());
+        run.minutes.reserve(shown.size());
         for (const int feedStop : served.feedStops)
             run.stops.push_back(stopOf(feedStop));
 
