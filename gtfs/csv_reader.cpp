@@ -42,7 +42,20 @@ void CsvReader::OnField(void* data, std::size_t length, void* self)
     auto* reader = static_cast<CsvReader*>(self);
     if (reader->m_pending)
         return;
-    reader->m_row.m_fields.emplace_back(static_cast<const char*>(data), length);
+    // libcsv reuses its buffer for the next field.
+    reader->AddField(std::string_view(static_cast<const char*>(data), length), false);
+}
+
+void CsvReader::AddField(std::string_view field, bool lasting)
+{
+    if (lasting) {
+        m_row.m_fields.push_back(field);
+        return;
+    }
+    // Kept until the row ends, and seen through m_fields then. A row's
+    // fields all come one way: from libcsv, or from a plain line.
+    m_row.m_text.append(field);
+    m_row.m_ends.push_back(m_row.m_text.size());
 }
 
 void CsvReader::OnRowEnd(int, void* self)
@@ -60,16 +73,20 @@ void CsvReader::OnRowEnd(int, void* self)
 
 void CsvReader::EndRow()
 {
+    for (std::size_t k = 0, start = 0; k < m_row.m_ends.size(); start = m_row.m_ends[k++])
+        m_row.m_fields.push_back(std::string_view(m_row.m_text).substr(start, m_row.m_ends[k] - start));
     m_row.m_line = m_rowLine;
     m_betweenRows = true;
     if (!m_headerSeen) {
         m_headerSeen = true;
-        m_columns = m_row.m_fields;
+        m_columns.assign(m_row.m_fields.begin(), m_row.m_fields.end());
         m_onHeader(m_columns);
     } else {
         m_onRow(m_row);
     }
     m_row.m_fields.clear();
+    m_row.m_text.clear();
+    m_row.m_ends.clear();
 }
 
 void CsvReader::CheckPending()
@@ -100,6 +117,47 @@ void CsvReader::Parse(std::string_view line)
                           "a field's closing quote (a quote in a quoted field is written twice)");
     if (line.ends_with('\n'))
         ++m_lines;
+    m_atLineStart = line.ends_with('\n');
+}
+
+// Most lines of a feed are a whole row of plain fields: no quote, no line
+// end but the one that ends it, not blank. Such a line is split here at its
+// commas, each field without the blanks and tabs around it, as libcsv splits
+// it, only many times faster. Any other line is left to libcsv: false.
+bool CsvReader::ParsePlain(std::string_view line)
+{
+    if (!m_betweenRows || !m_atLineStart || !line.ends_with('\n'))
+        return false;
+    std::string_view content = line.substr(0, line.size() - 1);
+    if (content.ends_with('\r'))
+        content.remove_suffix(1);
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    bool blankLine = true;
+    for (const char c : content) {
+        if (c == '"' || c == '\r')
+            return false;
+        blankLine = blankLine && blank(c);
+    }
+    if (blankLine)
+        return false;
+    for (std::size_t start = 0;;) {
+        std::size_t end = start;
+        while (end < content.size() && content[end] != ',')
+            ++end;
+        std::size_t from = start, to = end;
+        while (from < to && blank(content[from]))
+            ++from;
+        while (to > from && blank(content[to - 1]))
+            --to;
+        AddField(content.substr(from, to - from), true);
+        if (end == content.size())
+            break;
+        start = end + 1;
+    }
+    m_rowLine = m_lines + 1;
+    ++m_lines;
+    EndRow();
+    return true;
 }
 
 void CsvReader::Feed(std::string_view bytes)
@@ -119,7 +177,8 @@ void CsvReader::Feed(std::string_view bytes)
     while (!bytes.empty()) {
         const std::size_t end = bytes.find('\n');
         const std::size_t length = end == std::string_view::npos ? bytes.size() : end + 1;
-        Parse(bytes.substr(0, length));
+        if (!ParsePlain(bytes.substr(0, length)))
+            Parse(bytes.substr(0, length));
         bytes.remove_prefix(length);
     }
 }

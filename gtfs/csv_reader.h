@@ -24,7 +24,9 @@ public:
 
 private:
     friend class CsvReader;
-    std::vector<std::string> m_fields;
+    std::vector<std::string_view> m_fields;
+    std::string m_text;               // the fields that libcsv gave, one after the other
+    std::vector<std::size_t> m_ends;  // where each of them ends in m_text
     int m_line = 0;
 };
 
@@ -53,8 +55,11 @@ private:
 
     static void OnField(void* data, std::size_t length, void* self);
     static void OnRowEnd(int terminator, void* self);
+    // `lasting`: the bytes stay where they are until the row has ended.
+    void AddField(std::string_view field, bool lasting);
     void EndRow();
     void Parse(std::string_view line);
+    bool ParsePlain(std::string_view line);
     void CheckPending();
     [[noreturn]] void Fail(int line, const std::string& what) const;
 
@@ -70,6 +75,7 @@ private:
     int m_lines = 0;               // line ends fed to the parser so far
     int m_rowLine = 1;             // the line on which the row being read starts
     bool m_betweenRows = true;     // the last row has ended and no other has started
+    bool m_atLineStart = true;     // the parser has been given whole lines only
     std::exception_ptr m_pending;  // an exception of a handler, raised again after libcsv returns
 };
 

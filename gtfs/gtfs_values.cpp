@@ -109,6 +109,15 @@ double GtfsField::Number() const
 {
     if (Empty())
         return std::nan("");
+    // A plain decimal number, as feeds write them, read without a copy;
+    // from_chars and strtod round alike. Any other form goes to strtod.
+    {
+        const std::string_view plain = Text();
+        double value = 0;
+        const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+        if (error == std::errc() && end == plain.data() + plain.size() && std::isfinite(value))
+            return value;
+    }
     const std::string text(Text());
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);

@@ -84,6 +84,16 @@ INSTANTIATE_TEST_SUITE_P(
                               "[n]\n[\xC5\x81\xC3\xB3\x64\xC5\xBA] line 2\n"}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// Lines that are split without libcsv and lines next to them that are not.
+INSTANTIATE_TEST_SUITE_P(PlainLines, CsvReading,
+                         ::testing::Values(CsvCase{"TabsBlankLinesAndALastComma", "a,b\n\t1\t, 2 x \n \t \n3,\n",
+                                                   "[a][b]\n[1][2 x] line 2\n[3][] line 4\n"},
+                                           CsvCase{"CarriageReturnInsideALine", "a,b\n1,2\r3,4\n5,6\n",
+                                                   "[a][b]\n[1][2] line 2\n[3][4] line 2\n[5][6] line 3\n"},
+                                           CsvCase{"PlainAfterQuoted", "a,b\n\"x\ny\",1\n2,3\n",
+                                                   "[a][b]\n[x\ny][1] line 2\n[2][3] line 4\n"}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 TEST(CsvReading, RefusesWhatIsNotCsvWithItsLine)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
