@@ -60,7 +60,7 @@ std::string LinesWord(const std::set<std::string>& routes)
 }  // namespace
 
 GtfsStops::GtfsStops(const GtfsFeed& feed, GtfsTexts& texts, const std::set<int>& apart)
-    : m_feed(feed), m_texts(texts), m_ofFeed(feed.stops.size(), -1)
+    : m_feed(feed), m_texts(texts), m_ofFeed(feed.stops.size(), -1), m_isServed(feed.stops.size())
 {
     Join(apart);
 }
@@ -189,7 +189,11 @@ void GtfsStops::Join(const std::set<int>& apart)
 
 int GtfsStops::Of(int feedStop)
 {
-    m_served.insert(feedStop);
+    // Asked once for every stop time: the set only at a stop's first.
+    if (!m_isServed[static_cast<std::size_t>(feedStop)]) {
+        m_isServed[static_cast<std::size_t>(feedStop)] = true;
+        m_served.insert(feedStop);
+    }
     return m_ofFeed[static_cast<std::size_t>(feedStop)];
 }
 

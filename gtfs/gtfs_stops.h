@@ -90,6 +90,7 @@ private:
     const GtfsFeed& m_feed;
     GtfsTexts& m_texts;
     std::vector<Stop> m_stops;
-    std::vector<int> m_ofFeed;  // feed stop → index into m_stops
-    std::set<int> m_served;     // feed stops that runs serve
+    std::vector<int> m_ofFeed;     // feed stop → index into m_stops
+    std::set<int> m_served;        // feed stops that runs serve
+    std::vector<bool> m_isServed;  // by feed stop: in m_served
 };
