@@ -2,6 +2,7 @@
 
 #include <csv.h>
 
+#include <array>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -15,13 +16,6 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 struct CsvReader::Parser {
     csv_parser parser{};
 };
-
-std::string_view CsvRow::Field(int column) const
-{
-    if (column < 0 || static_cast<std::size_t>(column) >= m_fields.size())
-        return {};
-    return m_fields[static_cast<std::size_t>(column)];
-}
 
 CsvReader::CsvReader(std::string fileName, HeaderHandler onHeader, RowHandler onRow)
     : m_fileName(std::move(fileName)), m_onHeader(std::move(onHeader)), m_onRow(std::move(onRow)),
@@ -46,12 +40,8 @@ void CsvReader::OnField(void* data, std::size_t length, void* self)
     reader->AddField(std::string_view(static_cast<const char*>(data), length), false);
 }
 
-void CsvReader::AddField(std::string_view field, bool lasting)
+void CsvReader::AddCopiedField(std::string_view field)
 {
-    if (lasting) {
-        m_row.m_fields.push_back(field);
-        return;
-    }
     // Kept until the row ends, and seen through m_fields then. A row's
     // fields all come one way: from libcsv, or from a plain line.
     m_row.m_text.append(field);
@@ -120,44 +110,83 @@ void CsvReader::Parse(std::string_view line)
     m_atLineStart = line.ends_with('\n');
 }
 
-// Most lines of a feed are a whole row of plain fields: no quote, no line
-// end but the one that ends it, not blank. Such a line is split here at its
-// commas, each field without the blanks and tabs around it, as libcsv splits
-// it, only many times faster. Any other line is left to libcsv: false.
-bool CsvReader::ParsePlain(std::string_view line)
+// Most lines of a feed are a whole row of plain fields: unquoted, or quoted
+// without a quote or a line end inside; no carriage return but one before the
+// line feed; not blank. Such a line is split here as libcsv splits it, only
+// many times faster: an unquoted field without the blanks and tabs around
+// it, a quoted one without its quotes. Returns the bytes of the line that it
+// read, through its line end; 0 for any other line, left to libcsv.
+std::size_t CsvReader::ParsePlain(std::string_view bytes)
 {
-    if (!m_betweenRows || !m_atLineStart || !line.ends_with('\n'))
-        return false;
-    std::string_view content = line.substr(0, line.size() - 1);
-    if (content.ends_with('\r'))
-        content.remove_suffix(1);
+    if (!m_betweenRows || !m_atLineStart)
+        return 0;
+    // The bytes that end a field or call for a closer look.
+    static constexpr auto kSpecial = [] {
+        std::array<bool, 256> special{};
+        for (const unsigned char c : {',', '\n', '\r', '"'})
+            special[c] = true;
+        return special;
+    }();
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    bool blankLine = true;
-    for (const char c : content) {
-        if (c == '"' || c == '\r')
-            return false;
-        blankLine = blankLine && blank(c);
+    const auto notPlain = [&] {
+        m_row.m_fields.clear();
+        return std::size_t{0};
+    };
+    const std::size_t size = bytes.size();
+    std::size_t field = 0;    // where the field starts
+    std::size_t closing = 0;  // of a quoted field: where its closing quote is
+    bool quoted = false;      // the field starts with a quote
+    bool inQuotes = false;    // between its quotes
+    for (std::size_t at = 0;; ++at) {
+        while (at < size && !kSpecial[static_cast<unsigned char>(bytes[at])])
+            ++at;
+        if (at == size)
+            return notPlain();  // not a whole line
+        const char c = bytes[at];
+        if (inQuotes) {
+            if (c == '"') {
+                inQuotes = false;
+                closing = at;
+                // Nothing but a comma or the line end after the closing quote.
+                const char next = at + 1 < size ? bytes[at + 1] : ',';
+                if (next != ',' && next != '\n' && next != '\r')
+                    return notPlain();
+            } else if (c == '\r' || c == '\n') {
+                return notPlain();
+            }
+            continue;
+        }
+        const bool lineEnd = c == '\n' || (c == '\r' && at + 1 < size && bytes[at + 1] == '\n');
+        if (c == ',' || lineEnd) {
+            if (quoted) {
+                AddField(bytes.substr(field + 1, closing - field - 1), true);
+            } else {
+                std::size_t from = field, to = at;
+                while (from < to && blank(bytes[from]))
+                    ++from;
+                while (to > from && blank(bytes[to - 1]))
+                    --to;
+                // Blanks alone on a line: no row, as libcsv skips it.
+                if (lineEnd && field == 0 && from == to)
+                    return notPlain();
+                AddField(bytes.substr(from, to - from), true);
+            }
+            if (lineEnd) {
+                m_rowLine = m_lines + 1;
+                ++m_lines;
+                EndRow();
+                return at + (c == '\r' ? 2 : 1);
+            }
+            field = at + 1;
+            quoted = false;
+            continue;
+        }
+        // A quote only at a field's start, a carriage return only before the
+        // line feed.
+        if (quoted || c == '\r' || at != field)
+            return notPlain();
+        quoted = inQuotes = true;
     }
-    if (blankLine)
-        return false;
-    for (std::size_t start = 0;;) {
-        std::size_t end = start;
-        while (end < content.size() && content[end] != ',')
-            ++end;
-        std::size_t from = start, to = end;
-        while (from < to && blank(content[from]))
-            ++from;
-        while (to > from && blank(content[to - 1]))
-            --to;
-        AddField(content.substr(from, to - from), true);
-        if (end == content.size())
-            break;
-        start = end + 1;
-    }
-    m_rowLine = m_lines + 1;
-    ++m_lines;
-    EndRow();
-    return true;
 }
 
 void CsvReader::Feed(std::string_view bytes)
@@ -175,10 +204,13 @@ void CsvReader::Feed(std::string_view bytes)
     }
     // Line by line, to know the line of a row and of a fault.
     while (!bytes.empty()) {
+        if (const std::size_t plain = ParsePlain(bytes); plain > 0) {
+            bytes.remove_prefix(plain);
+            continue;
+        }
         const std::size_t end = bytes.find('\n');
         const std::size_t length = end == std::string_view::npos ? bytes.size() : end + 1;
-        if (!ParsePlain(bytes.substr(0, length)))
-            Parse(bytes.substr(0, length));
+        Parse(bytes.substr(0, length));
         bytes.remove_prefix(length);
     }
 }

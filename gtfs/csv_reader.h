@@ -18,7 +18,12 @@
 class CsvRow {
 public:
     // The field in that column; empty for a column the row lacks, or -1.
-    std::string_view Field(int column) const;
+    std::string_view Field(int column) const
+    {
+        if (column < 0 || static_cast<std::size_t>(column) >= m_fields.size())
+            return {};
+        return m_fields[static_cast<std::size_t>(column)];
+    }
     // The line of the file on which the row starts, from 1.
     int Line() const { return m_line; }
 
@@ -56,10 +61,17 @@ private:
     static void OnField(void* data, std::size_t length, void* self);
     static void OnRowEnd(int terminator, void* self);
     // `lasting`: the bytes stay where they are until the row has ended.
-    void AddField(std::string_view field, bool lasting);
+    void AddField(std::string_view field, bool lasting)
+    {
+        if (lasting)
+            m_row.m_fields.push_back(field);
+        else
+            AddCopiedField(field);
+    }
+    void AddCopiedField(std::string_view field);
     void EndRow();
     void Parse(std::string_view line);
-    bool ParsePlain(std::string_view line);
+    std::size_t ParsePlain(std::string_view bytes);
     void CheckPending();
     [[noreturn]] void Fail(int line, const std::string& what) const;
 

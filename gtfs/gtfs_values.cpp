@@ -43,11 +43,6 @@ GtfsField::GtfsField(const std::string& file, const CsvRow& row, int column, std
 {
 }
 
-std::string_view GtfsField::Text() const
-{
-    return m_row.Field(m_column);
-}
-
 void GtfsField::Fail(const std::string& what) const
 {
     throw std::runtime_error(m_file + " line " + std::to_string(m_row.Line()) + ", " + std::string(m_name) + ": " +

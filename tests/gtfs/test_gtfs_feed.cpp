@@ -85,20 +85,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 // Lines that are split without libcsv and lines next to them that are not.
-INSTANTIATE_TEST_SUITE_P(PlainLines, CsvReading,
-                         ::testing::Values(CsvCase{"TabsBlankLinesAndALastComma", "a,b\n\t1\t, 2 x \n \t \n3,\n",
-                                                   "[a][b]\n[1][2 x] line 2\n[3][] line 4\n"},
-                                           CsvCase{"CarriageReturnInsideALine", "a,b\n1,2\r3,4\n5,6\n",
-                                                   "[a][b]\n[1][2] line 2\n[3][4] line 2\n[5][6] line 3\n"},
-                                           CsvCase{"PlainAfterQuoted", "a,b\n\"x\ny\",1\n2,3\n",
-                                                   "[a][b]\n[x\ny][1] line 2\n[2][3] line 4\n"}),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    PlainLines, CsvReading,
+    ::testing::Values(CsvCase{"TabsBlankLinesAndALastComma", "a,b\n\t1\t, 2 x \n \t \n3,\n",
+                              "[a][b]\n[1][2 x] line 2\n[3][] line 4\n"},
+                      CsvCase{"CarriageReturnInsideALine", "a,b\n1,2\r3,4\n5,6\n",
+                              "[a][b]\n[1][2] line 2\n[3][4] line 2\n[5][6] line 3\n"},
+                      CsvCase{"PlainAfterQuoted", "a,b\n\"x\ny\",1\n2,3\n",
+                              "[a][b]\n[x\ny][1] line 2\n[2][3] line 4\n"},
+                      CsvCase{"QuotedFields", "a,b,c\n\"x, y\",\"\",\" z \"\r\n", "[a][b][c]\n[x, y][][ z ] line 2\n"},
+                      CsvCase{"QuotesThatLibcsvReads", "a,b\n \"x\",\"y\"\"z\"\n", "[a][b]\n[x][y\"z] line 2\n"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CsvReading, RefusesWhatIsNotCsvWithItsLine)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"a,b\n1,2\nx\"y,3\n", "t.txt line 3: not valid CSV"},
         {"a,b\n\"1\"x,2\n", "t.txt line 2: not valid CSV"},
+        {"a,b\n1,2\n3,\"4\"5\n", "t.txt line 3: not valid CSV"},
         {"a,b\n1,2\n\"open,3\n", "t.txt line 3: not valid CSV: a quoted field of the row has no closing quote"},
         {"", "t.txt: the file is empty; its first row must name the columns"},
         {"\xEF\xBB\xBF", "t.txt: the file is empty; its first row must name the columns"},
