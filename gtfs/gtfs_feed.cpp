@@ -309,6 +309,8 @@ void FeedReader::ReadTrips()
             m_trips.emplace(trip.id, static_cast<int>(m_feed.trips.size()));
             m_feed.trips.push_back(std::move(trip));
         });
+    // Held through the conversion: without the slack of its growth.
+    m_feed.trips.shrink_to_fit();
     unknownRoute.Report(m_feed.leftOut, "trips.txt, route_id that routes.txt lacks");
     unknownService.Report(m_feed.leftOut, "trips.txt, service_id that neither calendar.txt nor calendar_dates.txt has");
 }
@@ -342,6 +344,11 @@ void FeedReader::ReadStopTimes(bool grouped)
     std::string lastTripId;
     int lastTrip = -1;  // -1: trips.txt lacks it
     bool lastSeen = false;
+    // The stop_id at each row of the trip read before, with its stop: trips
+    // of a route follow each other and call at the same stops, so most rows
+    // need no look-up of their stop_id either.
+    std::vector<std::pair<std::string, int>> stopsBefore;
+    std::size_t position = 0;  // the row's place among the rows of its trip
     const auto completeCurrent = [&] {
         if (current >= 0) {
             CompleteTrip(m_feed.trips[static_cast<std::size_t>(current)], staged[0]);
@@ -386,10 +393,19 @@ void FeedReader::ReadStopTimes(bool grouped)
 
             const std::string_view tripId = tripField.Text();
             if (!lastSeen || tripId != lastTripId) {
-                const auto tripIt = m_trips.find(std::string(tripId));
+                // Feeds write stop_times.txt mostly in the order of trips.txt.
+                const auto next = static_cast<std::size_t>(lastTrip + 1);
+                if (next < m_feed.trips.size() && m_feed.trips[next].id == tripId) {
+                    lastTrip = static_cast<int>(next);
+                } else {
+                    const auto tripIt = m_trips.find(std::string(tripId));
+                    lastTrip = tripIt == m_trips.end() ? -1 : tripIt->second;
+                }
                 lastTripId = tripId;
-                lastTrip = tripIt == m_trips.end() ? -1 : tripIt->second;
                 lastSeen = true;
+                position = 0;
+            } else {
+                ++position;
             }
             if (lastTrip < 0) {
                 if (!m_tripsLeftOut.contains(lastTripId))
@@ -404,14 +420,21 @@ void FeedReader::ReadStopTimes(bool grouped)
             }
             GtfsTrip& owner = m_feed.trips[static_cast<std::size_t>(lastTrip)];
             const std::string_view stopId = stopField.Text();
-            const auto stopIt = m_stops.find(std::string(stopId));
-            if (stopIt == m_stops.end()) {
-                if (owner.fault.empty())
-                    owner.fault = "stop_times.txt line " + std::to_string(row.Line()) + " names stop_id " +
-                                  GtfsQuoted(stopId) + ", which stops.txt lacks";
-                return;
+            if (position < stopsBefore.size() && stopsBefore[position].first == stopId) {
+                time.stop = stopsBefore[position].second;
+            } else {
+                const auto stopIt = m_stops.find(std::string(stopId));
+                if (stopIt == m_stops.end()) {
+                    if (owner.fault.empty())
+                        owner.fault = "stop_times.txt line " + std::to_string(row.Line()) + " names stop_id " +
+                                      GtfsQuoted(stopId) + ", which stops.txt lacks";
+                    return;
+                }
+                time.stop = stopIt->second;
+                if (position >= stopsBefore.size())
+                    stopsBefore.resize(position + 1);
+                stopsBefore[position] = {std::string(stopId), time.stop};
             }
-            time.stop = stopIt->second;
             staged[grouped ? 0 : static_cast<std::size_t>(lastTrip)].push_back(staging);
         });
     unknownTrip.Report(m_feed.leftOut, "stop_times.txt, trip_id that trips.txt lacks");
