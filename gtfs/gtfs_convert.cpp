@@ -616,8 +616,10 @@ void Converter::ReportLargestDifference(const LargestDifference& largest, const 
         return;
     const GtfsRun& run = runs[static_cast<std::size_t>(largest.run)];
     const auto position = static_cast<std::size_t>(largest.position);
+    std::vector<std::int32_t> seconds;
+    FeedSeconds(m_feed, run, seconds);
     m_result.report.SetLargestDifferenceAt(m_feed.trips[static_cast<std::size_t>(run.trip)].id, position,
-                                           m_stops.Utf8Name(run.stops[position]), run.seconds[position], largest.shown);
+                                           m_stops.Utf8Name(run.stops[position]), seconds[position], largest.shown);
 }
 
 }  // namespace

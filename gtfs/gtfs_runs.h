@@ -32,8 +32,12 @@ struct GtfsRun {
     std::uint8_t attributes = 0;        // kAccessible, kBikes
     std::vector<int> stops;             // per position: the timetable's stop (index given by the caller)
     std::vector<std::int32_t> minutes;  // per position: minutes from the start of the service day
-    std::vector<std::int32_t> seconds;  // per position: the feed's own time, -1 where it gave none
 };
+
+// The feed's own times of a run, in seconds, per position (with the run's
+// shift), -1 where the feed gives none; into `seconds`. Read again from the
+// feed where needed rather than kept with every run.
+void FeedSeconds(const GtfsFeed& feed, const GtfsRun& run, std::vector<std::int32_t>& seconds);
 
 // What making runs found worth telling.
 struct RunCounts {
