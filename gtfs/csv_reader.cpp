@@ -51,6 +51,7 @@ void CsvReader::AddCopiedField(std::string_view field)
 void CsvReader::OnRowEnd(int, void* self)
 {
     auto* reader = static_cast<CsvReader*>(self);
+    ++reader->m_libcsvRows;
     if (reader->m_pending)
         return;
     try {
@@ -96,18 +97,30 @@ void CsvReader::Fail(int line, const std::string& what) const
 void CsvReader::Parse(std::string_view line)
 {
     // A row starts on the first line after the last row that is not blank.
-    if (m_betweenRows && line.find_first_not_of(" \t\r\n") != std::string_view::npos) {
+    const bool blank = line.find_first_not_of(" \t\r\n") == std::string_view::npos;
+    if (m_betweenRows && !blank) {
         m_rowLine = m_lines + 1;
         m_betweenRows = false;
     }
-    const std::size_t parsed = csv_parse(&m_parser->parser, line.data(), line.size(), OnField, OnRowEnd, this);
+    // The line end apart, to know whether it ended a row: then libcsv is
+    // between rows, and the next line may be read without it.
+    std::size_t end = line.size();
+    if (line.ends_with('\n'))
+        end -= line.ends_with("\r\n") ? 2 : 1;
+    std::size_t parsed = csv_parse(&m_parser->parser, line.data(), end, OnField, OnRowEnd, this);
+    CheckPending();
+    const int rowsBefore = m_libcsvRows;
+    if (parsed == end)
+        parsed += csv_parse(&m_parser->parser, line.data() + end, line.size() - end, OnField, OnRowEnd, this);
     CheckPending();
     if (parsed != line.size())
         Fail(m_lines + 1, "not valid CSV: a double quote inside a field that does not start with one, or text after "
                           "a field's closing quote (a quote in a quoted field is written twice)");
-    if (line.ends_with('\n'))
+    const bool whole = line.ends_with('\n');
+    if (whole)
         ++m_lines;
-    m_atLineStart = line.ends_with('\n');
+    // Blanks alone leave libcsv as it was.
+    m_plainNext = whole && (m_libcsvRows > rowsBefore || (blank && m_plainNext));
 }
 
 // Most lines of a feed are a whole row of plain fields: unquoted, or quoted
@@ -118,7 +131,7 @@ void CsvReader::Parse(std::string_view line)
 // read, through its line end; 0 for any other line, left to libcsv.
 std::size_t CsvReader::ParsePlain(std::string_view bytes)
 {
-    if (!m_betweenRows || !m_atLineStart)
+    if (!m_betweenRows || !m_plainNext)
         return 0;
     // The bytes that end a field or call for a closer look.
     static constexpr auto kSpecial = [] {

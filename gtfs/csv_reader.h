@@ -87,7 +87,8 @@ private:
     int m_lines = 0;               // line ends fed to the parser so far
     int m_rowLine = 1;             // the line on which the row being read starts
     bool m_betweenRows = true;     // the last row has ended and no other has started
-    bool m_atLineStart = true;     // the parser has been given whole lines only
+    bool m_plainNext = true;       // libcsv is between rows at a line start: a plain line may skip it
+    int m_libcsvRows = 0;          // rows that libcsv has ended
     std::exception_ptr m_pending;  // an exception of a handler, raised again after libcsv returns
 };
 

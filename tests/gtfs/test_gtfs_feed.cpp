@@ -118,6 +118,19 @@ TEST(CsvReading, RefusesWhatIsNotCsvWithItsLine)
     }
 }
 
+TEST(CsvReading, AQuotedFieldAfterACarriageReturnGoesOnOverLines)
+{
+    // A row ends at the carriage return, the next starts on the same line,
+    // and its quoted field goes on over the lines after it: none of them is
+    // a row of its own.
+    for (const std::size_t pieceSize : {0, 1}) {
+        const std::string rows = Parsed("a,b\n1,2\r\"x\n3,4\n\",5\n", pieceSize);
+        EXPECT_NE(rows.find("[1][2]"), std::string::npos) << rows;
+        EXPECT_NE(rows.find("[x\n3,4\n][5]"), std::string::npos) << rows;
+        EXPECT_EQ(rows.find("[3][4]"), std::string::npos) << rows;
+    }
+}
+
 TEST(CsvReading, AnErrorOfAHandlerGoesThrough)
 {
     CsvReader reader(
