@@ -1,6 +1,7 @@
 // The GTFS conversion as a user runs it: `trbdat gtfs` in a fresh process on
-// generated feeds of 1, 2, 5 and 10 million stop times. Named
-// GtfsConvert/trbdat/<stop times>, with the counters us_per_stop_time,
+// generated feeds of 1, 2, 5 and 10 million stop times, with the feed's files
+// in the page cache (GtfsConvert/trbdat/<stop times>) and out of it
+// (GtfsConvert/trbdat_cold/<stop times>). The counters: us_per_stop_time,
 // peak_MB (the child's largest resident size) and load_1min (the machine's
 // load average as the run ends).
 //
@@ -10,6 +11,7 @@
 // and names of its own as many times as the size asks, the last copy cut
 // where the size is reached.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -273,11 +275,29 @@ std::string Trbdat()
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../tools/trbdat")).toStdString();
 }
 
-void GtfsConvert(benchmark::State& state, long stopTimes)
+// Drops the feed's files from the page cache, so that the child reads them
+// from the disk as a first conversion does; written back first, as only
+// clean pages can be dropped. Other files' pages stay.
+void DropFromCache(const std::filesystem::path& feed)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(feed)) {
+        const int fd = open(entry.path().c_str(), O_RDONLY);
+        if (fd < 0)
+            continue;
+        fdatasync(fd);
+        posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        close(fd);
+    }
+}
+
+// `cold`: the feed's files out of the page cache at the start of each run.
+void GtfsConvert(benchmark::State& state, long stopTimes, bool cold)
 {
     const std::filesystem::path& dir = FeedOf(stopTimes);
     const std::string trbdat = Trbdat(), feed = (dir / "feed").string(), out = (dir / "out").string();
     for (auto _ : state) {
+        if (cold)
+            DropFromCache(dir / "feed");
         const auto start = std::chrono::steady_clock::now();
         const pid_t child = fork();
         if (child == 0) {
@@ -308,11 +328,13 @@ void GtfsConvert(benchmark::State& state, long stopTimes)
 void RegisterGtfsBenchmarks(const std::vector<long>& sizes)
 {
     for (const long stopTimes : sizes)
-        benchmark::RegisterBenchmark(BenchmarkName("GtfsConvert", "trbdat", static_cast<int>(stopTimes)).c_str(),
-                                     [stopTimes](benchmark::State& state) { GtfsConvert(state, stopTimes); })
-            ->Iterations(1)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+        for (const bool cold : {false, true})
+            benchmark::RegisterBenchmark(
+                BenchmarkName("GtfsConvert", cold ? "trbdat_cold" : "trbdat", static_cast<int>(stopTimes)).c_str(),
+                [stopTimes, cold](benchmark::State& state) { GtfsConvert(state, stopTimes, cold); })
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
 }
 
 void RemoveGtfsFeeds()

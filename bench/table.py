@@ -27,7 +27,7 @@ def main(paths):
     scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
     samples = defaultdict(lambda: defaultdict(list))  # (operation, reader) -> stops -> microseconds, per run
     counter_samples = defaultdict(lambda: defaultdict(lambda: defaultdict(list)))  # operation -> stops -> name -> values
-    gtfs = defaultdict(lambda: defaultdict(list))  # stop times -> name -> values, of `trbdat gtfs`
+    gtfs = defaultdict(lambda: defaultdict(list))  # (reader, stop times) -> name -> values, of `trbdat gtfs`
     order = []
     for path in paths:
         with open(path) as f:
@@ -43,8 +43,8 @@ def main(paths):
             if operation == "GtfsConvert":
                 for k in ("us_per_stop_time", "peak_MB", "load_1min"):
                     if k in b:
-                        gtfs[stops][k].append(b[k])
-                gtfs[stops]["ms"].append(b["real_time"] * scale[b["time_unit"]] / 1000)
+                        gtfs[(reader, stops)][k].append(b[k])
+                gtfs[(reader, stops)]["ms"].append(b["real_time"] * scale[b["time_unit"]] / 1000)
                 continue
             if operation not in order:
                 order.append(operation)
@@ -99,14 +99,15 @@ def print_gtfs(gtfs):
     """The conversion of each feed size: medians, and the time's growth from the smallest."""
     if not gtfs:
         return
-    medians = {n: {k: statistics.median(v) for k, v in per.items()} for n, per in gtfs.items()}
-    smallest = min(medians)
+    medians = {key: {k: statistics.median(v) for k, v in per.items()} for key, per in gtfs.items()}
     print()
-    print("| trbdat gtfs, stop times | time | growth | µs per stop time | peak MB | load (1 min) |")
-    print("|---|---|---|---|---|---|")
-    for n in sorted(medians):
-        m = medians[n]
-        print(f"| {n:,} | {m['ms']:.0f} ms | ×{m['ms'] / medians[smallest]['ms']:.1f} | "
+    print("| trbdat gtfs, stop times | feed's files | time | growth | µs per stop time | peak MB | load (1 min) |")
+    print("|---|---|---|---|---|---|---|")
+    for reader, n in sorted(medians, key=lambda key: (key[1], key[0])):
+        m = medians[(reader, n)]
+        smallest = medians[(reader, min(s for r, s in medians if r == reader))]
+        cache = "not cached" if reader.endswith("_cold") else "cached"
+        print(f"| {n:,} | {cache} | {m['ms']:.0f} ms | ×{m['ms'] / smallest['ms']:.1f} | "
               f"{m.get('us_per_stop_time', 0):.3f} | {m.get('peak_MB', 0):.0f} | {m.get('load_1min', 0):.1f} |")
 
 
