@@ -61,6 +61,15 @@ std::int64_t GtfsField::Integer(std::int64_t low, std::int64_t high, std::int64_
     if (Empty())
         return otherwise;
     const std::string_view text = Text();
+    // A few digits, as most values are: read here, as from_chars reads them.
+    if (text.size() <= 9 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        std::int64_t value = 0;
+        for (const char c : text)
+            value = value * 10 + (c - '0');
+        if (value < low || value > high)
+            Fail(GtfsQuoted(text) + " is not one of " + std::to_string(low) + " to " + std::to_string(high));
+        return value;
+    }
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size())
