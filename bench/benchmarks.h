@@ -2,6 +2,7 @@
 // The benchmark's parts: each registers its measurements for the given city
 // sizes and releases what it keeps open before the cities are removed.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,3 +27,11 @@ void RegisterMemoryBenchmarks(const std::vector<int>& sizes);
 // The child's side: opens the window on the data in `dir`, makes it show a
 // stop and a line, and prints its memory figures. Returns the exit status.
 int RunPeakMemoryChild(const std::string& dir);
+
+// The GTFS conversion by `trbdat gtfs` in a child process, on generated feeds
+// of the given numbers of stop times.
+void RegisterGtfsBenchmarks(const std::vector<long>& sizes);
+// Removes the feeds written so far.
+void RemoveGtfsFeeds();
+// Writes the generated feed of about that many stop times into `dir`.
+void WriteGtfsFeed(long stopTimes, const std::filesystem::path& dir);

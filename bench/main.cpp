@@ -4,6 +4,10 @@
 //
 // Own options (the rest are Google Benchmark's):
 //   --trb_sizes=1000,10000   the city sizes to measure (default all three)
+//   --trb_gtfs_sizes=1000000 the GTFS feed sizes in stop times (default 1, 2,
+//                            5 and 10 million)
+//   --trb_write_gtfs=N:DIR   writes the generated feed of N stop times into
+//                            DIR and ends, to convert it by hand
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -36,16 +40,18 @@ void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QStr
 void RemoveCitiesAndExit(int signal)
 {
     RemoveCities();
+    RemoveGtfsFeeds();
     std::_Exit(128 + signal);
 }
 
-std::vector<int> ParseSizes(const std::string& text)
+template <typename Number>
+std::vector<Number> ParseSizes(const std::string& text)
 {
-    std::vector<int> sizes;
+    std::vector<Number> sizes;
     std::stringstream in(text);
     std::string item;
     while (std::getline(in, item, ','))
-        sizes.push_back(std::stoi(item));
+        sizes.push_back(static_cast<Number>(std::stol(item)));
     return sizes;
 }
 
@@ -57,13 +63,25 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
     std::vector<int> sizes = {1000, 10000, 100000};
+    std::vector<long> gtfsSizes = {1000000, 2000000, 5000000, 10000000};
     std::string peakMemoryOf;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.rfind("--trb_sizes=", 0) == 0)
-            sizes = ParseSizes(arg.substr(std::strlen("--trb_sizes=")));
-        else if (arg.rfind("--trb_peak_memory_of=", 0) == 0)
+            sizes = ParseSizes<int>(arg.substr(std::strlen("--trb_sizes=")));
+        else if (arg.rfind("--trb_gtfs_sizes=", 0) == 0)
+            gtfsSizes = ParseSizes<long>(arg.substr(std::strlen("--trb_gtfs_sizes=")));
+        else if (arg.rfind("--trb_write_gtfs=", 0) == 0) {
+            const std::string what = arg.substr(std::strlen("--trb_write_gtfs="));
+            const std::size_t colon = what.find(':');
+            if (colon == std::string::npos) {
+                std::fprintf(stderr, "--trb_write_gtfs=N:DIR\n");
+                return 2;
+            }
+            WriteGtfsFeed(std::stol(what.substr(0, colon)), what.substr(colon + 1));
+            return 0;
+        } else if (arg.rfind("--trb_peak_memory_of=", 0) == 0)
             peakMemoryOf = arg.substr(std::strlen("--trb_peak_memory_of="));
         else
             rest.push_back(argv[i]);
@@ -88,10 +106,12 @@ int main(int argc, char** argv)
     RegisterCoreBenchmarks(sizes);
     RegisterWindowBenchmarks(sizes);
     RegisterMemoryBenchmarks(sizes);
+    RegisterGtfsBenchmarks(gtfsSizes);
     benchmark::RunSpecifiedBenchmarks();
     ReleaseWindows();
     ReleaseCore();
     RemoveCities();
+    RemoveGtfsFeeds();
     benchmark::Shutdown();
     return CoreAgreed() ? 0 : 1;
 }

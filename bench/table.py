@@ -27,6 +27,7 @@ def main(paths):
     scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
     samples = defaultdict(lambda: defaultdict(list))  # (operation, reader) -> stops -> microseconds, per run
     counter_samples = defaultdict(lambda: defaultdict(lambda: defaultdict(list)))  # operation -> stops -> name -> values
+    gtfs = defaultdict(lambda: defaultdict(list))  # (reader, stop times) -> name -> values, of `trbdat gtfs`
     order = []
     for path in paths:
         with open(path) as f:
@@ -39,6 +40,12 @@ def main(paths):
             if len(parts) < 3:
                 continue
             operation, reader, stops = parts[0], parts[1], int(parts[2])
+            if operation == "GtfsConvert":
+                for k in ("us_per_stop_time", "peak_MB", "load_1min"):
+                    if k in b:
+                        gtfs[(reader, stops)][k].append(b[k])
+                gtfs[(reader, stops)]["ms"].append(b["real_time"] * scale[b["time_unit"]] / 1000)
+                continue
             if operation not in order:
                 order.append(operation)
             samples[(operation, reader)][stops].append(b["real_time"] * scale[b["time_unit"]])
@@ -55,6 +62,8 @@ def main(paths):
             return f"×{per[sizes[-1]] / per[sizes[0]]:.2f}"
         return "-"
 
+    if not sizes:
+        return print_gtfs(gtfs)
     header = ["operation"] + [f"project {s}" for s in sizes] + ["growth"]
     header += [f"literal {s}" for s in sizes] + ["growth"]
     header += [f"project/literal {s}" for s in sizes]
@@ -83,6 +92,23 @@ def main(paths):
                 if s in per:
                     print(f"{operation} {s} stops: peak {per[s].get('peak_MB', 0):.1f} MB, "
                           f"first window in a fresh process {per[s].get('startup_ms', 0):.0f} ms")
+    print_gtfs(gtfs)
+
+
+def print_gtfs(gtfs):
+    """The conversion of each feed size: medians, and the time's growth from the smallest."""
+    if not gtfs:
+        return
+    medians = {key: {k: statistics.median(v) for k, v in per.items()} for key, per in gtfs.items()}
+    print()
+    print("| trbdat gtfs, stop times | feed's files | time | growth | µs per stop time | peak MB | load (1 min) |")
+    print("|---|---|---|---|---|---|---|")
+    for reader, n in sorted(medians, key=lambda key: (key[1], key[0])):
+        m = medians[(reader, n)]
+        smallest = medians[(reader, min(s for r, s in medians if r == reader))]
+        cache = "not cached" if reader.endswith("_cold") else "cached"
+        print(f"| {n:,} | {cache} | {m['ms']:.0f} ms | ×{m['ms'] / smallest['ms']:.1f} | "
+              f"{m.get('us_per_stop_time', 0):.3f} | {m.get('peak_MB', 0):.0f} | {m.get('load_1min', 0):.1f} |")
 
 
 if __name__ == "__main__":

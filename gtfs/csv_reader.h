@@ -18,13 +18,20 @@
 class CsvRow {
 public:
     // The field in that column; empty for a column the row lacks, or -1.
-    std::string_view Field(int column) const;
+    std::string_view Field(int column) const
+    {
+        if (column < 0 || static_cast<std::size_t>(column) >= m_fields.size())
+            return {};
+        return m_fields[static_cast<std::size_t>(column)];
+    }
     // The line of the file on which the row starts, from 1.
     int Line() const { return m_line; }
 
 private:
     friend class CsvReader;
-    std::vector<std::string> m_fields;
+    std::vector<std::string_view> m_fields;
+    std::string m_text;               // the fields that libcsv gave, one after the other
+    std::vector<std::size_t> m_ends;  // where each of them ends in m_text
     int m_line = 0;
 };
 
@@ -55,9 +62,15 @@ private:
 
     static void OnField(void* data, std::size_t length, void* self);
     static void OnRowEnd(int terminator, void* self);
+    // `lasting`: the bytes stay where they are until the row has ended.
+    void AddField(std::string_view field, bool lasting);
+    void AddCopiedField(std::string_view field);
     void EndRow();
     void Parse(std::string_view line);
+    std::size_t ParsePlain(std::string_view bytes);
     void CheckPending();
+    // A row's fields so far: views of a plain line, or copies from libcsv.
+    std::size_t FieldCount() const { return m_row.m_fields.size() + m_row.m_ends.size(); }
     // Ends the reading at a field or a row far longer than any feed's: the
     // field about to join the row, or the one libcsv is still gathering.
     void CheckField(std::string_view field) const;
@@ -76,6 +89,8 @@ private:
     int m_lines = 0;               // line ends fed to the parser so far
     int m_rowLine = 1;             // the line on which the row being read starts
     bool m_betweenRows = true;     // the last row has ended and no other has started
+    bool m_plainNext = true;       // libcsv is between rows at a line start: a plain line may skip it
+    int m_libcsvRows = 0;          // rows that libcsv has ended
     std::exception_ptr m_pending;  // an exception of a handler, raised again after libcsv returns
 };
 

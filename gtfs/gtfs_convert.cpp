@@ -14,6 +14,7 @@
 #include "gtfs/gtfs_stops.h"
 #include "gtfs/gtfs_text.h"
 #include "text/cp1250.h"
+#include "timetable/records.h"
 
 namespace {
 
@@ -97,7 +98,8 @@ std::size_t TripsOf(const std::vector<GtfsRun>& runs)
 }
 
 // The runs whose pattern shows other minutes than their own, as a tolerance
-// lets runs of the same stops share a pattern.
+// lets runs of the same stops share a pattern. The patterns are whole, not
+// yet cut into pieces.
 int RunsOffTheirMinutes(const std::vector<GtfsRun>& runs, const std::vector<GtfsPattern>& patterns)
 {
     int off = 0;
@@ -113,34 +115,120 @@ int RunsOffTheirMinutes(const std::vector<GtfsRun>& runs, const std::vector<Gtfs
     return off;
 }
 
-// The note of a route of more than one record, naming them all ("Linia 12
-// ma 2 rozkłady: ..."); empty for a route of one record.
-std::string PartsNote(const std::string& routeName, const RoutePlan& plan)
+// Line names, "12 kier. Rynek (1)" to "(9)", written as "12 kier. Rynek (1)–(9)".
+std::vector<std::string> Ranges(const std::vector<std::string>& names)
+{
+    // A name's stem and number: "12 kier. Rynek " and 1; no number: -1.
+    const auto split = [](const std::string& name) -> std::pair<std::string, long> {
+        const std::size_t open = name.rfind(" (");
+        if (open == std::string::npos || name.back() != ')' || open + 3 > name.size() - 1)
+            return {name, -1};
+        const std::string digits = name.substr(open + 2, name.size() - open - 3);
+        if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos)
+            return {name, -1};
+        return {name.substr(0, open), std::stol(digits)};
+    };
+    std::vector<std::string> ranges;
+    for (std::size_t i = 0; i < names.size();) {
+        const auto [stem, first] = split(names[i]);
+        std::size_t j = i + 1;
+        long last = first;
+        while (first >= 0 && j < names.size() && split(names[j]) == std::make_pair(stem, last + 1)) {
+            ++last;
+            ++j;
+        }
+        ranges.push_back(j - i > 2 ? stem + " (" + std::to_string(first) + ")\xe2\x80\x93(" + std::to_string(last) + ")"
+                                   : names[i]);
+        if (j - i == 2)
+            ranges.push_back(names[i + 1]);
+        i = j;
+    }
+    return ranges;
+}
+
+// The note of a route of more than one record, naming them ("Linia 12 ma
+// 2 rozkłady: ..."), the names of a series as a range; where it is longer
+// than `width`, as many names as fit and how many more there are ("... i 17
+// innych rozkładów tej linii."). Empty for a route of one record.
+std::string PartsNote(const std::string& routeName, const RoutePlan& plan, std::size_t width)
 {
     if (plan.records.size() < 2)
         return {};
-    std::string note = "Linia " + routeName + " ma " + std::to_string(plan.records.size()) +
-                       " rozk\xc5\x82"
-                       "ady:";
-    for (std::size_t i = 0; i < plan.records.size(); ++i)
-        note += (i ? ", " : " ") + plan.records[i].name;
-    return Own(note + ".");
+    std::vector<std::string> names;
+    for (const PlannedRecord& record : plan.records)
+        names.push_back(record.name);
+    const std::vector<std::string> ranges = Ranges(names);
+    const std::string head = "Linia " + routeName + " ma " +
+                             PolishCount(plan.records.size(),
+                                         "rozk\xc5\x82"
+                                         "ad",
+                                         "rozk\xc5\x82"
+                                         "ady",
+                                         "rozk\xc5\x82"
+                                         "ad\xc3\xb3w") +
+                             ":";
+    std::string note = head;
+    for (std::size_t i = 0; i < ranges.size(); ++i)
+        note += (i ? ", " : " ") + ranges[i];
+    if (Own(note + ".").size() <= width)
+        return Own(note + ".");
+    // As many names as fit, then how many records the rest hold.
+    note.clear();
+    std::string listed;
+    for (std::size_t i = 0; i <= names.size(); ++i) {
+        const std::size_t rest = names.size() - i;
+        const std::string candidate = i == 0 ? head.substr(0, head.size() - 1) + "."
+                                             : head + listed +
+                                                   (rest == 0 ? "."
+                                                              : " i " +
+                                                                    PolishCount(rest,
+                                                                                "inny rozk\xc5\x82"
+                                                                                "ad",
+                                                                                "inne rozk\xc5\x82"
+                                                                                "ady",
+                                                                                "innych rozk\xc5\x82"
+                                                                                "ad\xc3\xb3w") +
+                                                                    " tej linii.");
+        if (Own(candidate).size() > width)
+            break;
+        note = candidate;
+        if (i < names.size())
+            listed += (i ? ", " : " ") + names[i];
+    }
+    return Own(note);
 }
 
 // What the line records hold, for the report.
 struct LineTotals {
     std::array<std::size_t, kDayTypeCount> departures{};  // day type → departures
-    int joinedRuns = 0;                                   // runs that are one departure with another run
+    std::size_t joinedRuns = 0;                           // runs that are one departure with another run
 };
+
+// The departures of a line at a stop: each departure once for every
+// position of the stop that its variant serves.
+std::size_t DeparturesAt(const LineData& line, std::int32_t stop)
+{
+    std::size_t count = 0;
+    for (const std::vector<HourEntry>& table : line.departures)
+        for (const HourEntry& entry : table) {
+            const std::vector<std::int32_t>& row = line.variants[entry.variant];
+            for (std::size_t p = 0; p < row.size() && p < line.route.size(); ++p)
+                count += line.route[p] == stop && row[p] >= 0;
+        }
+    return count;
+}
 
 class Converter {
 public:
-    Converter(const GtfsFeed& feed, const GtfsOptions& options)
-        : m_feed(feed), m_options(options), m_stops(feed, m_texts)
+    Converter(const GtfsFeed& feed, const GtfsOptions& options, const std::set<int>& apart)
+        : m_feed(feed), m_options(options), m_stops(feed, m_texts, apart)
     {
     }
 
     GtfsConversion Run();
+    // The feed stops of the stops at which more line records call than a
+    // stop record lists, where they are more than one.
+    std::vector<int> Overloaded() const { return m_stops.Overloaded(); }
 
 private:
     std::vector<GtfsRun> Runs(RunCounts& counts);
@@ -148,20 +236,22 @@ private:
                                       const std::map<int, std::vector<int>>& patternsOfRoute) const;
     std::vector<int> RouteOrder(const std::map<int, std::vector<int>>& patternsOfRoute) const;
     void NumberStops(const std::vector<RoutePlan>& plans);
+    void FindContinuations(const std::vector<RoutePlan>& plans);
+    std::string Continuations(const PlannedRecord& record) const;
     LineTotals AddLines(const std::vector<RoutePlan>& plans, const GtfsMarks& marks);
-    LineData Line(const RoutePlan& plan, const PlannedRecord& record, std::int32_t number, const GtfsMarks& marks,
-                  const std::string& partsNote);
+    LineData Line(const RoutePlan& plan, const PlannedRecord& record, std::int32_t number, const GtfsMarks& marks);
     std::string EndStops(const RecordLayout& layout) const;
     std::string RouteDescription(const GtfsRoute& route, const RecordLayout& layout, const std::string& place);
-    std::string LineNotes(const GtfsRoute& route, const PlannedRecord& record, const std::string& partsNote,
+    std::string LineNotes(const RoutePlan& plan, const PlannedRecord& record, std::int32_t number,
                           const std::string& place);
     std::vector<HourEntry> DepartureTable(const PlannedRecord& record, DayType day, const GtfsMarks& marks);
     NetworkHeader Header(const GtfsMarks& marks);
     std::vector<std::pair<std::string, std::string>>
     RoutesWithoutRuns(const std::map<int, std::vector<int>>& patternsOfRoute) const;
     void ReportRoutesAndRuns(const std::map<int, std::vector<int>>& patternsOfRoute, const RunCounts& counts,
-                             const std::vector<GtfsRun>& runs, const std::vector<GtfsPattern>& patterns);
-    void ReportRecords(const LineTotals& totals, int cut, const GtfsMarks& marks);
+                             const std::vector<GtfsRun>& runs);
+    void ReportRecords(const LineTotals& totals, int cut, const GtfsMarks& marks, std::size_t unreachable);
+    std::size_t ReportLostLines(const std::map<std::int32_t, std::vector<std::int32_t>>& lostAt);
     void ReportLargestDifference(const LargestDifference& largest, const std::vector<GtfsRun>& runs);
 
     const GtfsFeed& m_feed;
@@ -171,6 +261,8 @@ private:
     GtfsConversion m_result;
     GtfsStops m_stops;
     int m_folded = 0;                                      // departures from 30:00 on, stored at their time of day
+    std::vector<std::string> m_notesCut;                   // line records whose notes were cut, in words
+    std::map<int, std::vector<std::string>> m_recordsOf;   // pattern → names of the records that hold it
     const std::vector<GtfsPattern>* m_patterns = nullptr;  // of the conversion under way
 };
 
@@ -182,21 +274,26 @@ GtfsConversion Converter::Run()
     const std::vector<GtfsRun> runs = Runs(counts);
     LargestDifference largest;
     std::vector<GtfsPattern> patterns = MakePatterns(m_feed, runs, m_options.toleranceMinutes, largest);
+    const int offTheirMinutes = RunsOffTheirMinutes(runs, patterns);
     const int cut = CutLongPatterns(patterns, kMaxRouteStops);
     m_patterns = &patterns;
 
     const std::map<int, std::vector<int>> patternsOfRoute = PatternsOfRoute(patterns);
     const std::vector<RoutePlan> plans = PlanRoutes(runs, patterns, patternsOfRoute);
     NumberStops(plans);
+    FindContinuations(plans);
     const GtfsMarks marks(RecordsOf(plans), m_days);
     const LineTotals totals = AddLines(plans, marks);
     m_result.network.header = Header(marks);
 
     // The stop records add their own lines to the report: after those of the
     // routes and runs, before those of the line records.
-    ReportRoutesAndRuns(patternsOfRoute, counts, runs, patterns);
-    m_result.network.stops = m_stops.Records(m_result.report);
-    ReportRecords(totals, cut, marks);
+    ReportRoutesAndRuns(patternsOfRoute, counts, runs);
+    std::map<std::int32_t, std::vector<std::int32_t>> lostAt;
+    m_result.network.stops = m_stops.Records(m_result.report, lostAt);
+    m_result.stopNumbers = m_stops.NumbersOfFeedStops();
+    m_result.report.AddRunsOffTheirMinutes(offTheirMinutes, m_options.toleranceMinutes);
+    ReportRecords(totals, cut, marks, ReportLostLines(lostAt));
     ReportLargestDifference(largest, runs);
     return std::move(m_result);
 }
@@ -245,10 +342,50 @@ std::vector<int> Converter::RouteOrder(const std::map<int, std::vector<int>>& pa
 void Converter::NumberStops(const std::vector<RoutePlan>& plans)
 {
     std::vector<int> used;
+    std::map<int, std::set<std::string>> routesAt;
+    for (const RoutePlan& plan : plans)
+        for (const PlannedRecord& record : plan.records) {
+            used.insert(used.end(), record.layout.Route().begin(), record.layout.Route().end());
+            for (const int stop : record.layout.Route())
+                routesAt[stop].insert(RouteName(m_feed.routes[static_cast<std::size_t>(plan.route)]));
+        }
+    m_stops.Number(used, routesAt);
+}
+
+void Converter::FindContinuations(const std::vector<RoutePlan>& plans)
+{
     for (const RoutePlan& plan : plans)
         for (const PlannedRecord& record : plan.records)
-            used.insert(used.end(), record.layout.Route().begin(), record.layout.Route().end());
-    m_stops.Number(used);
+            for (const int pattern : record.layout.Patterns()) {
+                std::vector<std::string>& names = m_recordsOf[pattern];
+                if (std::find(names.begin(), names.end(), record.name) == names.end())
+                    names.push_back(record.name);
+            }
+}
+
+// Where the runs of the record's variants that are the first pieces of a
+// long run go on: "Kursy wariantu a jadą dalej od przystanku X: rozkład 12 (2).".
+std::string Converter::Continuations(const PlannedRecord& record) const
+{
+    std::string text;
+    const RecordLayout& layout = record.layout;
+    for (std::size_t v = 0; v < layout.VariantCount(); ++v) {
+        const GtfsPattern& pattern = (*m_patterns)[static_cast<std::size_t>(layout.Patterns()[v])];
+        if (pattern.next < 0)
+            continue;
+        const GtfsPattern& next = (*m_patterns)[static_cast<std::size_t>(pattern.next)];
+        const std::vector<std::string>& names = m_recordsOf.at(pattern.next);
+        std::string line = std::string("Kursy wariantu ") + static_cast<char>('a' + v) +
+                           " jad\xc4\x85 dalej od przystanku " + m_stops.Utf8Name(next.stops.front()) + ": " +
+                           (names.size() == 1 ? "rozk\xc5\x82"
+                                                "ad "
+                                              : "rozk\xc5\x82"
+                                                "ady ");
+        for (std::size_t i = 0; i < names.size(); ++i)
+            line += (i ? ", " : "") + names[i];
+        text += (text.empty() ? "" : "\r\n") + Own(line + ".");
+    }
+    return text;
 }
 
 // The line records of the plans, numbered from 1 in their order, each named
@@ -261,16 +398,15 @@ LineTotals Converter::AddLines(const std::vector<RoutePlan>& plans, const GtfsMa
     std::int32_t number = 0;
     for (const RoutePlan& plan : plans) {
         const GtfsRoute& route = m_feed.routes[static_cast<std::size_t>(plan.route)];
-        const std::string partsNote = PartsNote(RouteName(route), plan);
         if (plan.records.size() > 1) {
             std::vector<std::pair<std::int32_t, std::string>> records;
             for (std::size_t i = 0; i < plan.records.size(); ++i)
                 records.emplace_back(number + 1 + static_cast<std::int32_t>(i), plan.records[i].name);
             report.AddRouteSplit(RouteName(route), route.id, plan.split, records);
         }
-        totals.joinedRuns += plan.mergedRuns;
+        totals.joinedRuns += plan.joinedRuns.size();
         for (const PlannedRecord& record : plan.records) {
-            LineData line = Line(plan, record, ++number, marks, partsNote);
+            LineData line = Line(plan, record, ++number, marks);
             for (std::size_t d = 0; d < kDayTypeCount; ++d)
                 totals.departures[d] += line.departures[d].size();
             for (const int stop : record.layout.Route())
@@ -283,7 +419,7 @@ LineTotals Converter::AddLines(const std::vector<RoutePlan>& plans, const GtfsMa
 }
 
 LineData Converter::Line(const RoutePlan& plan, const PlannedRecord& record, std::int32_t number,
-                         const GtfsMarks& marks, const std::string& partsNote)
+                         const GtfsMarks& marks)
 {
     const GtfsRoute& route = m_feed.routes[static_cast<std::size_t>(plan.route)];
     const std::string place = RouteInWords(RouteName(route), route.id);
@@ -293,7 +429,7 @@ LineData Converter::Line(const RoutePlan& plan, const PlannedRecord& record, std
     line.name = m_texts.Convert(record.name, LineRecord::kNameWidth, place);
     line.endStops = EndStops(layout);
     line.routeDescription = RouteDescription(route, layout, place);
-    line.notes = LineNotes(route, record, partsNote, place);
+    line.notes = LineNotes(plan, record, number, place);
     for (const int stop : layout.Route())
         line.route.push_back(m_stops.NumberOf(stop));
     for (std::size_t v = 0; v < layout.VariantCount(); ++v)
@@ -326,24 +462,41 @@ std::string Converter::RouteDescription(const GtfsRoute& route, const RecordLayo
     return stops;
 }
 
-// The route's description, the parts of its route and the departures this
-// record holds of them, a line each.
-std::string Converter::LineNotes(const GtfsRoute& route, const PlannedRecord& record, const std::string& partsNote,
+// The notes of a record, most important first: what this record holds (its
+// share of the departures of a route split by time, where its runs go on),
+// then the other records of its route, shortened to fit, then the route's
+// description, cut where it must be and reported.
+std::string Converter::LineNotes(const RoutePlan& plan, const PlannedRecord& record, std::int32_t number,
                                  const std::string& place)
 {
-    std::vector<std::string> notes;
-    if (!route.description.empty())
-        notes.push_back(m_texts.Convert(route.description, LineRecord::kNotesWidth, place + " route_desc"));
-    if (!partsNote.empty())
-        notes.push_back(partsNote);
-    if (!record.part.empty())
-        notes.push_back(Own("Ten rozk\xc5\x82"
-                            "ad: " +
-                            record.part + "."));
+    const GtfsRoute& route = m_feed.routes[static_cast<std::size_t>(plan.route)];
+    constexpr std::size_t kWidth = LineRecord::kNotesWidth;
+    constexpr std::size_t kBreak = 2;  // "\r\n" between notes
     std::string text;
-    for (const std::string& note : notes)
-        text += (text.empty() ? "" : "\r\n") + note;
-    return Fit(text, LineRecord::kNotesWidth);
+    const auto add = [&](const std::string& note) {
+        if (!note.empty())
+            text += (text.empty() ? "" : "\r\n") + note;
+    };
+    if (!record.part.empty())
+        add(Own("Ten rozk\xc5\x82"
+                "ad: " +
+                record.part + "."));
+    add(Continuations(record));
+    const std::string description =
+        route.description.empty() ? std::string() : m_texts.Convert(route.description, kWidth, place + " route_desc");
+    const std::size_t room = text.size() >= kWidth ? 0 : kWidth - text.size() - (text.empty() ? 0 : kBreak);
+    // The other records' note gives up its length to the description, down to its shortest form.
+    const std::size_t descriptionRoom = description.empty() ? 0 : description.size() + kBreak;
+    std::string parts = PartsNote(RouteName(route), plan, room > descriptionRoom ? room - descriptionRoom : 0);
+    if (parts.empty() && plan.records.size() > 1)
+        parts = PartsNote(RouteName(route), plan, room);
+    add(parts);
+    add(description);
+    if (text.size() > kWidth) {
+        m_notesCut.push_back(std::to_string(number) + " " + Quoted(record.name));
+        text.resize(kWidth);
+    }
+    return text;
 }
 
 std::vector<HourEntry> Converter::DepartureTable(const PlannedRecord& record, DayType day, const GtfsMarks& marks)
@@ -412,28 +565,48 @@ Converter::RoutesWithoutRuns(const std::map<int, std::vector<int>>& patternsOfRo
 }
 
 void Converter::ReportRoutesAndRuns(const std::map<int, std::vector<int>>& patternsOfRoute, const RunCounts& counts,
-                                    const std::vector<GtfsRun>& runs, const std::vector<GtfsPattern>& patterns)
+                                    const std::vector<GtfsRun>& runs)
 {
     GtfsReport& report = m_result.report;
     report.AddRoutesKept(patternsOfRoute.size(), m_feed.routes.size(), m_result.network.lines.size());
     report.AddTripsKept(TripsOf(runs), runs.size(), counts);
-    report.AddRunsOffTheirMinutes(RunsOffTheirMinutes(runs, patterns), m_options.toleranceMinutes);
     report.AddStopTimesApproximated(counts);
     report.AddRoutesWithoutRuns(RoutesWithoutRuns(patternsOfRoute));
     report.AddTripsLeftOut(counts);
 }
 
-void Converter::ReportRecords(const LineTotals& totals, int cut, const GtfsMarks& marks)
+void Converter::ReportRecords(const LineTotals& totals, int cut, const GtfsMarks& marks, std::size_t unreachable)
 {
     GtfsReport& report = m_result.report;
-    report.AddDeparturesKept(totals.departures);
+    report.AddDeparturesKept(totals.departures, unreachable);
     report.AddJoinedRuns(totals.joinedRuns);
     report.AddCutPatterns(cut, kMaxRouteStops);
     report.AddFoldedDepartures(m_folded);
+    report.AddNotesCut(m_notesCut, LineRecord::kNotesWidth);
     const std::vector<std::string> texts = m_texts.ReportLines();
     report.approximated.insert(report.approximated.end(), texts.begin(), texts.end());
     report.leftOut.insert(report.leftOut.end(), m_feed.leftOut.begin(), m_feed.leftOut.end());
     report.marks = marks.ReportLines();
+}
+
+// The departures that the list of lines of their stop cannot reach, as the
+// stop has more lines than its record lists; returns how many.
+std::size_t Converter::ReportLostLines(const std::map<std::int32_t, std::vector<std::int32_t>>& lostAt)
+{
+    std::map<std::int32_t, const LineData*> lines;
+    for (const LineData& line : m_result.network.lines)
+        lines[line.number] = &line;
+    std::vector<std::pair<std::string, std::vector<std::int32_t>>> stops;  // name, lines it leaves out
+    std::size_t departures = 0;
+    for (const auto& [stop, lost] : lostAt) {
+        for (const std::int32_t line : lost)
+            departures += DeparturesAt(*lines.at(line), stop);
+        for (const StopData& record : m_result.network.stops)
+            if (record.number == stop)
+                stops.emplace_back(Utf8FromCp1250(record.name), lost);
+    }
+    m_result.report.AddUnreachable(departures, stops, kMaxStopLines);
+    return departures;
 }
 
 void Converter::ReportLargestDifference(const LargestDifference& largest, const std::vector<GtfsRun>& runs)
@@ -443,13 +616,26 @@ void Converter::ReportLargestDifference(const LargestDifference& largest, const 
         return;
     const GtfsRun& run = runs[static_cast<std::size_t>(largest.run)];
     const auto position = static_cast<std::size_t>(largest.position);
+    std::vector<std::int32_t> seconds;
+    FeedSeconds(m_feed, run, seconds);
     m_result.report.SetLargestDifferenceAt(m_feed.trips[static_cast<std::size_t>(run.trip)].id, position,
-                                           m_stops.Utf8Name(run.stops[position]), run.seconds[position], largest.shown);
+                                           m_stops.Utf8Name(run.stops[position]), seconds[position], largest.shown);
 }
 
 }  // namespace
 
 GtfsConversion ConvertGtfs(const GtfsFeed& feed, const GtfsOptions& options)
 {
-    return Converter(feed, options).Run();
+    // A stop of more lines than its record lists is made again as one stop
+    // for each of its GTFS stops (platforms, child stops), in a second
+    // conversion; a stop that is one GTFS stop cannot be split that way, and
+    // the report names the lines its record leaves out.
+    std::set<int> apart;
+    Converter first(feed, options, apart);
+    GtfsConversion conversion = first.Run();
+    const std::vector<int> overloaded = first.Overloaded();
+    if (overloaded.empty())
+        return conversion;
+    apart.insert(overloaded.begin(), overloaded.end());
+    return Converter(feed, options, apart).Run();
 }

@@ -2,8 +2,8 @@
 // A GTFS feed turned into a timetable network (l.dat and p.dat), with the
 // report of what the conversion kept, merged, split and approximated.
 //
-//   - Stops: stops of one station (parent_station), and stops of one name,
-//     become one stop record, named after the station or the stop. Stop
+//   - Stops: one stop record for one place (see gtfs_stops.h): the stops of
+//     one station, and stops of one name within walking distance. Stop
 //     numbers follow the order of the names.
 //   - Lines: one or more line records per route (see gtfs_records.h), in the
 //     order of route_sort_order, then of the names (numbers by their value),
@@ -17,7 +17,9 @@
 //     the service day: a departure from 24:00 to 29:59 is stored as such and
 //     shown after midnight.
 
+#include <map>
 #include <optional>
+#include <string>
 
 #include "gtfs/gtfs_feed.h"
 #include "gtfs/gtfs_report.h"
@@ -32,6 +34,7 @@ struct GtfsOptions {
 struct GtfsConversion {
     Network network;
     GtfsReport report;
+    std::map<std::string, std::int32_t> stopNumbers;  // stop_id → the number of its stop record, of the served stops
 };
 
 // Throws std::runtime_error when no trip runs on the reference days.

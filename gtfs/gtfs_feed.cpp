@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <stdexcept>
 #include <unordered_map>
@@ -14,6 +15,36 @@
 #include "gtfs/gtfs_values.h"
 
 namespace {
+
+// A stop time as read, until the rows of its trip are complete: with what
+// orders it, and what only some trips keep.
+struct StagedStopTime {
+    GtfsStopTime time;
+    std::int64_t sequence = 0;
+    double distance = std::numeric_limits<double>::quiet_NaN();
+};
+
+// Thrown when the rows of a trip come again after those of another.
+struct RowsNotGrouped {};
+
+// The rows of a trip, sorted by stop_sequence, into the trip; two of one
+// stop_sequence make the trip's fault.
+void CompleteTrip(GtfsTrip& trip, std::vector<StagedStopTime>& rows)
+{
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const StagedStopTime& a, const StagedStopTime& b) { return a.sequence < b.sequence; });
+    trip.stopTimes.reserve(trip.stopTimes.size() + rows.size());
+    bool untimed = false;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        trip.stopTimes.push_back(rows[i].time);
+        untimed = untimed || rows[i].time.departure < 0;
+        if (i > 0 && trip.fault.empty() && rows[i].sequence == rows[i - 1].sequence)
+            trip.fault = "two of its stop times have stop_sequence " + std::to_string(rows[i].sequence);
+    }
+    if (untimed)
+        for (const StagedStopTime& row : rows)
+            trip.distances.push_back(row.distance);
+}
 
 class FeedReader {
 public:
@@ -34,7 +65,11 @@ private:
     void ReadCalendar();
     void ReadCalendarDates();
     void ReadTrips();
+    // The rows of each trip, read as a file whose rows of one trip follow
+    // each other (as feeds write them), and read again without that when
+    // they do not.
     void ReadStopTimes();
+    void ReadStopTimes(bool grouped);
     void ReadFrequencies();
     int Service(const std::string& id);
 
@@ -90,7 +125,7 @@ void FeedReader::ReadFeedInfo()
 void FeedReader::ReadStops()
 {
     const std::string file = "stops.txt";
-    int id = -1, name = -1, type = -1, parent = -1;
+    int id = -1, name = -1, type = -1, parent = -1, lat = -1, lon = -1, platform = -1;
     std::vector<std::string> parents;   // parent_station of each stop, resolved once all are read
     std::map<std::string, int> lineOf;  // stop_id → its line, for the message of an id given twice
     ReadFile(
@@ -100,12 +135,18 @@ void FeedReader::ReadStops()
             name = columns.Optional("stop_name");
             type = columns.Optional("location_type");
             parent = columns.Optional("parent_station");
+            lat = columns.Optional("stop_lat");
+            lon = columns.Optional("stop_lon");
+            platform = columns.Optional("platform_code");
         },
         [&](const GtfsColumns&, const CsvRow& row) {
             GtfsStop stop;
             stop.id = GtfsField(file, row, id, "stop_id").Required();
             stop.name = row.Field(name);
             stop.locationType = static_cast<int>(GtfsField(file, row, type, "location_type").Integer(0, 4, 0));
+            stop.lat = GtfsField(file, row, lat, "stop_lat").Number();
+            stop.lon = GtfsField(file, row, lon, "stop_lon").Number();
+            stop.platform = row.Field(platform);
             if (!m_stops.emplace(stop.id, static_cast<int>(m_feed.stops.size())).second)
                 GtfsField(file, row, id, "stop_id")
                     .Fail(GtfsQuoted(stop.id) + " is already on line " + std::to_string(lineOf[stop.id]));
@@ -268,15 +309,53 @@ void FeedReader::ReadTrips()
             m_trips.emplace(trip.id, static_cast<int>(m_feed.trips.size()));
             m_feed.trips.push_back(std::move(trip));
         });
+    // Held through the conversion: without the slack of its growth.
+    m_feed.trips.shrink_to_fit();
     unknownRoute.Report(m_feed.leftOut, "trips.txt, route_id that routes.txt lacks");
     unknownService.Report(m_feed.leftOut, "trips.txt, service_id that neither calendar.txt nor calendar_dates.txt has");
 }
 
 void FeedReader::ReadStopTimes()
 {
+    try {
+        ReadStopTimes(true);
+        return;
+    } catch (const RowsNotGrouped&) {
+    }
+    for (GtfsTrip& each : m_feed.trips) {
+        each.stopTimes = {};
+        each.distances = {};
+        each.fault.clear();
+    }
+    ReadStopTimes(false);
+}
+
+void FeedReader::ReadStopTimes(bool grouped)
+{
     const std::string file = "stop_times.txt";
     int trip = -1, stop = -1, sequence = -1, arrival = -1, departure = -1, pickup = -1, dropOff = -1, distance = -1;
     GtfsLeftOut unknownTrip;
+    // Grouped: the rows of the trip being read; else the rows of every trip.
+    std::vector<std::vector<StagedStopTime>> staged(grouped ? 1 : m_feed.trips.size());
+    std::vector<bool> complete(grouped ? m_feed.trips.size() : 0);
+    int current = -1;  // grouped: the trip being read
+    // The trip of the row before: rows of one trip follow each other, so
+    // most rows need no look-up of their trip_id.
+    std::string lastTripId;
+    int lastTrip = -1;  // -1: trips.txt lacks it
+    bool lastSeen = false;
+    // The stop_id at each row of the trip read before, with its stop: trips
+    // of a route follow each other and call at the same stops, so most rows
+    // need no look-up of their stop_id either.
+    std::vector<std::pair<std::string, int>> stopsBefore;
+    std::size_t position = 0;  // the row's place among the rows of its trip
+    const auto completeCurrent = [&] {
+        if (current >= 0) {
+            CompleteTrip(m_feed.trips[static_cast<std::size_t>(current)], staged[0]);
+            complete[static_cast<std::size_t>(current)] = true;
+            staged[0].clear();
+        }
+    };
     ReadFile(
         file,
         [&](const GtfsColumns& columns) {
@@ -292,47 +371,78 @@ void FeedReader::ReadStopTimes()
             distance = columns.Optional("shape_dist_traveled");
         },
         [&](const GtfsColumns&, const CsvRow& row) {
-            const std::string tripId = GtfsField(file, row, trip, "trip_id").Required();
-            const std::string stopId = GtfsField(file, row, stop, "stop_id").Required();
-            GtfsStopTime time;
-            time.sequence = GtfsField(file, row, sequence, "stop_sequence").RequiredInteger(0, INT64_MAX);
+            const GtfsField tripField(file, row, trip, "trip_id");
+            if (tripField.Empty())
+                tripField.Required();
+            const GtfsField stopField(file, row, stop, "stop_id");
+            if (stopField.Empty())
+                stopField.Required();
+            StagedStopTime staging;
+            GtfsStopTime& time = staging.time;
+            staging.sequence = GtfsField(file, row, sequence, "stop_sequence").RequiredInteger(0, INT64_MAX);
             time.arrival = GtfsField(file, row, arrival, "arrival_time").Time();
             time.departure = GtfsField(file, row, departure, "departure_time").Time();
             time.pickup = static_cast<std::uint8_t>(GtfsField(file, row, pickup, "pickup_type").Integer(0, 3, 0));
             time.dropOff = static_cast<std::uint8_t>(GtfsField(file, row, dropOff, "drop_off_type").Integer(0, 3, 0));
-            time.distance = GtfsField(file, row, distance, "shape_dist_traveled").Number();
+            staging.distance = GtfsField(file, row, distance, "shape_dist_traveled").Number();
             // One time given stands for both.
             if (time.arrival < 0)
                 time.arrival = time.departure;
             if (time.departure < 0)
                 time.departure = time.arrival;
 
-            const auto tripIt = m_trips.find(tripId);
-            if (tripIt == m_trips.end()) {
-                if (!m_tripsLeftOut.contains(tripId))
+            const std::string_view tripId = tripField.Text();
+            if (!lastSeen || tripId != lastTripId) {
+                // Feeds write stop_times.txt mostly in the order of trips.txt.
+                const auto next = static_cast<std::size_t>(lastTrip + 1);
+                if (next < m_feed.trips.size() && m_feed.trips[next].id == tripId) {
+                    lastTrip = static_cast<int>(next);
+                } else {
+                    const auto tripIt = m_trips.find(std::string(tripId));
+                    lastTrip = tripIt == m_trips.end() ? -1 : tripIt->second;
+                }
+                lastTripId = tripId;
+                lastSeen = true;
+                position = 0;
+            } else {
+                ++position;
+            }
+            if (lastTrip < 0) {
+                if (!m_tripsLeftOut.contains(lastTripId))
                     unknownTrip.Add(row.Line(), tripId);
                 return;
             }
-            GtfsTrip& owner = m_feed.trips[static_cast<std::size_t>(tripIt->second)];
-            const auto stopIt = m_stops.find(stopId);
-            if (stopIt == m_stops.end()) {
-                if (owner.fault.empty())
-                    owner.fault = "stop_times.txt line " + std::to_string(row.Line()) + " names stop_id " +
-                                  GtfsQuoted(stopId) + ", which stops.txt lacks";
-                return;
+            if (grouped && lastTrip != current) {
+                completeCurrent();
+                if (complete[static_cast<std::size_t>(lastTrip)])
+                    throw RowsNotGrouped();
+                current = lastTrip;
             }
-            time.stop = stopIt->second;
-            owner.stopTimes.push_back(time);
+            GtfsTrip& owner = m_feed.trips[static_cast<std::size_t>(lastTrip)];
+            const std::string_view stopId = stopField.Text();
+            if (position < stopsBefore.size() && stopsBefore[position].first == stopId) {
+                time.stop = stopsBefore[position].second;
+            } else {
+                const auto stopIt = m_stops.find(std::string(stopId));
+                if (stopIt == m_stops.end()) {
+                    if (owner.fault.empty())
+                        owner.fault = "stop_times.txt line " + std::to_string(row.Line()) + " names stop_id " +
+                                      GtfsQuoted(stopId) + ", which stops.txt lacks";
+                    return;
+                }
+                time.stop = stopIt->second;
+                if (position >= stopsBefore.size())
+                    stopsBefore.resize(position + 1);
+                stopsBefore[position] = {std::string(stopId), time.stop};
+            }
+            staged[grouped ? 0 : static_cast<std::size_t>(lastTrip)].push_back(staging);
         });
     unknownTrip.Report(m_feed.leftOut, "stop_times.txt, trip_id that trips.txt lacks");
-
-    for (GtfsTrip& each : m_feed.trips) {
-        std::stable_sort(each.stopTimes.begin(), each.stopTimes.end(),
-                         [](const GtfsStopTime& a, const GtfsStopTime& b) { return a.sequence < b.sequence; });
-        for (std::size_t i = 1; i < each.stopTimes.size() && each.fault.empty(); ++i)
-            if (each.stopTimes[i].sequence == each.stopTimes[i - 1].sequence)
-                each.fault = "two of its stop times have stop_sequence " + std::to_string(each.stopTimes[i].sequence);
-    }
+    if (grouped)
+        completeCurrent();
+    else
+        for (std::size_t t = 0; t < m_feed.trips.size(); ++t)
+            CompleteTrip(m_feed.trips[t], staged[t]);
 }
 
 void FeedReader::ReadFrequencies()

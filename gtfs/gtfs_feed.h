@@ -23,6 +23,9 @@ struct GtfsStop {
     std::string name;
     int locationType = 0;  // 0 stop or platform, 1 station, 2 entrance, 3 node, 4 boarding area
     int parent = -1;       // index of the parent station; -1 when none
+    double lat = std::numeric_limits<double>::quiet_NaN();  // stop_lat, degrees; NaN when not given
+    double lon = std::numeric_limits<double>::quiet_NaN();  // stop_lon, degrees; NaN when not given
+    std::string platform;                                   // platform_code
 };
 
 struct GtfsRoute {
@@ -33,14 +36,13 @@ struct GtfsRoute {
     std::optional<std::int64_t> sortOrder;  // route_sort_order
 };
 
+// Kept small: a feed has millions of them.
 struct GtfsStopTime {
-    std::int32_t stop = -1;                                      // index into GtfsFeed::stops
-    std::int64_t sequence = 0;                                   // stop_sequence
-    std::int32_t arrival = -1;                                   // seconds; -1 when the feed gives no time here
-    std::int32_t departure = -1;                                 // seconds; -1 when the feed gives no time here
-    std::uint8_t pickup = 0;                                     // pickup_type: 1 means no pick-up
-    std::uint8_t dropOff = 0;                                    // drop_off_type: 1 means no drop-off
-    double distance = std::numeric_limits<double>::quiet_NaN();  // shape_dist_traveled, NaN when not given
+    std::int32_t stop = -1;       // index into GtfsFeed::stops
+    std::int32_t arrival = -1;    // seconds; -1 when the feed gives no time here
+    std::int32_t departure = -1;  // seconds; -1 when the feed gives no time here
+    std::uint8_t pickup = 0;      // pickup_type: 1 means no pick-up
+    std::uint8_t dropOff = 0;     // drop_off_type: 1 means no drop-off
 };
 
 struct GtfsTrip {
@@ -52,7 +54,10 @@ struct GtfsTrip {
     int wheelchair = 0;                   // wheelchair_accessible: 0 unknown, 1 accessible, 2 not
     int bikes = 0;                        // bikes_allowed: 0 unknown, 1 allowed, 2 not
     std::vector<GtfsStopTime> stopTimes;  // in stop_sequence order
-    std::string fault;                    // why the trip cannot be used, when the feed's rows for it are inconsistent
+    // shape_dist_traveled of each stop time (NaN where not given), kept only
+    // for a trip with a stop time without a time, the one use of it; else empty.
+    std::vector<double> distances;
+    std::string fault;  // why the trip cannot be used, when the feed's rows for it are inconsistent
 };
 
 struct GtfsService {

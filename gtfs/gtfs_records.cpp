@@ -20,9 +20,10 @@ std::string TimeOfDay(std::int32_t minutes)
 }
 
 // The departures of a layout's variants, one per pattern and time: runs that
-// share them are joined, on working days with their days together.
+// share them are joined, on working days with their days together; `joined`
+// gets the runs that are joined (once, at the first piece of a long run).
 std::array<std::vector<PlannedDeparture>, kDayTypeCount> Departures(const PlanInput& input, const RecordLayout& layout,
-                                                                    int& merged)
+                                                                    std::set<int>& joined)
 {
     std::array<std::map<std::tuple<std::int32_t, std::uint8_t, std::uint8_t>, std::uint8_t>, kDayTypeCount> tables;
     for (std::size_t v = 0; v < layout.VariantCount(); ++v) {
@@ -42,7 +43,8 @@ std::array<std::vector<PlannedDeparture>, kDayTypeCount> Departures(const PlanIn
                 if (d == 0)
                     it->second |= run.days & kWeekdayBits;
             }
-            merged += shared;
+            if (shared && pattern.piece == 0)
+                joined.insert(each.run);
         }
     }
     std::array<std::vector<PlannedDeparture>, kDayTypeCount> departures;
@@ -102,11 +104,11 @@ std::string PartText(const std::array<std::vector<PlannedDeparture>, kDayTypeCou
 // The records of a set of patterns that do not fit one record: as few
 // layouts as the patterns need, each split by time where its tables overflow.
 std::vector<PlannedRecord> Parts(const PlanInput& input, const std::vector<int>& patterns, const std::string& name,
-                                 int& merged)
+                                 std::set<int>& joined)
 {
     std::vector<PlannedRecord> records;
     for (RecordLayout& layout : PackPatterns(ToLay(input, patterns), kVariantRows, kMaxRouteStops)) {
-        const auto departures = Departures(input, layout, merged);
+        const auto departures = Departures(input, layout, joined);
         std::size_t parts = 1;
         for (DayType d = 0; d < kDayTypeCount; ++d) {
             const std::size_t capacity = static_cast<std::size_t>(DayTableCapacity(d));
@@ -156,7 +158,7 @@ std::string Destination(const PlanInput& input, const std::vector<int>& patterns
 struct OneRecord {
     std::optional<PlannedRecord> record;  // none when they do not fit
     std::string why;                      // why they do not fit
-    int mergedRuns = 0;                   // of the record
+    std::set<int> joinedRuns;             // of the record
 };
 
 OneRecord InOneRecord(const PlanInput& input, const std::vector<int>& patterns, const std::string& name)
@@ -170,8 +172,8 @@ OneRecord InOneRecord(const PlanInput& input, const std::vector<int>& patterns, 
                       : "its patterns need more than " + std::to_string(kMaxRouteStops) + " route positions together";
         return one;
     }
-    int merged = 0;
-    const auto departures = Departures(input, layouts.front(), merged);
+    std::set<int> joined;
+    const auto departures = Departures(input, layouts.front(), joined);
     one.why = Overflow(departures);
     if (!one.why.empty())
         return one;
@@ -179,7 +181,7 @@ OneRecord InOneRecord(const PlanInput& input, const std::vector<int>& patterns, 
     record.name = name;
     record.layout = layouts.front();
     record.departures = departures;
-    one.mergedRuns = merged;
+    one.joinedRuns = std::move(joined);
     return one;
 }
 
@@ -216,10 +218,10 @@ void SplitByDirection(const PlanInput& input, const std::array<std::vector<int>,
         OneRecord one = InOneRecord(input, directions[d], directionName);
         if (one.record) {
             plan.records.push_back(std::move(*one.record));
-            plan.mergedRuns += one.mergedRuns;
+            plan.joinedRuns.insert(one.joinedRuns.begin(), one.joinedRuns.end());
             continue;
         }
-        for (PlannedRecord& part : Parts(input, directions[d], directionName, plan.mergedRuns))
+        for (PlannedRecord& part : Parts(input, directions[d], directionName, plan.joinedRuns))
             plan.records.push_back(std::move(part));
         plan.split += "; the direction to " + destinations[d] + " also by patterns and time of day";
     }
@@ -244,12 +246,12 @@ RoutePlan PlanRoute(const PlanInput& input, int route, const std::vector<int>& p
     OneRecord whole = InOneRecord(input, patterns, name);
     if (whole.record) {
         plan.records.push_back(std::move(*whole.record));
-        plan.mergedRuns = whole.mergedRuns;
+        plan.joinedRuns = std::move(whole.joinedRuns);
         return plan;
     }
     const std::array<std::vector<int>, 2> directions = ByDirection(input, patterns);
     if (directions[0].empty() || directions[1].empty()) {
-        plan.records = Parts(input, patterns, name, plan.mergedRuns);
+        plan.records = Parts(input, patterns, name, plan.joinedRuns);
         plan.split = "split by patterns and time of day: " + whole.why;
     } else {
         plan.split = "split by direction: " + whole.why;

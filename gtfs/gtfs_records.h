@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,8 @@ struct PlannedRecord {
 struct RoutePlan {
     int route = -1;
     std::vector<PlannedRecord> records;
-    std::string split;   // why and how it was split, for the report; empty when it is one record
-    int mergedRuns = 0;  // runs that became one departure with another run of the same pattern and time
+    std::string split;         // why and how it was split, for the report; empty when it is one record
+    std::set<int> joinedRuns;  // runs that became one departure with another run of the same pattern and time
 };
 
 struct PlanInput {

@@ -78,11 +78,14 @@ void GtfsReport::AddTripsKept(std::size_t withRuns, std::size_t runs, const RunC
                         : ""));
 }
 
-void GtfsReport::AddDeparturesKept(const std::array<std::size_t, kDayTypeCount>& departures)
+void GtfsReport::AddDeparturesKept(const std::array<std::size_t, kDayTypeCount>& departures, std::size_t unreachable)
 {
     kept.push_back("departures: " + std::to_string(departures[0]) + " on working days, " +
                    std::to_string(departures[1]) + " on Saturdays, " + std::to_string(departures[2]) + " on Sundays, " +
-                   std::to_string(departures[3]) + " on holidays");
+                   std::to_string(departures[3]) + " on holidays; " +
+                   (unreachable == 0 ? std::string("every one can be reached from the lines listed at its stops")
+                                     : Count(unreachable, "departure at a stop", "departures at stops") +
+                                           " cannot be reached from the lines listed there (see Left out)"));
 }
 
 void GtfsReport::AddRunsOffTheirMinutes(int runs, int toleranceMinutes)
@@ -94,7 +97,7 @@ void GtfsReport::AddRunsOffTheirMinutes(int runs, int toleranceMinutes)
                          MinutesText(toleranceMinutes * 60) + " (--max-difference)");
 }
 
-void GtfsReport::AddJoinedRuns(int runs)
+void GtfsReport::AddJoinedRuns(std::size_t runs)
 {
     if (runs > 0)
         merged.push_back(Count(runs, "run shares its pattern and time with another run and is one departure with it",
@@ -116,7 +119,8 @@ void GtfsReport::AddCutPatterns(int patterns, int maxStops)
     if (patterns > 0)
         split.push_back(Count(patterns, "pattern", "patterns") + " of more than " + std::to_string(maxStops) +
                         " stops shown in pieces of at most " + std::to_string(maxStops) +
-                        ", each from the last stop of the one before");
+                        ", each from the stop after the last of the one before, whose notes say where its runs go "
+                        "on");
 }
 
 void GtfsReport::AddStopTimesApproximated(const RunCounts& counts)
@@ -142,6 +146,37 @@ void GtfsReport::AddFoldedDepartures(int departures)
     if (departures > 0)
         approximated.push_back(Count(departures, "departure starts", "departures start") +
                                " at 30:00 or later: stored at its time of day, among the day's first");
+}
+
+void GtfsReport::AddNotesCut(const std::vector<std::string>& records, std::size_t width)
+{
+    if (records.empty())
+        return;
+    std::string line = Count(records.size(), "line record has", "line records have") +
+                       " notes (Uwagi) longer than their field, cut to " + std::to_string(width) +
+                       " bytes at the end of the route description (route_desc):";
+    for (std::size_t i = 0; i < records.size() && i < kRoutesNamed; ++i)
+        line += (i ? ", " : " ") + records[i];
+    if (records.size() > kRoutesNamed)
+        line += " and " + std::to_string(records.size() - kRoutesNamed) + " more";
+    approximated.push_back(line);
+}
+
+void GtfsReport::AddUnreachable(std::size_t departures,
+                                const std::vector<std::pair<std::string, std::vector<std::int32_t>>>& stops,
+                                int maxLines)
+{
+    for (const auto& [stop, lines] : stops) {
+        std::string line = "stop " + Quoted(stop) + ": more line records call there than its record lists (" +
+                           std::to_string(maxLines) + ") and it is one GTFS stop, so its list leaves out " +
+                           Count(lines.size(), "line record", "line records") + ":";
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            line += (i ? ", " : " ") + std::to_string(lines[i]);
+        leftOut.push_back(line);
+    }
+    if (departures > 0)
+        leftOut.push_back(Count(departures, "departure", "departures") +
+                          " at those stops cannot be reached from the stop's list of lines");
 }
 
 void GtfsReport::AddRoutesWithoutRuns(const std::vector<std::pair<std::string, std::string>>& routes)

@@ -38,11 +38,13 @@ struct GtfsReport {
     void AddRoutesKept(std::size_t withRuns, std::size_t routes, std::size_t lineRecords);
     // Kept: the trips with runs, of all the trips, and the runs that frequencies.txt made.
     void AddTripsKept(std::size_t withRuns, std::size_t runs, const RunCounts& counts);
-    void AddDeparturesKept(const std::array<std::size_t, kDayTypeCount>& departures);
+    // Kept: the departures by day type, and how many of them the list of
+    // lines of their stop cannot reach.
+    void AddDeparturesKept(const std::array<std::size_t, kDayTypeCount>& departures, std::size_t unreachable);
     // Merged: runs shown with the minutes of another run of their stops (--max-difference).
     void AddRunsOffTheirMinutes(int runs, int toleranceMinutes);
     // Merged: runs that are one departure with another run of their pattern and time.
-    void AddJoinedRuns(int runs);
+    void AddJoinedRuns(std::size_t runs);
     // Split: a route that became more than one line record; `records` are
     // their numbers and names.
     void AddRouteSplit(const std::string& name, const std::string& id, const std::string& why,
@@ -52,6 +54,14 @@ struct GtfsReport {
     void AddStopTimesApproximated(const RunCounts& counts);
     // Approximated: departures from 30:00 on, stored at their time of day.
     void AddFoldedDepartures(int departures);
+    // Approximated: line records whose notes were cut to their field, as
+    // "<number> "<name>"".
+    void AddNotesCut(const std::vector<std::string>& records, std::size_t width);
+    // Left out: the stops whose record cannot list every line that calls
+    // there (UTF-8 name, the line numbers left out), and the departures that
+    // cannot be reached from it.
+    void AddUnreachable(std::size_t departures,
+                        const std::vector<std::pair<std::string, std::vector<std::int32_t>>>& stops, int maxLines);
     // Left out: routes without a run on the reference days, as (name, route_id).
     void AddRoutesWithoutRuns(const std::vector<std::pair<std::string, std::string>>& routes);
     // Left out: trips that run on none of the reference days or cannot be shown.

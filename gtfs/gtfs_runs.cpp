@@ -45,10 +45,18 @@ struct ServedStopTimes {
     int withSeconds = 0;                // stop times whose time is not a whole minute
 };
 
-ServedStopTimes Served(const GtfsTrip& trip)
+// Into `served`, whose vectors are reused from trip to trip.
+void Served(const GtfsTrip& trip, ServedStopTimes& served)
 {
-    ServedStopTimes served;
-    for (const GtfsStopTime& time : trip.stopTimes) {
+    served.feedStops.clear();
+    served.seconds.clear();
+    served.distances.clear();
+    served.passed = served.dwells = served.withSeconds = 0;
+    served.feedStops.reserve(trip.stopTimes.size());
+    served.seconds.reserve(trip.stopTimes.size());
+    served.distances.reserve(trip.stopTimes.size());
+    for (std::size_t i = 0; i < trip.stopTimes.size(); ++i) {
+        const GtfsStopTime& time = trip.stopTimes[i];
         if (time.pickup == 1 && time.dropOff == 1) {
             ++served.passed;
             continue;
@@ -59,9 +67,8 @@ ServedStopTimes Served(const GtfsTrip& trip)
             ++served.withSeconds;
         served.feedStops.push_back(time.stop);
         served.seconds.push_back(time.departure);
-        served.distances.push_back(time.distance);
+        served.distances.push_back(trip.distances.empty() ? std::nan("") : trip.distances[i]);
     }
-    return served;
 }
 
 // Why the served stop times make no run that can be shown; empty when they make one.
@@ -76,10 +83,10 @@ std::string WhyNoRun(const ServedStopTimes& served)
 
 // The seconds shown at the served stops: an untimed stop between the times
 // around it, then never earlier than the stop before.
-std::vector<std::int32_t> ShownSeconds(const ServedStopTimes& served, RunCounts& counts)
+void ShownSeconds(const ServedStopTimes& served, RunCounts& counts, std::vector<std::int32_t>& shown)
 {
     const std::vector<std::int32_t>& seconds = served.seconds;
-    std::vector<std::int32_t> shown = seconds;
+    shown = seconds;
     for (std::size_t i = 1, before = 0; i < seconds.size(); ++i) {
         if (seconds[i] < 0) {
             std::size_t after = i + 1;
@@ -95,7 +102,6 @@ std::vector<std::int32_t> ShownSeconds(const ServedStopTimes& served, RunCounts&
             ++counts.decreasing;
         }
     }
-    return shown;
 }
 
 // A trip of frequencies.txt gives the times between its stops; its journeys
@@ -107,11 +113,9 @@ void AddJourneys(const GtfsRun& run, const std::vector<std::int32_t>& shown,
         for (std::int32_t start = frequency->start; start < frequency->end; start += frequency->headway) {
             GtfsRun journey = run;
             journey.shift = start - shown.front();
-            for (std::size_t i = 0; i < shown.size(); ++i) {
+            journey.minutes.reserve(shown.size());
+            for (std::size_t i = 0; i < shown.size(); ++i)
                 journey.minutes.push_back(FloorMinutes(shown[i] + journey.shift));
-                if (journey.seconds[i] >= 0)
-                    journey.seconds[i] += journey.shift;
-            }
             runs.push_back(std::move(journey));
             ++counts.frequencyRuns;
         }
@@ -120,12 +124,18 @@ void AddJourneys(const GtfsRun& run, const std::vector<std::int32_t>& shown,
 // Runs grouped by route, direction (0 and unknown first) and stops.
 using GroupKey = std::tuple<int, int, int, std::vector<int>>;  // route, 0 or 1, direction_id, stops
 
-std::map<GroupKey, std::vector<int>> GroupRuns(const GtfsFeed& feed, const std::vector<GtfsRun>& runs)
+std::map<GroupKey, std::vector<int>, std::less<>> GroupRuns(const GtfsFeed& feed, const std::vector<GtfsRun>& runs)
 {
-    std::map<GroupKey, std::vector<int>> groups;
+    std::map<GroupKey, std::vector<int>, std::less<>> groups;
     for (std::size_t r = 0; r < runs.size(); ++r) {
         const GtfsTrip& trip = feed.trips[static_cast<std::size_t>(runs[r].trip)];
-        groups[{trip.route, trip.direction == 1 ? 1 : 0, trip.direction, runs[r].stops}].push_back(static_cast<int>(r));
+        // Looked up without a copy of the stops; copied for a new group only.
+        const int side = trip.direction == 1 ? 1 : 0;
+        const auto key = std::tie(trip.route, side, trip.direction, runs[r].stops);
+        auto it = groups.find(key);
+        if (it == groups.end())
+            it = groups.emplace(GroupKey(key), std::vector<int>()).first;
+        it->second.push_back(static_cast<int>(r));
     }
     return groups;
 }
@@ -136,12 +146,16 @@ std::vector<std::pair<std::vector<std::int32_t>, std::vector<int>>> Profiles(con
                                                                              const std::vector<int>& members)
 {
     std::map<std::vector<std::int32_t>, std::vector<int>> profiles;
+    std::vector<std::int32_t> offsets;
     for (const int r : members) {
         const GtfsRun& run = runs[static_cast<std::size_t>(r)];
-        std::vector<std::int32_t> offsets;
+        offsets.clear();
         for (const std::int32_t minute : run.minutes)
             offsets.push_back(minute - run.minutes.front());
-        profiles[offsets].push_back(r);
+        auto it = profiles.find(offsets);
+        if (it == profiles.end())
+            it = profiles.emplace(offsets, std::vector<int>()).first;
+        it->second.push_back(r);
     }
     std::vector<std::pair<std::vector<std::int32_t>, std::vector<int>>> ordered(profiles.begin(), profiles.end());
     std::stable_sort(ordered.begin(), ordered.end(),
@@ -198,15 +212,18 @@ std::string MostCommonHeadsign(const GtfsFeed& feed, const std::vector<GtfsRun>&
 
 // Keeps in `largest` the largest difference between a feed time of the
 // pattern's runs and the time that the pattern shows for it.
-void TrackLargestDifference(const std::vector<GtfsRun>& runs, const GtfsPattern& pattern, LargestDifference& largest)
+void TrackLargestDifference(const GtfsFeed& feed, const std::vector<GtfsRun>& runs, const GtfsPattern& pattern,
+                            LargestDifference& largest)
 {
+    std::vector<std::int32_t> seconds;
     for (const PatternRun& each : pattern.runs) {
         const GtfsRun& run = runs[static_cast<std::size_t>(each.run)];
-        for (std::size_t i = 0; i < run.seconds.size(); ++i) {
-            if (run.seconds[i] < 0)
+        FeedSeconds(feed, run, seconds);
+        for (std::size_t i = 0; i < seconds.size(); ++i) {
+            if (seconds[i] < 0)
                 continue;
             const std::int32_t shown = each.start + pattern.offsets[i];
-            const std::int32_t difference = std::abs(shown * 60 - run.seconds[i]);
+            const std::int32_t difference = std::abs(shown * 60 - seconds[i]);
             if (difference > largest.seconds)
                 largest = {difference, each.run, static_cast<int>(i), shown};
         }
@@ -214,6 +231,15 @@ void TrackLargestDifference(const std::vector<GtfsRun>& runs, const GtfsPattern&
 }
 
 }  // namespace
+
+void FeedSeconds(const GtfsFeed& feed, const GtfsRun& run, std::vector<std::int32_t>& seconds)
+{
+    // The departures of the stop times that the run serves, as Served takes them.
+    seconds.clear();
+    for (const GtfsStopTime& time : feed.trips[static_cast<std::size_t>(run.trip)].stopTimes)
+        if (time.pickup != 1 || time.dropOff != 1)
+            seconds.push_back(time.departure >= 0 ? time.departure + run.shift : -1);
+}
 
 std::vector<GtfsRun> MakeRuns(const GtfsFeed& feed, const ReferenceDays& days, const std::function<int(int)>& stopOf,
                               RunCounts& counts)
@@ -226,6 +252,8 @@ std::vector<GtfsRun> MakeRuns(const GtfsFeed& feed, const ReferenceDays& days, c
         frequencies[frequency.trip].push_back(&frequency);
 
     std::vector<GtfsRun> runs;
+    ServedStopTimes served;
+    std::vector<std::int32_t> shown;
     for (std::size_t t = 0; t < feed.trips.size(); ++t) {
         const GtfsTrip& trip = feed.trips[t];
         ++counts.trips;
@@ -238,7 +266,7 @@ std::vector<GtfsRun> MakeRuns(const GtfsFeed& feed, const ReferenceDays& days, c
             Fault(counts, trip, trip.fault);
             continue;
         }
-        const ServedStopTimes served = Served(trip);
+        Served(trip, served);
         if (const std::string why = WhyNoRun(served); !why.empty()) {
             Fault(counts, trip, why);
             continue;
@@ -252,8 +280,9 @@ std::vector<GtfsRun> MakeRuns(const GtfsFeed& feed, const ReferenceDays& days, c
         run.days = tripDays;
         run.attributes =
             static_cast<std::uint8_t>((trip.wheelchair == 1 ? kAccessible : 0) | (trip.bikes == 1 ? kBikes : 0));
-        run.seconds = served.seconds;
-        const std::vector<std::int32_t> shown = ShownSeconds(served, counts);
+        ShownSeconds(served, counts, shown);
+        run.stops.reserve(served.feedStops.size());
+        run.minutes.reserve(shown.size());
         for (const int feedStop : served.feedStops)
             run.stops.push_back(stopOf(feedStop));
 
@@ -278,7 +307,7 @@ std::vector<GtfsPattern> MakePatterns(const GtfsFeed& feed, const std::vector<Gt
             std::sort(pattern.runs.begin(), pattern.runs.end(),
                       [](const PatternRun& a, const PatternRun& b) { return a.run < b.run; });
             pattern.headsign = MostCommonHeadsign(feed, runs, pattern);
-            TrackLargestDifference(runs, pattern, largest);
+            TrackLargestDifference(feed, runs, pattern, largest);
             patterns.push_back(std::move(pattern));
         }
 
@@ -296,17 +325,21 @@ int CutLongPatterns(std::vector<GtfsPattern>& patterns, std::size_t maxStops)
     int cut = 0;
     std::vector<GtfsPattern> result;
     for (GtfsPattern& pattern : patterns) {
-        if (pattern.stops.size() <= maxStops) {
+        const std::size_t stops = pattern.stops.size();
+        if (stops <= maxStops) {
             result.push_back(std::move(pattern));
             continue;
         }
         ++cut;
-        for (std::size_t from = 0; from + 1 < pattern.stops.size(); from += maxStops - 1) {
-            const std::size_t to = std::min(from + maxStops, pattern.stops.size());
+        const std::size_t pieces = (stops + maxStops - 1) / maxStops;
+        for (std::size_t k = 0; k < pieces; ++k) {
+            const std::size_t from = stops * k / pieces, to = stops * (k + 1) / pieces;
             GtfsPattern piece;
             piece.route = pattern.route;
             piece.direction = pattern.direction;
             piece.headsign = pattern.headsign;
+            piece.piece = static_cast<int>(k);
+            piece.next = k + 1 < pieces ? static_cast<int>(result.size() + 1) : -1;
             piece.stops.assign(pattern.stops.begin() + static_cast<std::ptrdiff_t>(from),
                                pattern.stops.begin() + static_cast<std::ptrdiff_t>(to));
             for (std::size_t i = from; i < to; ++i)

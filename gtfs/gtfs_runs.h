@@ -32,8 +32,12 @@ struct GtfsRun {
     std::uint8_t attributes = 0;        // kAccessible, kBikes
     std::vector<int> stops;             // per position: the timetable's stop (index given by the caller)
     std::vector<std::int32_t> minutes;  // per position: minutes from the start of the service day
-    std::vector<std::int32_t> seconds;  // per position: the feed's own time, -1 where it gave none
 };
+
+// The feed's own times of a run, in seconds, per position (with the run's
+// shift), -1 where the feed gives none; into `seconds`. Read again from the
+// feed where needed rather than kept with every run.
+void FeedSeconds(const GtfsFeed& feed, const GtfsRun& run, std::vector<std::int32_t>& seconds);
 
 // What making runs found worth telling.
 struct RunCounts {
@@ -66,6 +70,8 @@ struct GtfsPattern {
     std::vector<std::int32_t> offsets;  // minutes from the first stop; offsets[0] is 0
     std::vector<PatternRun> runs;       // in the order of the runs
     std::string headsign;               // the most common trip_headsign of its runs
+    int piece = 0;                      // of a run cut into pieces: which piece, from 0
+    int next = -1;                      // of a run cut into pieces: the pattern of the next piece; -1 for the last
 };
 
 // The largest difference between a feed time and the time shown for it.
@@ -81,8 +87,9 @@ struct LargestDifference {
 std::vector<GtfsPattern> MakePatterns(const GtfsFeed& feed, const std::vector<GtfsRun>& runs, int toleranceMinutes,
                                       LargestDifference& largest);
 
-// Cuts every pattern of more than `maxStops` stops into pieces of at most
-// that many, each starting at the last stop of the one before, so that a run
-// that is too long for one line record is shown in pieces rather than
-// dropped. Returns the number of patterns that were cut.
+// Cuts every pattern of more than `maxStops` stops into as few pieces of
+// about even length as hold it, each starting at the stop after the last of
+// the one before, so that a run that is too long for one line record is
+// shown in pieces rather than dropped, and shows its time at every stop once.
+// Returns the number of patterns that were cut.
 int CutLongPatterns(std::vector<GtfsPattern>& patterns, std::size_t maxStops);

@@ -1,56 +1,284 @@
 #include "gtfs/gtfs_stops.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numeric>
 
+#include "text/cp1250.h"
 #include "timetable/records.h"
 
 namespace {
 
-constexpr std::size_t kExamples = 3;  // merged stops the report names
+constexpr std::size_t kExamples = 3;      // merged stops the report names
+constexpr std::size_t kLinesInAName = 4;  // lines that a name lists to tell a stop apart
+constexpr int kStationDepth = 8;          // parent stations followed up from a stop
 
 std::string Quoted(const std::string& text)
 {
     return "\"" + text + "\"";
 }
 
+bool Known(const GtfsStop& stop)
+{
+    return std::isfinite(stop.lat) && std::isfinite(stop.lon) && std::abs(stop.lat) <= 90 && std::abs(stop.lon) <= 180;
+}
+
+// Metres between two points, on a sphere the size of the Earth.
+double Metres(const GtfsStop& a, const GtfsStop& b)
+{
+    constexpr double kEarthMetres = 6371000, kRadians = 3.14159265358979323846 / 180;
+    const double dLat = (b.lat - a.lat) * kRadians, dLon = (b.lon - a.lon) * kRadians;
+    const double h = std::sin(dLat / 2) * std::sin(dLat / 2) +
+                     std::cos(a.lat * kRadians) * std::cos(b.lat * kRadians) * std::sin(dLon / 2) * std::sin(dLon / 2);
+    return 2 * kEarthMetres * std::asin(std::min(1.0, std::sqrt(h)));
+}
+
+// The key that names written alike share: the name in Windows-1250.
+std::string Alike(const std::string& utf8)
+{
+    return ToCp1250Lenient(utf8).bytes;
+}
+
+// The names of the routes, lines first by their value: "linia 4", "linie 4, 12, N2".
+std::string LinesWord(const std::set<std::string>& routes)
+{
+    std::vector<std::string> names(routes.begin(), routes.end());
+    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const bool da = !a.empty() && a[0] >= '0' && a[0] <= '9', db = !b.empty() && b[0] >= '0' && b[0] <= '9';
+        if (da != db)
+            return da;
+        return da && a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    std::string word = names.size() == 1 ? "linia" : "linie";
+    for (std::size_t i = 0; i < names.size() && i < kLinesInAName; ++i)
+        word += (i ? ", " : " ") + names[i];
+    if (names.size() > kLinesInAName)
+        word += " \xe2\x80\xa6";  // …
+    return word;
+}
+
 }  // namespace
 
-GtfsStops::GtfsStops(const GtfsFeed& feed, GtfsTexts& texts)
-    : m_feed(feed), m_texts(texts), m_ofFeed(feed.stops.size(), -1)
+GtfsStops::GtfsStops(const GtfsFeed& feed, GtfsTexts& texts, const std::set<int>& apart)
+    : m_feed(feed), m_texts(texts), m_ofFeed(feed.stops.size(), -1), m_isServed(feed.stops.size())
 {
+    Join(apart);
+}
+
+int GtfsStops::PlaceOf(int feedStop) const
+{
+    // The topmost station above the stop that has a name.
+    int place = feedStop;
+    for (int up = m_feed.stops[static_cast<std::size_t>(feedStop)].parent, depth = 0; up >= 0 && depth < kStationDepth;
+         ++depth) {
+        const GtfsStop& parent = m_feed.stops[static_cast<std::size_t>(up)];
+        if (!parent.name.empty())
+            place = up;
+        up = parent.parent;
+    }
+    return place;
+}
+
+void GtfsStops::Join(const std::set<int>& apart)
+{
+    // Places: stations with their stops, and stops without a station.
+    struct Place {
+        int stop = -1;             // the feed stop that names it and gives its position
+        std::vector<int> members;  // its feed stops
+    };
+    std::map<int, std::size_t> placeOf;  // naming feed stop → index into places
+    std::vector<Place> places;
+    for (std::size_t i = 0; i < m_feed.stops.size(); ++i) {
+        const int feedStop = static_cast<int>(i);
+        if (apart.contains(feedStop))
+            continue;
+        const int place = PlaceOf(feedStop);
+        const auto [it, added] = placeOf.emplace(place, places.size());
+        if (added)
+            places.push_back({place, {}});
+        places[it->second].members.push_back(feedStop);
+    }
+    const auto nameOf = [&](int feedStop) {
+        const GtfsStop& stop = m_feed.stops[static_cast<std::size_t>(feedStop)];
+        return !stop.name.empty() ? stop.name : stop.id;
+    };
+    // Where a place is: its own position, else that of its first stop that has one.
+    const auto position = [&](const Place& place) -> const GtfsStop* {
+        if (Known(m_feed.stops[static_cast<std::size_t>(place.stop)]))
+            return &m_feed.stops[static_cast<std::size_t>(place.stop)];
+        for (const int member : place.members)
+            if (Known(m_feed.stops[static_cast<std::size_t>(member)]))
+                return &m_feed.stops[static_cast<std::size_t>(member)];
+        return nullptr;
+    };
+
+    // Places whose names are written alike, within walking distance of one
+    // another (through others of them), are one stop; a place without a
+    // position joins the first of its name.
+    std::map<std::string, std::vector<std::size_t>> byName;
+    for (std::size_t p = 0; p < places.size(); ++p)
+        byName[Alike(nameOf(places[p].stop))].push_back(p);
+    std::vector<std::size_t> root(places.size());
+    std::iota(root.begin(), root.end(), 0);
+    const auto find = [&](std::size_t p) {
+        while (root[p] != p)
+            p = root[p] = root[root[p]];
+        return p;
+    };
+    const auto join = [&](std::size_t a, std::size_t b) {
+        const std::size_t x = find(a), y = find(b);
+        root[std::max(x, y)] = std::min(x, y);
+    };
+    for (const auto& [name, group] : byName) {
+        std::size_t first = group.front();  // the first place of the name with a position
+        for (const std::size_t p : group)
+            if (position(places[p])) {
+                first = p;
+                break;
+            }
+        for (std::size_t a = 0; a < group.size(); ++a) {
+            const GtfsStop* x = position(places[group[a]]);
+            if (!x) {
+                join(first, group[a]);
+                continue;
+            }
+            for (std::size_t b = a + 1; b < group.size(); ++b)
+                if (const GtfsStop* y = position(places[group[b]]); y && Metres(*x, *y) <= kWalkingMetres)
+                    join(group[a], group[b]);
+        }
+    }
+
+    std::map<std::size_t, int> stopOfRoot;
+    std::vector<std::set<std::string>> namesOf;  // stop → the names of its places
+    std::vector<int> placesOf;                   // stop → its places
+    for (std::size_t p = 0; p < places.size(); ++p) {
+        const Place& place = places[p];
+        const auto [it, added] = stopOfRoot.emplace(find(p), static_cast<int>(m_stops.size()));
+        if (added) {
+            m_stops.emplace_back().utf8 = nameOf(place.stop);
+            namesOf.emplace_back();
+            placesOf.push_back(0);
+        }
+        const auto s = static_cast<std::size_t>(it->second);
+        namesOf[s].insert(nameOf(place.stop));
+        ++placesOf[s];
+        for (const int member : place.members) {
+            m_stops[s].feedStops.push_back(member);
+            m_ofFeed[static_cast<std::size_t>(member)] = it->second;
+        }
+    }
+    for (std::size_t s = 0; s < m_stops.size(); ++s)
+        m_stops[s].why = namesOf[s].size() > 1             ? Why::Alike
+                         : placesOf[s] > 1                 ? Why::Name
+                         : m_stops[s].feedStops.size() > 1 ? Why::Station
+                                                           : Why::Alone;
+
+    // The stops of a place kept apart: each of its own, named after the
+    // place, to be told apart when they are named.
+    for (const int feedStop : apart) {
+        Stop& stop = m_stops.emplace_back();
+        stop.utf8 = nameOf(PlaceOf(feedStop));
+        stop.feedStops = {feedStop};
+        stop.apart = true;
+        m_ofFeed[static_cast<std::size_t>(feedStop)] = static_cast<int>(m_stops.size() - 1);
+    }
+    for (Stop& stop : m_stops)
+        for (const int feedStop : stop.feedStops)
+            stop.namedByStation |= PlaceOf(feedStop) != feedStop;
 }
 
 int GtfsStops::Of(int feedStop)
 {
-    int& known = m_ofFeed[static_cast<std::size_t>(feedStop)];
-    if (known >= 0)
-        return known;
-    const GtfsStop& stop = m_feed.stops[static_cast<std::size_t>(feedStop)];
-    // The topmost station above the stop that has a name names it.
-    const GtfsStop* named = &stop;
-    for (int up = stop.parent, depth = 0; up >= 0 && depth < 8; ++depth) {
-        const GtfsStop& parent = m_feed.stops[static_cast<std::size_t>(up)];
-        if (!parent.name.empty())
-            named = &parent;
-        up = parent.parent;
+    // Asked once for every stop time: the set only at a stop's first.
+    if (!m_isServed[static_cast<std::size_t>(feedStop)]) {
+        m_isServed[static_cast<std::size_t>(feedStop)] = true;
+        m_served.insert(feedStop);
     }
-    m_namedByStation += named != &stop;
-    const std::string utf8 = !named->name.empty() ? named->name : !stop.name.empty() ? stop.name : stop.id;
-    const std::string name =
-        m_texts.Convert(utf8, StopRecord::kNameWidth, "stop " + Quoted(utf8) + " (stop_id " + stop.id + ")");
-    const auto [it, added] = m_byName.emplace(name, static_cast<int>(m_stops.size()));
-    if (added)
-        m_stops.push_back({name, utf8, {}, 0, {}});
-    m_stops[static_cast<std::size_t>(it->second)].feedStops.push_back(feedStop);
-    known = it->second;
-    return known;
+    return m_ofFeed[static_cast<std::size_t>(feedStop)];
 }
 
-void GtfsStops::Number(const std::vector<int>& used)
+void GtfsStops::TellApart(const std::vector<int>& stops, const std::map<int, std::set<std::string>>& routesAt)
+{
+    const auto served = [&](const Stop& stop) {
+        std::vector<int> feedStops;
+        for (const int feedStop : stop.feedStops)
+            if (m_served.contains(feedStop))
+                feedStops.push_back(feedStop);
+        return feedStops;
+    };
+    // The words of each way of telling them apart, in the order tried; a way
+    // serves when it gives every stop a word of its own.
+    // Its platform, or its own name where the place's name is not its own.
+    const auto platform = [&](int s) -> std::string {
+        const Stop& stop = m_stops[static_cast<std::size_t>(s)];
+        const std::vector<int> feedStops = served(stop);
+        if (feedStops.size() != 1)
+            return {};
+        const GtfsStop& one = m_feed.stops[static_cast<std::size_t>(feedStops.front())];
+        if (!one.platform.empty())
+            return stop.utf8 + " (peron " + one.platform + ")";
+        return !one.name.empty() && one.name != stop.utf8 ? one.name : std::string();
+    };
+    const auto lines = [&](int s) -> std::string {
+        const auto it = routesAt.find(s);
+        return it == routesAt.end() ? std::string()
+                                    : m_stops[static_cast<std::size_t>(s)].utf8 + " (" + LinesWord(it->second) + ")";
+    };
+    for (const auto& way : {std::function<std::string(int)>(platform), std::function<std::string(int)>(lines)}) {
+        std::vector<std::string> names;
+        std::set<std::string> written;
+        for (const int s : stops) {
+            std::string name = way(s);
+            if (name.empty() || !written.insert(Alike(name)).second)
+                break;
+            names.push_back(std::move(name));
+        }
+        if (names.size() != stops.size())
+            continue;
+        for (std::size_t i = 0; i < stops.size(); ++i)
+            m_stops[static_cast<std::size_t>(stops[i])].told = std::move(names[i]);
+        return;
+    }
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        Stop& stop = m_stops[static_cast<std::size_t>(stops[i])];
+        stop.told = stop.utf8 + " (" + std::to_string(i + 1) + ")";
+    }
+}
+
+void GtfsStops::Number(const std::vector<int>& used, const std::map<int, std::set<std::string>>& routesAt)
 {
     std::vector<int> order = used;
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return Name(a) < Name(b); });
+    std::sort(order.begin(), order.end());
     order.erase(std::unique(order.begin(), order.end()), order.end());
+
+    std::map<std::string, std::vector<int>> byName;  // written alike → stops
+    for (const int s : order)
+        byName[Alike(Utf8Name(s))].push_back(s);
+    for (const auto& [name, stops] : byName)
+        if (stops.size() > 1)
+            TellApart(stops, routesAt);
+
+    std::set<std::string> names;
+    for (const int s : order) {
+        Stop& stop = m_stops[static_cast<std::size_t>(s)];
+        if (!stop.told.empty())
+            std::swap(stop.utf8, stop.told);  // told keeps the name of the place
+        std::string id;
+        for (const int feedStop : stop.feedStops)
+            if (m_served.contains(feedStop)) {
+                id = m_feed.stops[static_cast<std::size_t>(feedStop)].id;
+                break;
+            }
+        stop.name =
+            m_texts.Convert(stop.utf8, StopRecord::kNameWidth, "stop " + Quoted(stop.utf8) + " (stop_id " + id + ")");
+        // A name cut to its field may meet another: a number tells them apart.
+        for (int k = 2; !names.insert(stop.name).second; ++k) {
+            const std::string suffix = " (" + std::to_string(k) + ")";
+            stop.name =
+                stop.name.substr(0, std::min(stop.name.size(), StopRecord::kNameWidth - suffix.size())) + suffix;
+        }
+    }
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return Name(a) < Name(b); });
     for (std::size_t i = 0; i < order.size(); ++i)
         m_stops[static_cast<std::size_t>(order[i])].number = static_cast<std::int32_t>(i + 1);
 }
@@ -62,7 +290,33 @@ void GtfsStops::AddLine(int stop, std::int32_t line)
         lines.push_back(line);
 }
 
-std::vector<StopData> GtfsStops::Records(GtfsReport& report) const
+std::vector<int> GtfsStops::Overloaded() const
+{
+    std::vector<int> feedStops;
+    for (const Stop& stop : m_stops) {
+        if (stop.number == 0 || stop.lines.size() <= static_cast<std::size_t>(kMaxStopLines))
+            continue;
+        std::vector<int> served;
+        for (const int feedStop : stop.feedStops)
+            if (m_served.contains(feedStop))
+                served.push_back(feedStop);
+        if (served.size() > 1)
+            feedStops.insert(feedStops.end(), served.begin(), served.end());
+    }
+    return feedStops;
+}
+
+std::map<std::string, std::int32_t> GtfsStops::NumbersOfFeedStops() const
+{
+    std::map<std::string, std::int32_t> numbers;
+    for (const int feedStop : m_served)
+        numbers[m_feed.stops[static_cast<std::size_t>(feedStop)].id] =
+            NumberOf(m_ofFeed[static_cast<std::size_t>(feedStop)]);
+    return numbers;
+}
+
+std::vector<StopData> GtfsStops::Records(GtfsReport& report,
+                                         std::map<std::int32_t, std::vector<std::int32_t>>& lostAt) const
 {
     std::vector<const Stop*> numbered;
     for (const Stop& stop : m_stops)
@@ -71,45 +325,120 @@ std::vector<StopData> GtfsStops::Records(GtfsReport& report) const
     std::sort(numbered.begin(), numbered.end(), [](const Stop* a, const Stop* b) { return a->number < b->number; });
 
     std::vector<StopData> records;
-    std::size_t feedStops = 0, mergedStops = 0, mergedRecords = 0;
-    std::vector<std::string> examples;
     for (const Stop* stop : numbered) {
         StopData& record = records.emplace_back();
         record.number = stop->number;
         record.name = stop->name;
         record.lines = stop->lines;
         if (record.lines.size() > static_cast<std::size_t>(kMaxStopLines)) {
-            report.approximated.push_back("stop " + Quoted(stop->utf8) + ": " + std::to_string(record.lines.size()) +
-                                          " line records call there; its record lists the first " +
-                                          std::to_string(kMaxStopLines));
+            lostAt[stop->number].assign(record.lines.begin() + kMaxStopLines, record.lines.end());
             record.lines.resize(kMaxStopLines);
         }
-        feedStops += stop->feedStops.size();
-        if (stop->feedStops.size() < 2)
-            continue;
-        mergedStops += stop->feedStops.size();
-        ++mergedRecords;
-        if (examples.size() < kExamples) {
-            std::string ids;
-            for (const int feedStop : stop->feedStops)
-                ids += (ids.empty() ? "" : ", ") + m_feed.stops[static_cast<std::size_t>(feedStop)].id;
-            examples.push_back(Quoted(stop->utf8) + " (stop_id " + ids + ")");
-        }
     }
-
     report.kept.push_back(std::to_string(records.size()) + (records.size() == 1 ? " stop record" : " stop records") +
-                          " for the " + std::to_string(feedStops) + (feedStops == 1 ? " GTFS stop" : " GTFS stops") +
-                          " that the runs serve");
-    if (mergedStops > 0) {
-        std::string line = std::to_string(mergedStops) +
-                           " GTFS stops share a name or a station with another and became " +
-                           std::to_string(mergedRecords) + (mergedRecords == 1 ? " stop record" : " stop records");
-        if (m_namedByStation > 0)
-            line += " (" + std::to_string(m_namedByStation) + " named after their station)";
+                          " for the " + std::to_string(m_served.size()) +
+                          (m_served.size() == 1 ? " GTFS stop" : " GTFS stops") + " that the runs serve");
+    ReportMerged(report, numbered);
+    ReportToldApart(report, numbered);
+    return records;
+}
+
+std::string GtfsStops::ServedIds(const Stop& stop) const
+{
+    std::string ids;
+    for (const int feedStop : stop.feedStops)
+        if (m_served.contains(feedStop))
+            ids += (ids.empty() ? "" : ", ") + m_feed.stops[static_cast<std::size_t>(feedStop)].id;
+    return ids;
+}
+
+std::size_t GtfsStops::ServedCount(const Stop& stop) const
+{
+    std::size_t count = 0;
+    for (const int feedStop : stop.feedStops)
+        count += m_served.contains(feedStop);
+    return count;
+}
+
+void GtfsStops::ReportMerged(GtfsReport& report, const std::vector<const Stop*>& numbered) const
+{
+    // One line for stops of one station or one name, one for names that
+    // differ in the feed and are written alike.
+    for (const bool alike : {false, true}) {
+        std::size_t feedStops = 0, records = 0, namedByStation = 0;
+        std::vector<std::string> examples;
+        for (const Stop* stop : numbered) {
+            const std::size_t served = ServedCount(*stop);
+            if (served < 2 || stop->apart || (stop->why == Why::Alike) != alike)
+                continue;
+            feedStops += served;
+            ++records;
+            for (const int feedStop : stop->feedStops)
+                namedByStation += m_served.contains(feedStop) && PlaceOf(feedStop) != feedStop;
+            if (examples.size() < kExamples) {
+                std::string names;
+                if (alike) {
+                    std::set<std::string> seen;
+                    for (const int feedStop : stop->feedStops) {
+                        const GtfsStop& each = m_feed.stops[static_cast<std::size_t>(feedStop)];
+                        if (m_served.contains(feedStop) && seen.insert(each.name).second)
+                            names += (names.empty() ? "" : " and ") + Quoted(each.name);
+                    }
+                } else {
+                    names = Quoted(stop->utf8);
+                }
+                examples.push_back(names + " (stop_id " + ServedIds(*stop) + ")");
+            }
+        }
+        if (feedStops == 0)
+            continue;
+        std::string line =
+            std::to_string(feedStops) +
+            (alike ? " GTFS stops within " + std::to_string(static_cast<int>(kWalkingMetres)) +
+                         " m of another whose name differs from theirs only in characters that Windows-1250 writes "
+                         "alike became "
+                   : " GTFS stops share a station, or a name within " +
+                         std::to_string(static_cast<int>(kWalkingMetres)) + " m, with another and became ") +
+            std::to_string(records) + (records == 1 ? " stop record" : " stop records");
+        if (!alike && namedByStation > 0)
+            line += " (" + std::to_string(namedByStation) + " named after their station)";
         line += ", for example";
         for (std::size_t i = 0; i < examples.size(); ++i)
             line += (i ? ", " : " ") + examples[i];
-        report.merged.insert(report.merged.begin(), line);
+        report.merged.push_back(line);
     }
-    return records;
+}
+
+void GtfsStops::ReportToldApart(GtfsReport& report, const std::vector<const Stop*>& numbered) const
+{
+    // Stops of one place kept apart, by place.
+    std::map<std::string, std::vector<const Stop*>> apartByPlace;
+    std::size_t far = 0;
+    std::vector<std::string> examples;
+    for (const Stop* stop : numbered) {
+        if (stop->apart) {
+            apartByPlace[stop->told].push_back(stop);
+        } else if (!stop->told.empty()) {
+            ++far;
+            if (examples.size() < kExamples)
+                examples.push_back(Quoted(stop->utf8) + " (stop_id " + ServedIds(*stop) + ")");
+        }
+    }
+    if (far > 0) {
+        std::string line = std::to_string(far) + " stop records share their name with GTFS stops more than " +
+                           std::to_string(static_cast<int>(kWalkingMetres)) +
+                           " m away and are told apart by their platform, their own name, the lines that call there "
+                           "or a number, for example";
+        for (std::size_t i = 0; i < examples.size(); ++i)
+            line += (i ? ", " : " ") + examples[i];
+        report.split.push_back(line);
+    }
+    for (const auto& [place, stops] : apartByPlace) {
+        std::string line = "stop " + Quoted(place) + ": more line records call there than a stop record lists (" +
+                           std::to_string(kMaxStopLines) + "), so each of its " + std::to_string(stops.size()) +
+                           " GTFS stops is a record of its own:";
+        for (std::size_t i = 0; i < stops.size(); ++i)
+            line += (i ? ", " : " ") + Quoted(stops[i]->utf8) + " (stop_id " + ServedIds(*stops[i]) + ")";
+        report.split.push_back(line);
+    }
 }

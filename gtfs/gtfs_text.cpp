@@ -4,6 +4,13 @@
 
 #include "text/cp1250.h"
 
+std::string PolishCount(std::size_t count, std::string_view one, std::string_view few, std::string_view many)
+{
+    const std::size_t units = count % 10, tens = count % 100;
+    const std::string_view noun = count == 1 ? one : units >= 2 && units <= 4 && (tens < 12 || tens > 14) ? few : many;
+    return std::to_string(count) + " " + std::string(noun);
+}
+
 std::string GtfsTexts::Convert(std::string_view utf8, std::size_t width, const std::string& place)
 {
     Cp1250Approximation text = ToCp1250Lenient(utf8);

@@ -9,6 +9,11 @@
 #include <string_view>
 #include <vector>
 
+// The Polish form of a noun after a number, by the full rule: 1 rozkład;
+// 2–4, 22–24, 32–34, … rozkłady (but 12–14 rozkładów); every other number
+// rozkładów. Returns the number and the noun ("20 rozkładów"), UTF-8.
+std::string PolishCount(std::size_t count, std::string_view one, std::string_view few, std::string_view many);
+
 class GtfsTexts {
 public:
     // `place` says where the text comes from, as in `stop "Crèche" (stop_id S3)`.

@@ -95,7 +95,8 @@ std::optional<int> ParseDate(std::string_view text)
 
 std::optional<std::int32_t> ParseGtfsTime(std::string_view text)
 {
-    const std::size_t first = text.find(':');
+    // Hours of two digits, as most times are, without a search for the colon.
+    const std::size_t first = text.size() == 8 && text[2] == ':' ? 2 : text.find(':');
     if (first == std::string_view::npos || first == 0 || first > 3 || text.size() != first + 6 ||
         text[first + 3] != ':')
         return std::nullopt;

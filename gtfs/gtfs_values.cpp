@@ -52,11 +52,6 @@ GtfsField::GtfsField(const std::string& file, const CsvRow& row, int column, std
 {
 }
 
-std::string_view GtfsField::Text() const
-{
-    return m_row.Field(m_column);
-}
-
 void GtfsField::Fail(const std::string& what) const
 {
     throw std::runtime_error(m_file + " line " + std::to_string(m_row.Line()) + ", " + std::string(m_name) + ": " +
@@ -75,6 +70,15 @@ std::int64_t GtfsField::Integer(std::int64_t low, std::int64_t high, std::int64_
     if (Empty())
         return otherwise;
     const std::string_view text = Text();
+    // A few digits, as most values are: read here, as from_chars reads them.
+    if (text.size() <= 9 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        std::int64_t value = 0;
+        for (const char c : text)
+            value = value * 10 + (c - '0');
+        if (value < low || value > high)
+            Fail(GtfsQuoted(text) + " is not one of " + std::to_string(low) + " to " + std::to_string(high));
+        return value;
+    }
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size())
@@ -118,6 +122,15 @@ double GtfsField::Number() const
 {
     if (Empty())
         return std::nan("");
+    // A plain decimal number, as feeds write them, read without a copy;
+    // from_chars and strtod round alike. Any other form goes to strtod.
+    {
+        const std::string_view plain = Text();
+        double value = 0;
+        const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+        if (error == std::errc() && end == plain.data() + plain.size() && std::isfinite(value))
+            return value;
+    }
     const std::string text(Text());
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);

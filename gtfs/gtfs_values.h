@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-class CsvRow;
+#include "gtfs/csv_reader.h"
 
 // "T9", as messages quote a value.
 std::string GtfsQuoted(std::string_view text);
@@ -35,7 +35,7 @@ class GtfsField {
 public:
     GtfsField(const std::string& file, const CsvRow& row, int column, std::string_view name);
 
-    std::string_view Text() const;
+    std::string_view Text() const { return m_row.Field(m_column); }
     bool Empty() const { return Text().empty(); }
     [[noreturn]] void Fail(const std::string& what) const;
 

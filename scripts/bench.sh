@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the benchmark in Release (-O2) in a build directory of its own
 # (build-bench) and runs it on generated cities of 1,000, 10,000 and 100,000
-# stops, written to a temporary directory and removed afterwards.
+# stops and on generated GTFS feeds of 1, 2, 5 and 10 million stop times,
+# written to a temporary directory and removed afterwards.
 #
 #   scripts/bench.sh            five repetitions; the medians as a table with
 #                               the ratios to the literal reader (bench/table.py)
-#   scripts/bench.sh --smoke    every measurement once, one iteration each (CI)
+#   scripts/bench.sh --smoke    every measurement once, one iteration each, the
+#                               GTFS conversion on the smallest feed only (CI)
 #
 # Further arguments go to the benchmark (--benchmark_filter=..., --trb_sizes=...).
 set -euo pipefail
@@ -21,11 +23,11 @@ fi
 "$root/scripts/setup-debian.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DTRB_BUILD_TESTS=OFF -DTRB_WERROR="${TRB_WERROR:-OFF}"
-cmake --build "$build" --target trb_bench
+cmake --build "$build" --target trb_bench trbdat
 
 export QT_QPA_PLATFORM=offscreen
 if [ "$smoke" = 1 ]; then
-    exec "$build/bench/trb_bench" --benchmark_min_time=0 "$@"
+    exec "$build/bench/trb_bench" --benchmark_min_time=0 --trb_gtfs_sizes=1000000 "$@"
 fi
 
 out="$build/bench-$(date +%Y%m%d-%H%M%S).json"

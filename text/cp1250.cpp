@@ -4,9 +4,12 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +45,37 @@ const std::optional<ByteTable>& ByteTableOnce()
     return table;
 }
 
+// The byte of every character of the Basic Multilingual Plane that one byte
+// decodes to, the byte table read backwards; -1 for every other character
+// (and for all of them without the table). A text of such characters encodes
+// character by character to these bytes, without a converter for each.
+using CharacterTable = std::vector<std::int16_t>;
+
+CharacterTable MakeCharacterTable()
+{
+    CharacterTable bytes(0x10000, -1);
+    const std::optional<ByteTable>& table = ByteTableOnce();
+    if (!table)
+        return bytes;
+    std::vector<int> decodedTo(0x10000);
+    for (std::size_t b = 0; b < table->size(); ++b) {
+        const char16_t c = (*table)[b];
+        bytes[c] = static_cast<std::int16_t>(b);
+        ++decodedTo[c];
+    }
+    // A character that two bytes decode to is left to the codec.
+    for (std::size_t c = 0; c < decodedTo.size(); ++c)
+        if (decodedTo[c] > 1)
+            bytes[c] = -1;
+    return bytes;
+}
+
+const CharacterTable& CharacterTableOnce()
+{
+    static const CharacterTable table = MakeCharacterTable();
+    return table;
+}
+
 // The text in Windows-1250; false in `written` when some character has no form there.
 QByteArray Encode(const QString& text, bool& written)
 {
@@ -56,11 +90,34 @@ std::string Bytes(const QByteArray& bytes)
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
-// The form of one character that Windows-1250 lacks: the character decomposed
-// (canonically, then by compatibility) without its combining marks, where
-// that is not empty and can be written.
+// Letters that Unicode does not decompose although they are a plain letter
+// with a stroke or without a dot: their base letter.
+constexpr std::array<std::pair<char16_t, char16_t>, 13> kUndecomposedLetters = {{
+    {u'\u0131', u'i'},  // ı dotless i
+    {u'\u0237', u'j'},  // ȷ dotless j
+    {u'\u00D8', u'O'},  // Ø
+    {u'\u00F8', u'o'},  // ø
+    {u'\u0126', u'H'},  // Ħ
+    {u'\u0127', u'h'},  // ħ
+    {u'\u0166', u'T'},  // Ŧ
+    {u'\u0167', u't'},  // ŧ
+    {u'\u0180', u'b'},  // ƀ
+    {u'\u01E4', u'G'},  // Ǥ
+    {u'\u01E5', u'g'},  // ǥ
+    {u'\u0197', u'I'},  // Ɨ
+    {u'\u0268', u'i'},  // ɨ
+}};
+
+// The form of one character that Windows-1250 lacks: its base letter where
+// Unicode gives none, else the character decomposed (canonically, then by
+// compatibility) without its combining marks, where that is not empty and
+// can be written.
 QString Substitute(const QString& one)
 {
+    if (one.size() == 1)
+        for (const auto& [letter, base] : kUndecomposedLetters)
+            if (one.at(0).unicode() == letter)
+                return QString(QChar(base));
     for (const auto form : {QString::NormalizationForm_D, QString::NormalizationForm_KD}) {
         QString base;
         for (const QChar c : one.normalized(form))
@@ -110,15 +167,21 @@ Cp1250Approximation ToCp1250Lenient(std::string_view utf8)
     Cp1250Approximation result;
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    const CharacterTable& characterBytes = CharacterTableOnce();
+    result.bytes.reserve(utf8.size());
     for (const char32_t c : text.toUcs4()) {
-        const QString one = QString::fromUcs4(&c, 1);
-        bool written = false;
-        QByteArray bytes;
         if (c < 0x20 || c == 0x7F) {
             result.bytes += ' ';
             result.substitutes.push_back({c, " "});
             continue;
         }
+        if (c != 0xFFFD && c < characterBytes.size() && characterBytes[c] >= 0) {
+            result.bytes += static_cast<char>(characterBytes[c]);
+            continue;
+        }
+        const QString one = QString::fromUcs4(&c, 1);
+        bool written = false;
+        QByteArray bytes;
         if (c != 0xFFFD)
             bytes = Encode(one, written);
         if (!written) {

@@ -160,7 +160,8 @@ TEST(GtfsConversion, TheReportSaysWhatWasKept)
               "  1 of 2 routes, as 1 line record\n"
               "  1 of 2 trips\n"
               "  2 stop records for the 2 GTFS stops that the runs serve\n"
-              "  departures: 1 on working days, 0 on Saturdays, 0 on Sundays, 0 on holidays\n"
+              "  departures: 1 on working days, 0 on Saturdays, 0 on Sundays, 0 on holidays; every one can be reached "
+              "from the lines listed at its stops\n"
               "\n"
               "Merged:\n"
               "  (nothing)\n"
@@ -431,9 +432,9 @@ TEST(GtfsConversion, StopsOfOneStationOrOneNameAreOneRecord)
                                                     "Polna . 3\n"
                                                     "Dworzec Główny . 6\n");
     EXPECT_EQ(converted->report().merged,
-              std::vector<std::string>{"4 GTFS stops share a name or a station with another and became 2 stop records "
-                                       "(2 named after their station), for example \"Dworzec Główny\" (stop_id P1, "
-                                       "P2), \"Polna\" (stop_id N, S)"});
+              std::vector<std::string>{"4 GTFS stops share a station, or a name within 300 m, with another and became "
+                                       "2 stop records (2 named after their station), for example \"Dworzec "
+                                       "Główny\" (stop_id P1, P2), \"Polna\" (stop_id N, S)"});
     EXPECT_EQ(converted->report().approximated,
               std::vector<std::string>{"the character \"è\" (U+00E8) has no Windows-1250 form: written as \"e\" in 1 "
                                        "text, the first stop \"Crèche\" (stop_id C)"});
@@ -512,8 +513,10 @@ TEST(GtfsConversion, RunsOfFrequencies)
 
 TEST(GtfsConversion, ARunOfMoreStopsThanARouteHoldsIsShownInPieces)
 {
-    // 120 stops a minute apart: pieces of stops 1 to 99 and 99 to 120, each a
-    // record of its own; stop 99 ends the first and starts the second.
+    // 120 stops a minute apart, twice: pieces of stops 1 to 60 and 61 to
+    // 120, each a record of its own. Every stop shows each run once (the
+    // joint too), the first piece's notes say where its runs go on, and the
+    // two runs joined at one time count once, not once a piece.
     GtfsFixture fixture;
     std::vector<std::string> ids;
     for (int i = 1; i <= 120; ++i) {
@@ -522,15 +525,23 @@ TEST(GtfsConversion, ARunOfMoreStopsThanARouteHoldsIsShownInPieces)
     }
     fixture.routes = {{"R", "99"}};
     fixture.AddTrip("long", "R", "WD", 0, ids, T(6, 0), 1);
-    const auto converted = Convert(fixture.Files(), fixture.Options());
+    fixture.AddTrip("twin", "R", "WD", 0, ids, T(6, 0), 1);
+    const auto converted = ConvertAndReadBack(fixture);
     const Network& network = converted->network();
     EXPECT_EQ(LineNames(network), (std::vector<std::string>{"99 (1)", "99 (2)"}));
-    EXPECT_EQ(network.lines[0].route.size(), 99u);
-    EXPECT_EQ(network.lines[1].route.size(), 22u);
-    EXPECT_EQ(DeparturesText(network.lines[1].departures[0]), "7:38a");
-    EXPECT_TRUE(Contains(converted->report().split, "1 pattern of more than 99 stops shown in pieces of at most 99"));
+    EXPECT_EQ(network.lines[0].route.size(), 60u);
+    EXPECT_EQ(network.lines[1].route.size(), 60u);
+    EXPECT_EQ(DeparturesText(network.lines[1].departures[0]), "7:00a");
+    EXPECT_NE(Utf8FromCp1250(network.lines[0].notes)
+                  .find("Kursy wariantu a jadą dalej od przystanku Przystanek 1061: "
+                        "rozkład 99 (2)."),
+              std::string::npos)
+        << Utf8FromCp1250(network.lines[0].notes);
+    const GtfsReport& report = converted->report();
+    EXPECT_TRUE(Contains(report.split, "1 pattern of more than 99 stops shown in pieces of at most 99"));
+    EXPECT_EQ(report.merged, std::vector<std::string>{"1 run shares its pattern and time with another run and is one "
+                                                      "departure with it (on working days, with their days together)"});
 
-    // Every stop shows the run once at its time, stop 99 in both records.
     const ShownDepartures shown = ReadBackDepartures(converted->Out());
     std::map<std::string, std::vector<int>> byStop;
     for (const auto& [key, minutes] : shown)
@@ -538,7 +549,7 @@ TEST(GtfsConversion, ARunOfMoreStopsThanARouteHoldsIsShownInPieces)
             byStop[std::get<1>(key)].push_back(minute);
     ASSERT_EQ(byStop.size(), 120u);
     for (int i = 1; i <= 120; ++i)
-        EXPECT_EQ(byStop["Przystanek " + std::to_string(1000 + i)], std::vector<int>(i == 99 ? 2 : 1, 359 + i)) << i;
+        EXPECT_EQ(byStop["Przystanek " + std::to_string(1000 + i)], std::vector<int>{359 + i}) << i;
 }
 
 TEST(GtfsConversion, AHolidayInTheWeekIsNoWorkingDay)

@@ -2,10 +2,12 @@
 // files and columns that a feed needs, times and dates, and the reference days.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "gtfs/csv_reader.h"
 #include "gtfs/gtfs_calendar.h"
+#include "gtfs/gtfs_convert.h"
 #include "gtfs/gtfs_feed.h"
 #include "gtfs/gtfs_source.h"
 #include "tests/support/fixture.h"
@@ -82,11 +84,25 @@ INSTANTIATE_TEST_SUITE_P(
                               "[n]\n[\xC5\x81\xC3\xB3\x64\xC5\xBA] line 2\n"}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// Lines that are split without libcsv and lines next to them that are not.
+INSTANTIATE_TEST_SUITE_P(
+    PlainLines, CsvReading,
+    ::testing::Values(CsvCase{"TabsBlankLinesAndALastComma", "a,b\n\t1\t, 2 x \n \t \n3,\n",
+                              "[a][b]\n[1][2 x] line 2\n[3][] line 4\n"},
+                      CsvCase{"CarriageReturnInsideALine", "a,b\n1,2\r3,4\n5,6\n",
+                              "[a][b]\n[1][2] line 2\n[3][4] line 2\n[5][6] line 3\n"},
+                      CsvCase{"PlainAfterQuoted", "a,b\n\"x\ny\",1\n2,3\n",
+                              "[a][b]\n[x\ny][1] line 2\n[2][3] line 4\n"},
+                      CsvCase{"QuotedFields", "a,b,c\n\"x, y\",\"\",\" z \"\r\n", "[a][b][c]\n[x, y][][ z ] line 2\n"},
+                      CsvCase{"QuotesThatLibcsvReads", "a,b\n \"x\",\"y\"\"z\"\n", "[a][b]\n[x][y\"z] line 2\n"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
 TEST(CsvReading, RefusesWhatIsNotCsvWithItsLine)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"a,b\n1,2\nx\"y,3\n", "t.txt line 3: not valid CSV"},
         {"a,b\n\"1\"x,2\n", "t.txt line 2: not valid CSV"},
+        {"a,b\n1,2\n3,\"4\"5\n", "t.txt line 3: not valid CSV"},
         {"a,b\n1,2\n\"open,3\n", "t.txt line 3: not valid CSV: a quoted field of the row has no closing quote"},
         {"", "t.txt: the file is empty; its first row must name the columns"},
         {"\xEF\xBB\xBF", "t.txt: the file is empty; its first row must name the columns"},
@@ -99,6 +115,19 @@ TEST(CsvReading, RefusesWhatIsNotCsvWithItsLine)
         } catch (const std::runtime_error& error) {
             EXPECT_TRUE(std::string(error.what()).starts_with(message)) << error.what();
         }
+    }
+}
+
+TEST(CsvReading, AQuotedFieldAfterACarriageReturnGoesOnOverLines)
+{
+    // A row ends at the carriage return, the next starts on the same line,
+    // and its quoted field goes on over the lines after it: none of them is
+    // a row of its own.
+    for (const std::size_t pieceSize : {0, 1}) {
+        const std::string rows = Parsed("a,b\n1,2\r\"x\n3,4\n\",5\n", pieceSize);
+        EXPECT_NE(rows.find("[1][2]"), std::string::npos) << rows;
+        EXPECT_NE(rows.find("[x\n3,4\n][5]"), std::string::npos) << rows;
+        EXPECT_EQ(rows.find("[3][4]"), std::string::npos) << rows;
     }
 }
 
@@ -350,6 +379,64 @@ INSTANTIATE_TEST_SUITE_P(
         FeedFault{"BadCsv", "stops.txt", "stop_id,stop_name\nS1,\"Rynek\nS2,Polna\n",
                   "stops.txt line 2: not valid CSV: a quoted field of the row has no closing quote"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+TEST(GtfsFeedReading, RowsOfATripApartOrOutOfOrderReadAsTogether)
+{
+    // T1 with a stop time without a time (placed by shape_dist_traveled), T3
+    // with two rows of one stop_sequence, T4 naming a stop that is not there;
+    // written trip by trip, then every row apart from the other rows of its
+    // trip and the sequences of T1 and T2 backwards.
+    const std::vector<std::string> rows = {"T1,08:00:00,08:00:00,S1,1,0.0",  "T1,,,S2,2,9.0",
+                                           "T1,08:10:00,08:10:00,S1,3,10.0", "T2,09:00:00,09:00:00,S1,5,",
+                                           "T2,09:05:00,09:06:00,S2,7,",     "T3,10:00:00,10:00:00,S1,1,",
+                                           "T3,10:05:00,10:05:00,S2,1,",     "T4,11:00:00,11:00:00,S1,1,",
+                                           "T4,11:05:00,11:05:00,S9,2,"};
+    const std::string header = "trip_id,arrival_time,departure_time,stop_id,stop_sequence,shape_dist_traveled\n";
+    std::string grouped = header, apart = header;
+    for (const std::string& row : rows)
+        grouped += row + "\n";
+    for (const std::size_t i : {7, 2, 5, 1, 4, 6, 0, 3, 8})
+        apart += rows[i] + "\n";
+
+    const auto read = [](const std::string& stopTimes) {
+        GtfsFiles files = SmallFeed();
+        files.files["trips.txt"] = "route_id,service_id,trip_id\nR1,WD,T1\nR1,WD,T2\nR1,WD,T3\nR1,WD,T4\n";
+        files.files["stop_times.txt"] = stopTimes;
+        TempDir dir;
+        files.WriteFolder(dir.Path());
+        return ReadGtfsFeed(GtfsSource(dir.Path()));
+    };
+    const auto described = [](const GtfsFeed& feed) {
+        std::string text;
+        for (const GtfsTrip& trip : feed.trips) {
+            text += trip.id + ":";
+            for (const GtfsStopTime& time : trip.stopTimes)
+                text += " " + std::to_string(time.stop) + "@" + std::to_string(time.arrival) + "/" +
+                        std::to_string(time.departure);
+            text += " distances";
+            for (const double distance : trip.distances)
+                text += " " + std::to_string(distance);
+            text += " fault " + trip.fault + "\n";
+        }
+        return text;
+    };
+    const GtfsFeed feed = read(grouped);
+    EXPECT_EQ(described(feed),
+              "T1: 0@28800/28800 1@-1/-1 0@29400/29400 distances 0.000000 9.000000 10.000000 fault \n"
+              "T2: 0@32400/32400 1@32700/32760 distances fault \n"
+              "T3: 0@36000/36000 1@36300/36300 distances fault two of its stop times have stop_sequence 1\n"
+              "T4: 0@39600/39600 distances fault stop_times.txt line 10 names stop_id \"S9\", which stops.txt "
+              "lacks\n");
+    EXPECT_EQ(described(read(apart)), described(feed));
+
+    // The stop time without a time is shown at 8:09, nine tenths of the way.
+    GtfsOptions options;
+    options.week = DayNumber(2024, 9, 2);
+    std::vector<std::vector<std::int32_t>> variants;
+    for (const LineData& line : ConvertGtfs(feed, options).network.lines)
+        variants.insert(variants.end(), line.variants.begin(), line.variants.end());
+    EXPECT_NE(std::find(variants.begin(), variants.end(), std::vector<std::int32_t>{0, 9, 10}), variants.end());
+}
 
 TEST(GtfsFeedReading, NamesEveryMissingFile)
 {

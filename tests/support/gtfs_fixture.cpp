@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -43,6 +44,20 @@ std::string TimeText(std::int32_t seconds)
 constexpr int kHolidayWeekday = 4;  // 2024-11-01 is a Friday
 
 }  // namespace
+
+FixtureStop StopAt(std::string id, std::string name, double north, double east, std::string parent)
+{
+    constexpr double kMetresPerDegree = 111195;  // along a meridian
+    constexpr double kLat = 52, kLon = 21;
+    FixtureStop stop(std::move(id), std::move(name), std::move(parent));
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.7f", kLat + north / kMetresPerDegree);
+    stop.lat = buffer;
+    std::snprintf(buffer, sizeof buffer, "%.7f",
+                  kLon + east / (kMetresPerDegree * std::cos(kLat * 3.14159265358979 / 180)));
+    stop.lon = buffer;
+    return stop;
+}
 
 std::int32_t T(int hours, int minutes, int seconds)
 {
@@ -97,9 +112,10 @@ GtfsFiles GtfsFixture::Files() const
     result.files["agency.txt"] = Row({"agency_id", "agency_name", "agency_url", "agency_timezone"}) +
                                  Row({"A", "Tarnel Bus", "https://example.org", "Europe/Warsaw"});
     std::string& stopsText = result.files["stops.txt"] =
-        Row({"stop_id", "stop_name", "location_type", "parent_station"});
+        Row({"stop_id", "stop_name", "location_type", "parent_station", "stop_lat", "stop_lon", "platform_code"});
     for (const FixtureStop& stop : stops)
-        stopsText += Row({stop.id, stop.name, std::to_string(stop.locationType), stop.parent});
+        stopsText += Row(
+            {stop.id, stop.name, std::to_string(stop.locationType), stop.parent, stop.lat, stop.lon, stop.platform});
     std::string& routesText = result.files["routes.txt"] =
         Row({"route_id", "agency_id", "route_short_name", "route_long_name", "route_type"});
     for (const auto& [id, name] : routes)
@@ -155,19 +171,6 @@ std::set<int> GtfsFixture::DayTypes(const FixtureTrip& trip) const
     return days;
 }
 
-std::string GtfsFixture::RecordName(const std::string& stopId) const
-{
-    const auto find = [&](const std::string& id) {
-        return std::find_if(stops.begin(), stops.end(), [&](const FixtureStop& s) { return s.id == id; });
-    };
-    auto stop = find(stopId);
-    if (stop == stops.end())
-        return {};
-    if (!stop->parent.empty())
-        stop = find(stop->parent);
-    return ToCp1250Lenient(stop->name).bytes;
-}
-
 ShownDepartures ReadBackDepartures(const std::filesystem::path& directory)
 {
     ShownDepartures shown;
@@ -200,13 +203,20 @@ void ExpectShownAsInFeed(const GtfsFixture& fixture, const GtfsConversion& conve
 {
     using Key = std::tuple<std::string, std::string, int>;  // route_id, stop name, day type
     std::map<Key, std::vector<std::int32_t>> expected;      // seconds of the day
+    std::map<std::int32_t, std::string> nameOf;             // stop number → its record's name
+    for (const StopData& stop : conversion.network.stops)
+        nameOf[stop.number] = stop.name;
+    const auto recordName = [&](const std::string& stopId) {
+        const auto it = conversion.stopNumbers.find(stopId);
+        return it == conversion.stopNumbers.end() ? std::string("(no record) ") + stopId : nameOf[it->second];
+    };
     std::set<std::tuple<std::string, int, std::vector<std::pair<std::string, std::int32_t>>, int>> seen;
     for (const FixtureTrip& trip : fixture.trips)
         for (const int day : fixture.DayTypes(trip)) {
             if (!seen.insert({trip.route, day, trip.times, trip.wheelchair}).second)
                 continue;
             for (const auto& [stop, seconds] : trip.times)
-                expected[{trip.route, fixture.RecordName(stop), day}].push_back(seconds % (24 * 3600));
+                expected[{trip.route, recordName(stop), day}].push_back(seconds % (24 * 3600));
         }
 
     std::map<std::int32_t, std::string> routeOf;  // line number → route_id

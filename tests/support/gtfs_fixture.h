@@ -37,7 +37,12 @@ struct FixtureStop {
     std::string name;
     std::string parent;  // parent_station
     int locationType = 0;
+    std::string lat, lon;  // stop_lat, stop_lon; empty when not given
+    std::string platform;  // platform_code
 };
+
+// A stop at a place: `north` and `east` metres from 52° N, 21° E.
+FixtureStop StopAt(std::string id, std::string name, double north, double east, std::string parent = {});
 
 // A service by the days of the reference week on which it runs (0 Monday to
 // 6 Sunday) and whether it runs on the holiday.
@@ -79,8 +84,6 @@ struct GtfsFixture {
 
     // The day types (0..3) on which the trip runs, as the fixture defines them.
     std::set<int> DayTypes(const FixtureTrip& trip) const;
-    // The name that the stop's record must carry, Windows-1250: its station's, else its own.
-    std::string RecordName(const std::string& stopId) const;
 };
 
 // The departures that the program shows, read back from DIR/l.dat and
@@ -91,9 +94,8 @@ using ShownDepartures = std::map<std::tuple<std::int32_t, std::string, int>, std
 ShownDepartures ReadBackDepartures(const std::filesystem::path& directory);
 
 // Checks that every trip of the fixture that the conversion kept is shown at
-// each of its stops, on each of its day types, at its feed time within the
-// reported largest difference: the shown and the expected times of a route,
-// stop and day type, sorted, must pair up one to one. Trips of one route
-// with the same stops and times are one departure.
+// each of its stops (the record that the conversion gives the stop), on each of its day types, at its feed time within
+// the reported largest difference: the shown and the expected times of a route, stop and day type, sorted, must pair up
+// one to one. Trips of one route with the same stops and times are one departure.
 void ExpectShownAsInFeed(const GtfsFixture& fixture, const GtfsConversion& conversion,
                          const std::filesystem::path& directory);

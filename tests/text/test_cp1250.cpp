@@ -85,11 +85,12 @@ TEST(Cp1250Lenient, WritesWhatItLacksInAnotherForm)
         {"Cr\xC3\xA8"
          "che",
          "Creche",
-         {{0xE8, "e"}}},                                   // è: its base letter
-        {"\xEF\xAC\x81ltr", "filtr", {{0xFB01, "fi"}}},    // ﬁ: its compatibility form
-        {"\xD0\x96uk", "?uk", {{0x416, "?"}}},             // Ж: nothing fits
-        {"a\tb\nc", "a b c", {{0x09, " "}, {0x0A, " "}}},  // control characters
-        {"x\xFFy", "x?y", {{0xFFFD, "?"}}},                // not UTF-8
+         {{0xE8, "e"}}},                                 // è: its base letter
+        {"\xEF\xAC\x81ltr", "filtr", {{0xFB01, "fi"}}},  // ﬁ: its compatibility form
+        {"Bal\xC4\xB1kesir \xC3\x98ster", "Balikesir Oster", {{0x131, "i"}, {0xD8, "O"}}},  // ı, Ø: no decomposition
+        {"\xD0\x96uk", "?uk", {{0x416, "?"}}},                                              // Ж: nothing fits
+        {"a\tb\nc", "a b c", {{0x09, " "}, {0x0A, " "}}},                                   // control characters
+        {"x\xFFy", "x?y", {{0xFFFD, "?"}}},                                                 // not UTF-8
         {"\xE2\x80\x9E"
          "Cytat\xE2\x80\x9D \xE2\x80\x93 tak",
          "\x84"
