@@ -137,8 +137,8 @@ void CsvReader::CheckField(std::string_view field) const
 {
     if (field.size() <= kMaxFieldBytes && FieldCount() < kMaxFields) [[likely]]
         return;
-    const std::string place = m_fileName + " line " + std::to_string(m_lines + 1) + " column " +
-                              std::to_string(FieldCount() + 1) + ": ";
+    const std::string place =
+        m_fileName + " line " + std::to_string(m_lines + 1) + " column " + std::to_string(FieldCount() + 1) + ": ";
     if (field.size() > kMaxFieldBytes)
         throw std::runtime_error(place + "a field of more than " + std::to_string(kMaxFieldBytes) +
                                  " bytes, longer than any feed needs (it starts \"" + ShownStart(field) + "…\")");
