@@ -55,6 +55,12 @@ void AppendLine(const LineRecord& line, std::vector<ElementListyLinii>& list)
     list.push_back({line.LineNumber(), line.Name(), line.RouteDescription(), line.EndStops()});
 }
 
+// The bytes of a line record that the list of lines at a stop reads: the
+// number, the name, the end stops and the route description.
+constexpr std::size_t kLineListFields = 604;
+// The bytes of a stop record that a route name needs: the number and the name.
+constexpr std::size_t kStopNameFields = 4 + StopRecord::kNameWidth;
+
 // Step 2 of listing the lines at a stop, shared by both entry points.
 void AppendLinesOf(const StopRecord& stop, std::vector<ElementListyLinii>& list, const TPlik& plik)
 {
@@ -63,7 +69,7 @@ void AppendLinesOf(const StopRecord& stop, std::vector<ElementListyLinii>& list,
         const std::int32_t number = stop.Line(i);
         if (number == kEndOfList)
             break;
-        if (plik.FindLine(number, line) == TPlik::ResultFound)
+        if (plik.FindLineFields(number, line, 0, kLineListFields) == TPlik::ResultFound)
             AppendLine(line, list);
     }
 }
@@ -131,7 +137,7 @@ void TLinia::LoadLine(std::int32_t lineNumber)
     m_routeNames.reserve(static_cast<std::size_t>(length));
     for (int p = 0; p < length; ++p) {
         const std::int32_t number = m_lineRecord.RouteStop(p);
-        if (m_plik.FindStop(number, stop) == TPlik::ResultFound)
+        if (m_plik.FindStopFields(number, stop, 0, kStopNameFields) == TPlik::ResultFound)
             m_routeNames.push_back(stop.Name());
         else
             m_routeNames.push_back("Brak danych przystanku! (" + std::to_string(number) + ")");

@@ -4,11 +4,13 @@
 // Both files are opened when the accessor is made and stay open until it is
 // destroyed. They are opened for reading only and shared with other readers:
 // the program never writes them, and a timetable installed read-only must
-// open. Since the files do not change while they are open, their bytes are
-// served from memory and lookups by number and by name use indexes built
-// once; every answer is exactly that of a fresh linear scan of the file,
-// including the first match in file order and the way a short last record is
-// read over the bytes of the record before it.
+// open. The files are mapped into memory rather than copied (see
+// MappedFile), and lookups by number and by name use indexes built once;
+// every answer is exactly that of a fresh linear scan of the file, including
+// the first match in file order and the way a short last record is read over
+// the bytes of the record before it. A file that shrinks while it is open
+// never ends the program: from the first read that meets the missing bytes
+// on, it holds no records (ResultEnd, ResultMissing).
 //
 // Only a regular file (or a link to one) of at most kMaxFileSize bytes is
 // opened: a directory, a pipe, a device or a socket has no records, and a
@@ -17,6 +19,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,6 +60,17 @@ public:
     int FindLine(std::int32_t lineNumber, LineRecord& buffer) const;
     int FindStop(std::int32_t stopNumber, StopRecord& buffer) const;
     int FindStopByName(std::string_view name, StopRecord& buffer) const;
+
+    // Only bytes [begin, end) of the record that FindLine or FindStop would
+    // copy, into the same bytes of the buffer; the rest of the buffer keeps
+    // what it held. For the operations that need a few fields of a record.
+    int FindLineFields(std::int32_t lineNumber, LineRecord& buffer, std::size_t begin, std::size_t end) const;
+    int FindStopFields(std::int32_t stopNumber, StopRecord& buffer, std::size_t begin, std::size_t end) const;
+
+    // Calls visit with the name of every stop record, in file order, as
+    // ReadStopRecord and StopRecord::NameView give it; the view is valid
+    // during the call only.
+    void ForEachStopName(const std::function<void(std::string_view)>& visit) const;
 
     // The 1888-byte header of each file. A file shorter than a header fills
     // only the start of the buffer.
