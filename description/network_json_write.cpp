@@ -93,7 +93,7 @@ std::string Departure(const HourEntry& entry, const LineData& line, const Networ
 
 class Writer {
 public:
-    explicit Writer(const Network& network) : m_network(network)
+    explicit Writer(const Network& network) : m_network(network), m_stopLines(LinesCallingEachStop(network.lines))
     {
         std::map<std::string, int> uses;
         for (const StopData& stop : network.stops)
@@ -145,7 +145,8 @@ private:
     Json Stop(const StopData& stop) const
     {
         Json json = {{"number", stop.number}, {"name", Utf8FromCp1250(stop.name)}};
-        if (stop.lines != LinesCallingAt(m_network.lines, stop.number))
+        const auto it = m_stopLines.find(stop.number);
+        if (stop.lines != (it == m_stopLines.end() ? std::vector<std::int32_t>() : it->second))
             json["lines"] = stop.lines;
         return json;
     }
@@ -205,6 +206,7 @@ private:
     }
 
     const Network& m_network;
+    StopLines m_stopLines;                      // the lines calling at each stop
     std::map<std::int32_t, Json> m_routeNames;  // stop number → how a route names it
 };
 
