@@ -38,6 +38,7 @@
 #include "network/network.h"
 #include "platform/application.h"
 #include "platform/listbox.h"
+#include "platform/namelistbox.h"
 #include "search/polaczenia.h"
 #include "timetable/obiekty.h"
 #include "timetable/plik.h"
@@ -188,10 +189,12 @@ int Start(bool typeahead)
             // Two-letter prefixes of random stop names, typed at the list.
             std::mt19937 random(777);
             std::vector<double> times;
-            ListBox* list = window->lbPrzystanki;
+            NameListBox* list = window->lbPrzystanki;
             for (int i = 0; i < 200; ++i) {
-                const QString name =
-                    list->item(static_cast<int>(random() % static_cast<unsigned>(list->count())))->text();
+                const QString name = list->model()
+                                         ->index(static_cast<int>(random() % static_cast<unsigned>(list->count())), 0)
+                                         .data()
+                                         .toString();
                 for (int k = 0; k < 2 && k < name.size(); ++k) {
                     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, name.mid(k, 1));
                     QElapsedTimer timer;
