@@ -50,27 +50,20 @@ std::int32_t MinutesFrom(std::int32_t o, std::int32_t c)
     return static_cast<std::int32_t>(std::max<std::int64_t>(difference, std::numeric_limits<std::int32_t>::min()));
 }
 
-void AppendLine(const LineRecord& line, std::vector<ElementListyLinii>& list)
-{
-    list.push_back({line.LineNumber(), line.Name(), line.RouteDescription(), line.EndStops()});
-}
-
-// The bytes of a line record that the list of lines at a stop reads: the
-// number, the name, the end stops and the route description.
-constexpr std::size_t kLineListFields = 604;
-// The bytes of a stop record that a route name needs: the number and the name.
-constexpr std::size_t kStopNameFields = 4 + StopRecord::kNameWidth;
-
 // Step 2 of listing the lines at a stop, shared by both entry points.
 void AppendLinesOf(const StopRecord& stop, std::vector<ElementListyLinii>& list, const TPlik& plik)
 {
-    LineRecord line;
     for (int i = 0; i < kMaxStopLines; ++i) {
         const std::int32_t number = stop.Line(i);
         if (number == kEndOfList)
             break;
-        if (plik.FindLineFields(number, line, 0, kLineListFields) == TPlik::ResultFound)
-            AppendLine(line, list);
+        // Only the fields of the entry are read, in place.
+        ElementListyLinii element;
+        if (plik.ReadLineInPlace(number, [&element](const LineRecordView& line) {
+                element = {line.LineNumber(), std::string(line.NameView()), std::string(line.RouteDescriptionView()),
+                           std::string(line.EndStopsView())};
+            }) == TPlik::ResultFound)
+            list.push_back(std::move(element));
     }
 }
 
@@ -132,13 +125,14 @@ void TLinia::LoadLine(std::int32_t lineNumber)
         throw EBrakDanych("Brak Danych Lini w pliku !");
     }
 
-    StopRecord stop;
     const int length = RouteLength(m_lineRecord);
     m_routeNames.reserve(static_cast<std::size_t>(length));
     for (int p = 0; p < length; ++p) {
         const std::int32_t number = m_lineRecord.RouteStop(p);
-        if (m_plik.FindStopFields(number, stop, 0, kStopNameFields) == TPlik::ResultFound)
-            m_routeNames.push_back(stop.Name());
+        std::string name;
+        if (m_plik.ReadStopInPlace(number, [&name](const StopRecordView& stop) { name = stop.NameView(); }) ==
+            TPlik::ResultFound)
+            m_routeNames.push_back(std::move(name));
         else
             m_routeNames.push_back("Brak danych przystanku! (" + std::to_string(number) + ")");
     }

@@ -65,20 +65,25 @@ public:
         return Read(recordOffset(n), buffer, m_recordSize);
     }
 
-    // Copies bytes [begin, end) of the first record whose number field equals
-    // the number into the same bytes of the destination, as a scan would have
-    // them in its reused working buffer; false, leaving the destination
-    // untouched, when there is none.
-    bool FindByNumber(std::int32_t number, std::uint8_t* destination, std::size_t begin, std::size_t end) const
+    // Copies the first record whose number field equals the number into the
+    // destination, as a scan would have it in its reused working buffer;
+    // false, leaving the destination untouched, when there is none.
+    bool FindByNumber(std::int32_t number, std::uint8_t* destination) const
     {
-        const auto it = m_byNumber.find(number);
-        if (it == m_byNumber.end())
+        const std::uint8_t* found = firstWithNumber(number);
+        return found && copyOut(found, destination, m_recordSize);
+    }
+
+    // Calls read with that record in place; false when there is none, or
+    // when the file shrank under the read.
+    template <class Read>
+    bool ReadInPlace(std::int32_t number, Read&& read) const
+    {
+        const std::uint8_t* found = firstWithNumber(number);
+        if (!found)
             return false;
-        const std::uint8_t* found = scannedRecord(it->second);
-        // A file rewritten in place since it was indexed may hold another record there.
-        if (numberOf(found) != number || !m_bytes.Intact())
-            return false;
-        return copyOut(found + begin, destination + begin, end - begin);
+        read(found);
+        return m_bytes.Intact();
     }
 
     // The same for the stop name text at offset 4, 300 bytes wide.
@@ -124,6 +129,18 @@ private:
         const char* start = reinterpret_cast<const char*>(r + 4);
         const void* nul = std::memchr(start, 0, StopRecord::kNameWidth);
         return {start, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - start) : StopRecord::kNameWidth};
+    }
+
+    // The first record with that number, in place; nullptr when there is none
+    // or the file has shrunk.
+    const std::uint8_t* firstWithNumber(std::int32_t number) const
+    {
+        const auto it = m_byNumber.find(number);
+        if (it == m_byNumber.end())
+            return nullptr;
+        const std::uint8_t* found = scannedRecord(it->second);
+        // A file rewritten in place since it was indexed may hold another record there.
+        return numberOf(found) == number && m_bytes.Intact() ? found : nullptr;
     }
 
     static std::uint64_t hashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
@@ -258,14 +275,14 @@ int TPlik::FindLine(std::int32_t lineNumber, LineRecord& buffer) const
 {
     if (!m_open)
         return ResultMissing;
-    return m_lineFile->FindByNumber(lineNumber, buffer.bytes.data(), 0, kLineRecordSize) ? ResultFound : ResultMissing;
+    return m_lineFile->FindByNumber(lineNumber, buffer.bytes.data()) ? ResultFound : ResultMissing;
 }
 
 int TPlik::FindStop(std::int32_t stopNumber, StopRecord& buffer) const
 {
     if (!m_open)
         return ResultMissing;
-    return m_stopFile->FindByNumber(stopNumber, buffer.bytes.data(), 0, kStopRecordSize) ? ResultFound : ResultMissing;
+    return m_stopFile->FindByNumber(stopNumber, buffer.bytes.data()) ? ResultFound : ResultMissing;
 }
 
 int TPlik::FindStopByName(std::string_view name, StopRecord& buffer) const
@@ -287,18 +304,22 @@ void TPlik::ReadStopHeader(FileHeader& buffer) const
         m_stopFile->Read(0, buffer.bytes.data(), buffer.bytes.size());
 }
 
-int TPlik::FindLineFields(std::int32_t lineNumber, LineRecord& buffer, std::size_t begin, std::size_t end) const
+int TPlik::ReadLineInPlace(std::int32_t lineNumber, const std::function<void(const LineRecordView&)>& read) const
 {
-    if (!m_open || begin > end || end > LineRecord::kSize)
+    if (!m_open)
         return ResultMissing;
-    return m_lineFile->FindByNumber(lineNumber, buffer.bytes.data(), begin, end) ? ResultFound : ResultMissing;
+    return m_lineFile->ReadInPlace(lineNumber, [&read](const std::uint8_t* record) { read(LineRecordView(record)); })
+               ? ResultFound
+               : ResultMissing;
 }
 
-int TPlik::FindStopFields(std::int32_t stopNumber, StopRecord& buffer, std::size_t begin, std::size_t end) const
+int TPlik::ReadStopInPlace(std::int32_t stopNumber, const std::function<void(const StopRecordView&)>& read) const
 {
-    if (!m_open || begin > end || end > StopRecord::kSize)
+    if (!m_open)
         return ResultMissing;
-    return m_stopFile->FindByNumber(stopNumber, buffer.bytes.data(), begin, end) ? ResultFound : ResultMissing;
+    return m_stopFile->ReadInPlace(stopNumber, [&read](const std::uint8_t* record) { read(StopRecordView(record)); })
+               ? ResultFound
+               : ResultMissing;
 }
 
 void TPlik::ForEachStopName(const std::function<void(std::string_view)>& visit) const

@@ -61,11 +61,13 @@ public:
     int FindStop(std::int32_t stopNumber, StopRecord& buffer) const;
     int FindStopByName(std::string_view name, StopRecord& buffer) const;
 
-    // Only bytes [begin, end) of the record that FindLine or FindStop would
-    // copy, into the same bytes of the buffer; the rest of the buffer keeps
-    // what it held. For the operations that need a few fields of a record.
-    int FindLineFields(std::int32_t lineNumber, LineRecord& buffer, std::size_t begin, std::size_t end) const;
-    int FindStopFields(std::int32_t stopNumber, StopRecord& buffer, std::size_t begin, std::size_t end) const;
+    // Calls read with the record that FindLine or FindStop would copy, read
+    // in place rather than copied, for the operations that read a few fields
+    // of many records; ResultFound after it. ResultMissing when there is no
+    // such record, or when the file shrank while it was read: what read made
+    // of the record must then be dropped.
+    int ReadLineInPlace(std::int32_t lineNumber, const std::function<void(const LineRecordView&)>& read) const;
+    int ReadStopInPlace(std::int32_t stopNumber, const std::function<void(const StopRecordView&)>& read) const;
 
     // Calls visit with the name of every stop record, in file order, as
     // ReadStopRecord and StopRecord::NameView give it; the view is valid

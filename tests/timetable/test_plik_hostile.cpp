@@ -250,14 +250,14 @@ TEST_P(PlikTruncatedTest, EveryOperationAnswersWithoutFaulting)
             if (plik.FindLine(number, found) != TPlik::ResultFound) {
                 EXPECT_EQ(found.bytes, line.bytes);
             }
-            plik.FindLineFields(number, found, 0, 604);
+            plik.ReadLineInPlace(number, [](const LineRecordView& view) { (void)view.NameView(); });
         }
         for (const std::int32_t number : {5, 6, 7, 8}) {
             StopRecord found = stop;
             if (plik.FindStop(number, found) != TPlik::ResultFound) {
                 EXPECT_EQ(found.bytes, stop.bytes);
             }
-            plik.FindStopFields(number, found, 0, 304);
+            plik.ReadStopInPlace(number, [](const StopRecordView& view) { (void)view.NameView(); });
             plik.FindStopByName("Rynek", found);
             std::vector<ElementListyLinii> list;
             try {
