@@ -94,17 +94,25 @@ void TLinia::DecodeLine()
     // slots before the route stop count, so a stop first held at a later slot
     // has no name.
     const int named = RouteStopCount();
+    // Each stop number's first slot and its count so far, in a small table
+    // with room for every slot, instead of a look back over the route at each.
+    struct Seen {
+        std::int32_t stop = 0;
+        int first = -1;  // -1: an empty entry
+        int count = 0;
+    };
+    constexpr std::size_t kSeenSize = 256;  // a power of two above kRouteSlots
+    std::array<Seen, kSeenSize> seen{};
     for (int p = 0; p < kRouteSlots; ++p) {
         const std::int32_t stop = d.route[static_cast<std::size_t>(p)];
-        int first = p;
-        int occurrence = 1;
-        for (int q = p - 1; q >= 0; --q)
-            if (d.route[static_cast<std::size_t>(q)] == stop) {
-                first = q;
-                ++occurrence;
-            }
-        d.occurrence[static_cast<std::size_t>(p)] = occurrence;
-        d.namePosition[static_cast<std::size_t>(p)] = first < named ? first : -1;
+        std::size_t i = (static_cast<std::uint32_t>(stop) * 2654435761U >> 24) & (kSeenSize - 1);
+        while (seen[i].first >= 0 && seen[i].stop != stop)
+            i = (i + 1) & (kSeenSize - 1);
+        if (seen[i].first < 0)
+            seen[i] = {stop, p, 0};
+        ++seen[i].count;
+        d.occurrence[static_cast<std::size_t>(p)] = seen[i].count;
+        d.namePosition[static_cast<std::size_t>(p)] = seen[i].first < named ? seen[i].first : -1;
     }
 }
 
@@ -130,8 +138,7 @@ void TLinia::LoadLine(std::int32_t lineNumber)
     for (int p = 0; p < length; ++p) {
         const std::int32_t number = m_lineRecord.RouteStop(p);
         std::string name;
-        if (m_plik.ReadStopInPlace(number, [&name](const StopRecordView& stop) { name = stop.NameView(); }) ==
-            TPlik::ResultFound)
+        if (m_plik.FindStopName(number, name) == TPlik::ResultFound)
             m_routeNames.push_back(std::move(name));
         else
             m_routeNames.push_back("Brak danych przystanku! (" + std::to_string(number) + ")");

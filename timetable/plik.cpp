@@ -4,7 +4,6 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-#include <unordered_map>
 
 #include "timetable/errors.h"
 #include "timetable/mapping.h"
@@ -13,6 +12,67 @@ EFOpenError::EFOpenError(const std::string& fileName, const std::string& reason)
     : std::runtime_error("Nie można otworzyć pliku \"" + fileName + "\": " + reason + "."), m_fileName(fileName)
 {
 }
+
+namespace {
+
+// Record number -> position of the first record with that number: an open
+// addressing table of (number, position) pairs, so that a lookup costs one
+// or two reads of one array instead of a walk through scattered nodes.
+class NumberIndex {
+public:
+    void Reserve(std::size_t records)
+    {
+        std::size_t capacity = 16;
+        while (capacity < 2 * records)
+            capacity *= 2;
+        m_slots.assign(capacity, Slot{});
+        m_mask = capacity - 1;
+    }
+
+    // Keeps the first position given for a number.
+    void Add(std::int32_t number, std::int64_t position)
+    {
+        for (std::size_t i = Home(number);; i = (i + 1) & m_mask) {
+            Slot& slot = m_slots[i];
+            if (slot.position == 0) {
+                slot = {number, static_cast<std::int32_t>(position)};
+                return;
+            }
+            if (slot.number == number)
+                return;
+        }
+    }
+
+    // 0 when no record has the number.
+    std::int64_t Find(std::int32_t number) const
+    {
+        if (m_slots.empty())
+            return 0;
+        for (std::size_t i = Home(number);; i = (i + 1) & m_mask) {
+            const Slot& slot = m_slots[i];
+            if (slot.position == 0 || slot.number == number)
+                return slot.position;
+        }
+    }
+
+private:
+    struct Slot {
+        std::int32_t number = 0;
+        std::int32_t position = 0;  // from 1; 0: an empty slot (a file holds under 2^31 records)
+    };
+
+    std::size_t Home(std::int32_t number) const
+    {
+        return static_cast<std::size_t>(
+                   (static_cast<std::uint64_t>(static_cast<std::uint32_t>(number)) * 0x9E3779B97F4A7C15ULL) >> 32) &
+               m_mask;
+    }
+
+    std::vector<Slot> m_slots;  // at most half full
+    std::size_t m_mask = 0;     // capacity - 1, a power of two less one
+};
+
+}  // namespace
 
 // One open data file: its bytes, and the indexes of its records by number and
 // (for stops) by name, built when it is opened.
@@ -91,22 +151,33 @@ public:
     {
         const std::uint64_t key = hashOf(name);
         auto it = std::lower_bound(m_byName.begin(), m_byName.end(), NameEntry{key, 0});
-        for (; it != m_byName.end() && it->hash == key; ++it) {
-            const std::uint8_t* found = scannedRecord(it->position);
-            if (nameOf(found) == name && m_bytes.Intact())
-                return copyOut(found, destination, m_recordSize);
-        }
+        for (; it != m_byName.end() && it->hash == key; ++it)
+            if (nameAt(it->position) == name)
+                return copyOut(scannedRecord(it->position), destination, m_recordSize);
         return false;
     }
 
-    // Calls visit(name) for the stop name of every record in file order, read
-    // from the file in large blocks rather than from the mapping, so that a
-    // walk over every record does not bring the whole file into the
-    // process's memory. Stops early when the file has shrunk.
+    // The stop name of the first record with that number, as the file was
+    // read when it was opened; false when there is none or the file has
+    // shrunk since.
+    bool NameOfNumber(std::int32_t number, std::string& name) const
+    {
+        const std::int64_t position = m_byNumber.Find(number);
+        if (position == 0 || !m_bytes.Intact())
+            return false;
+        name = nameAt(position);
+        return true;
+    }
+
+    // Calls visit(name) for the stop name of every record in file order,
+    // from the names read when the file was opened; none when it has shrunk since.
     template <class Visit>
     void ForEachName(Visit&& visit) const
     {
-        forEachRecord([&](std::int64_t, const std::uint8_t* record) { visit(nameOf(record)); });
+        if (!m_bytes.Intact())
+            return;
+        for (std::int64_t n = 1; n < static_cast<std::int64_t>(m_nameEnd.size()); ++n)
+            visit(nameAt(n));
     }
 
 private:
@@ -135,12 +206,18 @@ private:
     // or the file has shrunk.
     const std::uint8_t* firstWithNumber(std::int32_t number) const
     {
-        const auto it = m_byNumber.find(number);
-        if (it == m_byNumber.end())
+        const std::int64_t position = m_byNumber.Find(number);
+        if (position == 0)
             return nullptr;
-        const std::uint8_t* found = scannedRecord(it->second);
+        const std::uint8_t* found = scannedRecord(position);
         // A file rewritten in place since it was indexed may hold another record there.
         return numberOf(found) == number && m_bytes.Intact() ? found : nullptr;
+    }
+
+    std::string_view nameAt(std::int64_t n) const
+    {
+        const auto i = static_cast<std::size_t>(n);
+        return std::string_view(m_names).substr(m_nameEnd[i - 1], m_nameEnd[i] - m_nameEnd[i - 1]);
     }
 
     static std::uint64_t hashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
@@ -213,27 +290,37 @@ private:
             std::memcpy(m_shortLast.data(), m_bytes.Data() + recordOffset(m_recordCount), m_lastLength);
         }
         const bool stops = m_recordSize == kStopRecordSize;
-        m_byNumber.reserve(static_cast<std::size_t>(m_recordCount));
-        if (stops)
+        m_byNumber.Reserve(static_cast<std::size_t>(m_recordCount));
+        if (stops) {
             m_byName.reserve(static_cast<std::size_t>(m_recordCount));
+            m_nameEnd.reserve(static_cast<std::size_t>(m_recordCount) + 1);
+            m_nameEnd.push_back(0);
+        }
         forEachRecord([&](std::int64_t n, const std::uint8_t* record) {
-            m_byNumber.try_emplace(numberOf(record), n);
-            if (stops)
-                m_byName.push_back({hashOf(nameOf(record)), n});
+            m_byNumber.Add(numberOf(record), n);
+            if (stops) {
+                const std::string_view name = nameOf(record);
+                m_byName.push_back({hashOf(name), n});
+                m_names.append(name);
+                m_nameEnd.push_back(m_names.size());
+            }
         });
         std::sort(m_byName.begin(), m_byName.end());
+        m_names.shrink_to_fit();
     }
 
     std::size_t m_recordSize;
-    mutable std::ifstream m_stream;                             // open for the accessor's whole life
-    std::uintmax_t m_size = 0;                                  // bytes in the file, at most kMaxFileSize
-    MappedFile m_bytes;                                         // the file's bytes, mapped
-    std::int64_t m_recordCount = 0;                             // records, a short last one included
-    std::size_t m_lastLength = 0;                               // bytes of the last record
-    std::vector<std::uint8_t> m_shortLast;                      // a short last record as a scan reads it
-    mutable std::vector<std::uint8_t> m_scratch;                // the working copy of copyOut
-    std::unordered_map<std::int32_t, std::int64_t> m_byNumber;  // record number -> first position
-    std::vector<NameEntry> m_byName;                            // (name hash, position), sorted
+    mutable std::ifstream m_stream;               // open for the accessor's whole life
+    std::uintmax_t m_size = 0;                    // bytes in the file, at most kMaxFileSize
+    MappedFile m_bytes;                           // the file's bytes, mapped
+    std::int64_t m_recordCount = 0;               // records, a short last one included
+    std::size_t m_lastLength = 0;                 // bytes of the last record
+    std::vector<std::uint8_t> m_shortLast;        // a short last record as a scan reads it
+    mutable std::vector<std::uint8_t> m_scratch;  // the working copy of copyOut
+    NumberIndex m_byNumber;                       // record number -> first position
+    std::vector<NameEntry> m_byName;              // (name hash, position), sorted
+    std::string m_names;                          // the stop names of every record, one after another
+    std::vector<std::size_t> m_nameEnd;           // position n -> end of its name in m_names (0 -> 0)
 };
 
 TPlik::TPlik(const std::string& lineFileName, const std::string& stopFileName)
@@ -320,6 +407,13 @@ int TPlik::ReadStopInPlace(std::int32_t stopNumber, const std::function<void(con
     return m_stopFile->ReadInPlace(stopNumber, [&read](const std::uint8_t* record) { read(StopRecordView(record)); })
                ? ResultFound
                : ResultMissing;
+}
+
+int TPlik::FindStopName(std::int32_t stopNumber, std::string& name) const
+{
+    if (!m_open)
+        return ResultMissing;
+    return m_stopFile->NameOfNumber(stopNumber, name) ? ResultFound : ResultMissing;
 }
 
 void TPlik::ForEachStopName(const std::function<void(std::string_view)>& visit) const

@@ -69,6 +69,10 @@ public:
     int ReadLineInPlace(std::int32_t lineNumber, const std::function<void(const LineRecordView&)>& read) const;
     int ReadStopInPlace(std::int32_t stopNumber, const std::function<void(const StopRecordView&)>& read) const;
 
+    // The name of the stop that FindStop would find (StopRecord::Name), from
+    // the names kept when the file was opened; ResultMissing when there is none.
+    int FindStopName(std::int32_t stopNumber, std::string& name) const;
+
     // Calls visit with the name of every stop record, in file order, as
     // ReadStopRecord and StopRecord::NameView give it; the view is valid
     // during the call only.

@@ -282,9 +282,12 @@ TEST_P(PlikTruncatedTest, EveryOperationAnswersWithoutFaulting)
     } else {
         EXPECT_EQ(plik.FindStop(8, stop), TPlik::ResultMissing);
         EXPECT_EQ(plik.FindStopByName("Świerkowa", stop), TPlik::ResultMissing);
+        // The stop list is the one read at opening, or empty once the cut is seen.
         std::vector<std::string> names;
         FillStopList(names, plik);
-        EXPECT_LT(names.size(), 4U);
+        if (!names.empty()) {
+            EXPECT_EQ(names.size(), 4U);
+        }
     }
 }
 
