@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "bench/big_network.h"
+#include "bench/caches.h"
 #include "main/glowna.h"
 #include "network/network.h"
 #include "platform/application.h"
@@ -44,8 +45,6 @@
 #include "timetable/plik.h"
 
 namespace {
-
-volatile std::uint8_t benchmark_sink = 0;  // keeps the cache sweep from being optimised away
 
 // Calls the action once, after the first paint of the widget has been done.
 class FirstPaint : public QObject {
@@ -92,19 +91,6 @@ double Median(std::vector<double> values)
         return 0;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-// Evicts the processor's caches: a sweep over a buffer twice the size of the
-// last-level cache (32 MiB on the measuring machine).
-void EvictCaches()
-{
-    static std::vector<std::uint8_t> sweep(std::size_t{64} << 20, 1);
-    std::uint8_t sum = 0;
-    for (std::size_t i = 0; i < sweep.size(); i += 64) {
-        sweep[i] = static_cast<std::uint8_t>(sweep[i] + 1);
-        sum = static_cast<std::uint8_t>(sum + sweep[i]);
-    }
-    benchmark_sink = sum;
 }
 
 template <class Operation>
