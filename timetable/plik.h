@@ -12,6 +12,8 @@
 // never ends the program: from the first read that meets the missing bytes
 // on, it holds no records (ResultEnd, ResultMissing).
 //
+// One thread at a time: the reads share a working buffer.
+//
 // Only a regular file (or a link to one) of at most kMaxFileSize bytes is
 // opened: a directory, a pipe, a device or a socket has no records, and a
 // larger file is no timetable, whatever its header says. Refusing it keeps
