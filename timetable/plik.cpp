@@ -146,7 +146,8 @@ public:
         return m_bytes.Intact();
     }
 
-    // The same for the stop name text at offset 4, 300 bytes wide.
+    // FindByNumber for the stop name (the text at offset 4, 300 bytes wide),
+    // the candidates of its hash checked against the names kept at opening.
     bool FindByName(std::string_view name, std::uint8_t* destination) const
     {
         const std::uint64_t key = hashOf(name);
