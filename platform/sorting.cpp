@@ -40,30 +40,47 @@ SortedPart SortPart(const QStringList& names, qsizetype begin, qsizetype end)
     return part;
 }
 
-// From this many names on, the two halves are collated at once on two
-// processors and merged: the sort keys and their comparisons are most of
-// what a list of every stop of a large city costs to fill.
+// From this many names on, parts of the list are collated at once on
+// processors of their own (up to kMostParts) and merged: the sort keys and
+// their comparisons are most of what a list of every stop of a large city
+// costs to fill.
 constexpr qsizetype kParallelFrom = 20000;
+constexpr unsigned kMostParts = 4;
 
 }  // namespace
 
 std::vector<qsizetype> CollatedOrder(const QStringList& names)
 {
     const qsizetype n = names.size();
-    if (n < kParallelFrom || std::thread::hardware_concurrency() < 2)
+    const unsigned parts = std::min(kMostParts, std::thread::hardware_concurrency());
+    if (n < kParallelFrom || parts < 2)
         return SortPart(names, 0, n).order;
-    const qsizetype middle = n / 2;
-    SortedPart first;
-    std::thread worker([&] { first = SortPart(names, 0, middle); });
-    SortedPart second = SortPart(names, middle, n);
-    worker.join();
-    // Merged stably: on equal keys the earlier half, holding the lower indexes, comes first.
-    const auto keyOf = [&](qsizetype i) -> const QCollatorSortKey& {
-        return i < middle ? first.keys[static_cast<std::size_t>(i)] : second.keys[static_cast<std::size_t>(i - middle)];
+    // Part i holds names[bounds[i], bounds[i + 1]); the first is sorted here.
+    std::vector<qsizetype> bounds;
+    for (unsigned i = 0; i <= parts; ++i)
+        bounds.push_back(n * static_cast<qsizetype>(i) / static_cast<qsizetype>(parts));
+    std::vector<SortedPart> sorted(parts);
+    std::vector<std::thread> workers;
+    for (unsigned i = 1; i < parts; ++i)
+        workers.emplace_back([&, i] { sorted[i] = SortPart(names, bounds[i], bounds[i + 1]); });
+    sorted[0] = SortPart(names, bounds[0], bounds[1]);
+    for (std::thread& worker : workers)
+        worker.join();
+    const auto keyOf = [&](qsizetype index) -> const QCollatorSortKey& {
+        const auto part =
+            static_cast<std::size_t>(std::upper_bound(bounds.begin(), bounds.end(), index) - bounds.begin() - 1);
+        return sorted[part].keys[static_cast<std::size_t>(index - bounds[part])];
     };
-    std::vector<qsizetype> order(static_cast<std::size_t>(n));
-    std::merge(first.order.begin(), first.order.end(), second.order.begin(), second.order.end(), order.begin(),
-               [&keyOf](qsizetype a, qsizetype b) { return keyOf(a).compare(keyOf(b)) < 0; });
+    // Merged stably, part after part: on equal keys the earlier part, holding
+    // the lower indexes, comes first.
+    std::vector<qsizetype> order = std::move(sorted[0].order);
+    std::vector<qsizetype> merged;
+    for (unsigned i = 1; i < parts; ++i) {
+        merged.resize(order.size() + sorted[i].order.size());
+        std::merge(order.begin(), order.end(), sorted[i].order.begin(), sorted[i].order.end(), merged.begin(),
+                   [&keyOf](qsizetype a, qsizetype b) { return keyOf(a).compare(keyOf(b)) < 0; });
+        order.swap(merged);
+    }
     return order;
 }
 
