@@ -396,9 +396,12 @@ void CheckAgreement(benchmark::State& state, Opened& o)
         LiteralLinesAtStop(c.hubStart, literalLines, o.literal);
         agreement.Check(SameLines(lines, literalLines), "the lines at the hub");
 
-        // Random stops and lines over the whole city.
+        // Random stops and lines over the whole city; fewer in a large one,
+        // where each costs the literal reader a scan of the stop file per name.
+        const int stopSamples = c.stops > 10000 ? 15 : 50;
+        const int lineSamples = c.stops > 10000 ? 2 : c.stops > 1000 ? 5 : 20;
         Keys stopKeys(o.stops.size());
-        for (int i = 0; i < 50; ++i) {
+        for (int i = 0; i < stopSamples; ++i) {
             const std::int32_t stop = o.stops[stopKeys.Next()];
             const int x = o.plik.FindStop(stop, a);
             agreement.Check(x == o.literal.FindStop(stop, b) && (x != TPlik::ResultFound || a.bytes == b.bytes),
@@ -413,7 +416,7 @@ void CheckAgreement(benchmark::State& state, Opened& o)
             agreement.Check(SameLines(lines, literalLines), "the lines at stop " + std::to_string(stop));
         }
         Keys lineKeys(o.lines.size());
-        for (int i = 0; i < 20; ++i) {
+        for (int i = 0; i < lineSamples; ++i) {
             const std::int32_t line = o.lines[lineKeys.Next()];
             o.linia.LoadLine(line);
             o.literalLinia.LoadLine(line);
