@@ -3,8 +3,8 @@
 // follow from the routes, the end of a variant's row).
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "description/json_layout.h"
 #include "description/network_json.h"
@@ -95,7 +95,7 @@ class Writer {
 public:
     explicit Writer(const Network& network) : m_network(network), m_stopLines(LinesCallingEachStop(network.lines))
     {
-        std::map<std::string, int> uses;
+        std::unordered_map<std::string, int> uses;
         for (const StopData& stop : network.stops)
             ++uses[stop.name];
         // A route names a stop by its name where that is unambiguous, else by number.
@@ -206,8 +206,8 @@ private:
     }
 
     const Network& m_network;
-    StopLines m_stopLines;                      // the lines calling at each stop
-    std::map<std::int32_t, Json> m_routeNames;  // stop number → how a route names it
+    StopLines m_stopLines;                                // the lines calling at each stop
+    std::unordered_map<std::int32_t, Json> m_routeNames;  // stop number → how a route names it
 };
 
 }  // namespace
