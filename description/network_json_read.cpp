@@ -8,6 +8,7 @@
 #include <regex>
 #include <set>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "description/json_checks.h"
 #include "description/network_json.h"
@@ -98,8 +99,8 @@ void ReadHeader(const Json& object, const std::string& prefix, NetworkHeader& he
 
 // The stops by number and by name, to resolve routes.
 struct StopIndex {
-    std::map<std::int32_t, std::string> names;   // stop number → its name as written
-    std::map<std::string, std::int32_t> byName;  // Windows-1250 name → stop number
+    std::unordered_map<std::int32_t, std::string> names;   // stop number → its name as written
+    std::unordered_map<std::string, std::int32_t> byName;  // Windows-1250 name → stop number
 };
 
 class Reader {
