@@ -86,8 +86,11 @@ def measure(build, city, runs):
     row("peak RSS, minimal program", minimal_rss, "MB", loads)
 
     loads = [load()]
-    typeahead = [value(run_probe(probe, ["start", "--typeahead"], city)[1], "typeahead") for _ in range(3)]
-    row("type-ahead, one letter with repaint", [t / 1000 if t else None for t in typeahead], "ms", loads)
+    typed = [run_probe(probe, ["start", "--typeahead"], city)[1] for _ in range(3)]
+    for key, label in (("typeahead", "type-ahead, one letter with repaint"),
+                       ("typeahead_first", "type-ahead, the first letter, half a second after start-up")):
+        times = [value(lines, key) for lines in typed]
+        row(label, [t / 1000 if t else None for t in times], "ms", loads)
 
     loads = [load()]
     core = {}

@@ -7,9 +7,10 @@
 //                            directory; prints "painted" once its stop list
 //                            has been painted for the first time, then opens
 //                            the first line of the first stop and prints
-//                            "rss <peak kB>"; with --typeahead it then types
-//                            prefixes into the stop list and prints
-//                            "typeahead <median µs>"
+//                            "rss <peak kB>"; with --typeahead it waits half a
+//                            second, types prefixes into the stop list and
+//                            prints "typeahead_first <µs>" (the first letter)
+//                            and "typeahead <median µs>"
 //   trb_probe minimal        a minimal Qt Widgets program: a window with a
 //                            short list; prints "painted" after its first paint
 //   trb_probe core DIR       the core operations on the city in DIR with
@@ -172,6 +173,11 @@ int Start(bool typeahead)
         QApplication::processEvents();
         Say("rss " + std::to_string(PeakKilobytes()));
         if (typeahead) {
+            // Half a second, as a person takes to start typing once the window is up.
+            QElapsedTimer waited;
+            waited.start();
+            while (waited.elapsed() < 500)
+                QApplication::processEvents(QEventLoop::AllEvents, 50);
             // Two-letter prefixes of random stop names, typed at the list.
             std::mt19937 random(777);
             std::vector<double> times;
@@ -193,6 +199,8 @@ int Start(bool typeahead)
                 // The next name starts a search afresh.
                 list->keyboardSearch(QString());
             }
+            // The first letter after start-up, which may pay for what the list makes on first use.
+            Say("typeahead_first " + std::to_string(times.front()));
             Say("typeahead " + std::to_string(Median(times)));
         }
         std::fflush(stdout);

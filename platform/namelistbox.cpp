@@ -7,31 +7,46 @@
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <future>
+#include <thread>
 
 #include "platform/sorting.h"
 #include "text/cp1250.h"
 
+namespace {
+
+// From this many names on, the prefix index is made on a processor of its
+// own while the window goes on starting, rather than on the first prefix
+// find: for every stop of a large city it takes tens of milliseconds.
+constexpr int kIndexAsideFrom = 2000;
+
+}  // namespace
+
 // The names in list order, and the rows in the order of their texts compared
 // without regard to case, in which the texts that begin with one prefix lie
-// together. The index is made on the first prefix find, not with the list, so
-// that it costs nothing before the window is first shown.
+// together.
 class NameListBox::Names {
 public:
     Names(std::vector<std::string> names, bool sorted)
     {
-        if (!sorted) {
+        if (sorted) {
+            // One collation pass: every name decoded once, its sort key made once.
+            QStringList texts;
+            texts.reserve(static_cast<qsizetype>(names.size()));
+            for (const std::string& name : names)
+                texts.append(FromCp1250(name));
+            m_raw.reserve(names.size());
+            for (const qsizetype i : CollatedOrder(texts))
+                m_raw.push_back(std::move(names[static_cast<std::size_t>(i)]));
+        } else {
             m_raw = std::move(names);
-            return;
         }
-        // One collation pass: every name decoded once, its sort key made once.
-        QStringList texts;
-        texts.reserve(static_cast<qsizetype>(names.size()));
-        for (const std::string& name : names)
-            texts.append(FromCp1250(name));
-        m_raw.reserve(names.size());
-        for (const qsizetype i : CollatedOrder(texts))
-            m_raw.push_back(std::move(names[static_cast<std::size_t>(i)]));
+        const bool aside = Count() >= kIndexAsideFrom && std::thread::hardware_concurrency() >= 2;
+        m_byText =
+            std::async(aside ? std::launch::async : std::launch::deferred, [this] { return MakeIndex(); }).share();
     }
+    Names(const Names&) = delete;
+    Names& operator=(const Names&) = delete;
 
     int Count() const { return static_cast<int>(m_raw.size()); }
     const std::string& Raw(int row) const { return m_raw[static_cast<std::size_t>(row)]; }
@@ -43,7 +58,7 @@ public:
     {
         if (prefix.isEmpty())
             return Count() > 0 ? std::clamp(from, 0, Count() - 1) : -1;
-        Index();
+        const std::vector<int>& byText = m_byText.get();
         // Only the prefix's length of each text takes part: a text that begins
         // with the prefix compares equal to it.
         const auto head = [this, &prefix](int row) {
@@ -51,8 +66,8 @@ public:
             return QStringView(text).left(prefix.size()).compare(prefix, Qt::CaseInsensitive);
         };
         const auto first =
-            std::partition_point(m_byText.begin(), m_byText.end(), [&head](int row) { return head(row) < 0; });
-        const auto last = std::partition_point(first, m_byText.end(), [&head](int row) { return head(row) == 0; });
+            std::partition_point(byText.begin(), byText.end(), [&head](int row) { return head(row) < 0; });
+        const auto last = std::partition_point(first, byText.end(), [&head](int row) { return head(row) == 0; });
         int atOrAfter = -1;
         int before = -1;
         for (auto it = first; it != last; ++it) {
@@ -67,25 +82,24 @@ public:
     }
 
 private:
-    void Index() const
+    std::vector<int> MakeIndex() const
     {
-        if (m_indexed)
-            return;
         QStringList texts;
         texts.reserve(Count());
         for (int row = 0; row < Count(); ++row)
             texts.append(Text(row));
-        m_byText.resize(m_raw.size());
-        for (std::size_t row = 0; row < m_byText.size(); ++row)
-            m_byText[row] = static_cast<int>(row);
-        std::stable_sort(m_byText.begin(), m_byText.end(),
+        std::vector<int> byText(m_raw.size());
+        for (std::size_t row = 0; row < byText.size(); ++row)
+            byText[row] = static_cast<int>(row);
+        std::stable_sort(byText.begin(), byText.end(),
                          [&texts](int a, int b) { return texts[a].compare(texts[b], Qt::CaseInsensitive) < 0; });
-        m_indexed = true;
+        return byText;
     }
 
-    std::vector<std::string> m_raw;     // row -> Windows-1250 name
-    mutable bool m_indexed = false;     // m_byText is made
-    mutable std::vector<int> m_byText;  // rows in the caseless order of their texts
+    std::vector<std::string> m_raw;  // row -> Windows-1250 name
+    // Rows in the caseless order of their texts; declared after the names,
+    // so that it is destroyed first, which waits for a making still under way.
+    std::shared_future<std::vector<int>> m_byText;
 };
 
 class NameListBox::Model : public QAbstractListModel {

@@ -46,11 +46,12 @@ std::vector<std::string> Raw(const QStringList& texts)
     return raw;
 }
 
-// A long list: the tricky names many times over, numbered, in shuffled order.
+// A long list (long enough for its index to be made aside): the tricky names
+// many times over, numbered, in shuffled order.
 QStringList LongList()
 {
     QStringList texts;
-    for (int copy = 0; copy < 40; ++copy)
+    for (int copy = 0; copy < 120; ++copy)
         for (const QString& name : TrickyNames())
             texts.append(copy % 3 == 0 ? name : name + u" %1"_s.arg(copy));
     std::mt19937 random(5);
