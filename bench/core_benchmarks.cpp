@@ -1,14 +1,18 @@
 // The core operations on each city, through the project's TPlik and TLinia
 // ("project") and through the literal reader ("literal"), named
-// <operation>/<reader>/<stops>.
+// <operation>/<reader>/<stops>. The lookups and loads take random keys over
+// the whole city (the same keys for both readers); a ".cold" operation
+// empties the processor's caches before each sample.
 #include <benchmark/benchmark.h>
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 
 #include "bench/benchmarks.h"
+#include "bench/caches.h"
 #include "bench/city.h"
 #include "bench/literal_linia.h"
 #include "bench/literal_search.h"
@@ -31,6 +35,23 @@ struct Opened {
         plik.FindStop(c.hubStart, hubStart);
         plik.FindStop(c.hubEnd, hubEnd);
         plik.FindStop(c.ordinaryStop, ordinary);
+        // Every line and stop number, and the hubs: the first stop of each
+        // group's routes, served by 99 lines, with its far end.
+        LineRecord line;
+        for (int n = 1; plik.ReadLineRecord(n, line) == TPlik::ResultFound; ++n)
+            lines.push_back(line.LineNumber());
+        StopRecord stop;
+        for (int n = 1; plik.ReadStopRecord(n, stop) == TPlik::ResultFound; ++n)
+            stops.push_back(stop.StopNumber());
+        for (std::int32_t first = 1; first + kMaxStopLines - 1 <= static_cast<std::int32_t>(lines.size());
+             first += kMaxStopLines) {
+            plik.FindLine(first, line);
+            StopRecord from;
+            StopRecord to;
+            plik.FindStop(line.RouteStop(0), from);
+            plik.FindStop(line.RouteStop(49), to);
+            hubs.push_back({from, to});
+        }
     }
 
     const City& city;
@@ -42,7 +63,37 @@ struct Opened {
     StopRecord hubStart;
     StopRecord hubEnd;
     StopRecord ordinary;
+    std::vector<std::int32_t> lines;                      // every line number, in file order
+    std::vector<std::int32_t> stops;                      // every stop number, in file order
+    std::vector<std::pair<StopRecord, StopRecord>> hubs;  // each group's terminus (99 lines) and far end
 };
+
+// The keys of a measurement: random, the same sequence for both readers.
+class Keys {
+public:
+    explicit Keys(std::size_t count) : m_count(count) {}
+    std::size_t Next() { return m_random() % m_count; }
+
+private:
+    std::size_t m_count;
+    std::mt19937 m_random{20260101};
+};
+
+// The loop of a measurement on random keys; cold empties the caches first.
+template <typename Operation>
+void OnRandomKeys(benchmark::State& state, std::size_t count, bool cold, Operation operation)
+{
+    Keys keys(count);
+    for (auto _ : state) {
+        const std::size_t key = keys.Next();
+        if (cold) {
+            state.PauseTiming();
+            EvictCaches();
+            state.ResumeTiming();
+        }
+        operation(key);
+    }
+}
 
 std::map<int, std::unique_ptr<Opened>>& OpenedCities()
 {
@@ -114,11 +165,11 @@ void OpenLiteral(benchmark::State& state, Opened& o)
 }
 
 template <typename Plik>
-void FindStop(benchmark::State& state, Plik& plik, std::int32_t number)
+void FindStop(benchmark::State& state, Plik& plik, const Opened& o, bool cold)
 {
     StopRecord record;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(plik.FindStop(number, record));
+    OnRandomKeys(state, o.stops.size(), cold,
+                 [&](std::size_t k) { benchmark::DoNotOptimize(plik.FindStop(o.stops[k], record)); });
 }
 
 template <typename Plik>
@@ -130,44 +181,50 @@ void FindStopByName(benchmark::State& state, Plik& plik, const std::string& name
 }
 
 template <typename Plik>
-void FindLine(benchmark::State& state, Plik& plik, std::int32_t number)
+void FindLine(benchmark::State& state, Plik& plik, const Opened& o, bool cold)
 {
     LineRecord record;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(plik.FindLine(number, record));
+    OnRandomKeys(state, o.lines.size(), cold,
+                 [&](std::size_t k) { benchmark::DoNotOptimize(plik.FindLine(o.lines[k], record)); });
 }
 
 template <typename Linia>
-void LoadLine(benchmark::State& state, Linia& linia, const City& city)
+void LoadLine(benchmark::State& state, Linia& linia, const Opened& o, bool cold)
 {
-    bool second = false;
-    for (auto _ : state) {
-        linia.LoadLine(second ? city.secondLine : city.firstLine);
-        second = !second;
-    }
+    OnRandomKeys(state, o.lines.size(), cold, [&](std::size_t k) { linia.LoadLine(o.lines[k]); });
 }
 
 template <typename Linia>
-void SetStop(benchmark::State& state, Linia& linia, const City& city)
+void SetStop(benchmark::State& state, Linia& linia, const Opened& o, bool cold)
 {
-    bool end = false;
-    for (auto _ : state) {
-        linia.SetStop(end ? city.hubEnd : city.hubStart);
-        end = !end;
-    }
+    OnRandomKeys(state, o.stops.size(), cold, [&](std::size_t k) { linia.SetStop(o.stops[k]); });
 }
 
 template <typename Plik, typename LinesAt>
-void LinesAtHub(benchmark::State& state, Plik& plik, const City& city, LinesAt linesAt)
+void LinesAtHub(benchmark::State& state, Plik& plik, const Opened& o, bool cold, LinesAt linesAt)
 {
     std::vector<ElementListyLinii> list;
-    for (auto _ : state) {
+    bool full = true;
+    OnRandomKeys(state, o.hubs.size(), cold, [&](std::size_t k) {
         list.clear();
-        linesAt(city.hubStart, list, plik);
+        linesAt(o.hubs[k].first.StopNumber(), list, plik);
         benchmark::DoNotOptimize(list.data());
-    }
-    if (list.size() != static_cast<std::size_t>(kMaxStopLines))
-        state.SkipWithError("the hub is not served by 99 lines");
+        full = full && list.size() == static_cast<std::size_t>(kMaxStopLines);
+    });
+    if (!full)
+        state.SkipWithError("a hub is not served by 99 lines");
+}
+
+template <typename Plik, typename Find>
+void ConnectionsFromHub(benchmark::State& state, Plik& plik, const Opened& o, bool cold, Find find)
+{
+    bool all = true;
+    OnRandomKeys(state, o.hubs.size(), cold, [&](std::size_t k) {
+        const auto found = find(plik, o.hubs[k].first, o.hubs[k].second);
+        all = all && found.size() == static_cast<std::size_t>(kMaxStopLines);
+    });
+    if (!all)
+        state.SkipWithError("a search from a hub did not find 99 connections");
 }
 
 // The line and stop that the listing measurements look at: line 1 at its terminus.
@@ -222,31 +279,34 @@ const std::vector<Operation>& Operations()
 {
     static const std::vector<Operation> operations = {
         {"OpenAndFillStopList", Open, OpenLiteral},
-        {"FindStop", [](auto& s, Opened& o) { FindStop(s, o.plik, o.city.hubStart); },
-         [](auto& s, Opened& o) { FindStop(s, o.literal, o.city.hubStart); }},
+        {"FindStop", [](auto& s, Opened& o) { FindStop(s, o.plik, o, false); },
+         [](auto& s, Opened& o) { FindStop(s, o.literal, o, false); }},
+        {"FindStop.cold", [](auto& s, Opened& o) { FindStop(s, o.plik, o, true); },
+         [](auto& s, Opened& o) { FindStop(s, o.literal, o, true); }},
         {"FindStopByName", [](auto& s, Opened& o) { FindStopByName(s, o.plik, o.city.hubStartName); },
          [](auto& s, Opened& o) { FindStopByName(s, o.literal, o.city.hubStartName); }},
-        {"FindLine", [](auto& s, Opened& o) { FindLine(s, o.plik, o.city.firstLine); },
-         [](auto& s, Opened& o) { FindLine(s, o.literal, o.city.firstLine); }},
-        {"LoadLine", [](auto& s, Opened& o) { LoadLine(s, o.linia, o.city); },
-         [](auto& s, Opened& o) { LoadLine(s, o.literalLinia, o.city); }},
-        {"SetStop", [](auto& s, Opened& o) { SetStop(s, o.linia, o.city); },
-         [](auto& s, Opened& o) { SetStop(s, o.literalLinia, o.city); }},
-        {"LinesAtStop99", [](auto& s, Opened& o) { LinesAtHub(s, o.plik, o.city, LinesAtStop); },
-         [](auto& s, Opened& o) { LinesAtHub(s, o.literal, o.city, LiteralLinesAtStop); }},
+        {"FindLine", [](auto& s, Opened& o) { FindLine(s, o.plik, o, false); },
+         [](auto& s, Opened& o) { FindLine(s, o.literal, o, false); }},
+        {"LoadLine", [](auto& s, Opened& o) { LoadLine(s, o.linia, o, false); },
+         [](auto& s, Opened& o) { LoadLine(s, o.literalLinia, o, false); }},
+        {"LoadLine.cold", [](auto& s, Opened& o) { LoadLine(s, o.linia, o, true); },
+         [](auto& s, Opened& o) { LoadLine(s, o.literalLinia, o, true); }},
+        {"SetStop", [](auto& s, Opened& o) { SetStop(s, o.linia, o, false); },
+         [](auto& s, Opened& o) { SetStop(s, o.literalLinia, o, false); }},
+        {"LinesAtStop99", [](auto& s, Opened& o) { LinesAtHub(s, o.plik, o, false, LinesAtStop); },
+         [](auto& s, Opened& o) { LinesAtHub(s, o.literal, o, false, LiteralLinesAtStop); }},
+        {"LinesAtStop99.cold", [](auto& s, Opened& o) { LinesAtHub(s, o.plik, o, true, LinesAtStop); },
+         [](auto& s, Opened& o) { LinesAtHub(s, o.literal, o, true, LiteralLinesAtStop); }},
         {"RouteListing", [](auto& s, Opened& o) { RouteListing(s, o.linia, o.city); },
          [](auto& s, Opened& o) { RouteListing(s, o.literalLinia, o.city); }},
         {"Departures", [](auto& s, Opened& o) { Departures(s, o.linia, o.city); },
          [](auto& s, Opened& o) { Departures(s, o.literalLinia, o.city); }},
         {"FindDirectConnections99",
-         [](auto& s, Opened& o) {
-             for (auto _ : s)
-                 benchmark::DoNotOptimize(FindDirectConnections(o.plik, o.hubStart, o.hubEnd).size());
-         },
-         [](auto& s, Opened& o) {
-             for (auto _ : s)
-                 benchmark::DoNotOptimize(LiteralFindDirectConnections(o.literal, o.hubStart, o.hubEnd).size());
-         }},
+         [](auto& s, Opened& o) { ConnectionsFromHub(s, o.plik, o, false, FindDirectConnections); },
+         [](auto& s, Opened& o) { ConnectionsFromHub(s, o.literal, o, false, LiteralFindDirectConnections); }},
+        {"FindDirectConnections99.cold",
+         [](auto& s, Opened& o) { ConnectionsFromHub(s, o.plik, o, true, FindDirectConnections); },
+         [](auto& s, Opened& o) { ConnectionsFromHub(s, o.literal, o, true, LiteralFindDirectConnections); }},
         {"PrepareSheet", PrepareSheet, PrepareSheetLiteral},
     };
     return operations;
@@ -335,6 +395,46 @@ void CheckAgreement(benchmark::State& state, Opened& o)
         LinesAtStop(c.hubStart, lines, o.plik);
         LiteralLinesAtStop(c.hubStart, literalLines, o.literal);
         agreement.Check(SameLines(lines, literalLines), "the lines at the hub");
+
+        // Random stops and lines over the whole city; fewer in a large one,
+        // where each costs the literal reader a scan of the stop file per name.
+        const int stopSamples = c.stops > 10000 ? 15 : 50;
+        const int lineSamples = c.stops > 10000 ? 2 : c.stops > 1000 ? 5 : 20;
+        Keys stopKeys(o.stops.size());
+        for (int i = 0; i < stopSamples; ++i) {
+            const std::int32_t stop = o.stops[stopKeys.Next()];
+            const int x = o.plik.FindStop(stop, a);
+            agreement.Check(x == o.literal.FindStop(stop, b) && (x != TPlik::ResultFound || a.bytes == b.bytes),
+                            "FindStop " + std::to_string(stop));
+            const int y = o.plik.FindStopByName(a.Name(), a);
+            agreement.Check(y == o.literal.FindStopByName(b.Name(), b) && a.bytes == b.bytes,
+                            "FindStopByName of stop " + std::to_string(stop));
+            lines.clear();
+            literalLines.clear();
+            LinesAtStop(stop, lines, o.plik);
+            LiteralLinesAtStop(stop, literalLines, o.literal);
+            agreement.Check(SameLines(lines, literalLines), "the lines at stop " + std::to_string(stop));
+        }
+        Keys lineKeys(o.lines.size());
+        for (int i = 0; i < lineSamples; ++i) {
+            const std::int32_t line = o.lines[lineKeys.Next()];
+            o.linia.LoadLine(line);
+            o.literalLinia.LoadLine(line);
+            const std::int32_t first = o.linia.LineRecordData().RouteStop(0);
+            o.linia.SetStop(first);
+            o.literalLinia.SetStop(first);
+            int x = -1;
+            int y = -1;
+            RouteListingInfo ix;
+            RouteListingInfo iy;
+            const auto rows = o.linia.RouteListing(x, 1, ix);
+            const auto& literalRows = o.literalLinia.RouteListing(y, 1, iy);
+            const auto d = o.linia.Departures(0);
+            const auto& e = o.literalLinia.Departures(0);
+            agreement.Check(x == y && o.linia.StopName(first) == o.literalLinia.StopName(first) &&
+                                SameRows(rows, literalRows) && std::equal(d.begin(), d.end(), e.begin(), e.end()),
+                            "LoadLine " + std::to_string(line));
+        }
 
         for (const std::int32_t line : {c.firstLine, c.secondLine}) {
             o.linia.LoadLine(line);

@@ -18,6 +18,7 @@
 #include "bench/city.h"
 #include "main/glowna.h"
 #include "platform/listbox.h"
+#include "platform/namelistbox.h"
 
 using namespace Qt::StringLiterals;
 
@@ -90,7 +91,7 @@ int RunPeakMemoryChild(const std::string& dir)
     const double startupMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
 
     // A stop and a line, so that every list holds what it holds in use.
-    ListBox* stops = window.lbPrzystanki;
+    NameListBox* stops = window.lbPrzystanki;
     stops->SelectRow(stops->count() / 2);
     window.lbPrzystankiClick();
     window.lbLinie->SelectRow(0);

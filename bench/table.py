@@ -32,6 +32,9 @@ def main(paths):
     for path in paths:
         with open(path) as f:
             data = json.load(f)
+        loads = data.get("context", {}).get("load_avg")
+        if loads:
+            print(f"{path}: load average {' '.join(f'{x:.2f}' for x in loads)} (1, 5, 15 minutes) at the start")
         for b in data["benchmarks"]:
             if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
                 continue
@@ -81,7 +84,11 @@ def main(paths):
             row = [label] + [pretty(project.get(s)) for s in sizes] + [growth(project)]
             if literal:
                 row += [pretty(literal.get(s)) for s in sizes] + [growth(literal)]
-                row += [f"{project[s] / literal[s]:.2g}" if s in project and s in literal else "-" for s in sizes]
+                # A window action is timed with its drawing, its literal twin
+                # without: their ratio would compare different work.
+                same_work = not operation.startswith("Window.")
+                row += [f"{project[s] / literal[s]:.2g}" if same_work and s in project and s in literal else "-"
+                        for s in sizes]
             else:
                 row += [""] * (2 * len(sizes) + 1)
             print("| " + " | ".join(row) + " |")

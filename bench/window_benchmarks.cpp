@@ -21,6 +21,7 @@
 #include "bench/literal_linia.h"
 #include "main/glowna.h"
 #include "platform/listbox.h"
+#include "platform/namelistbox.h"
 #include "platform/tabcontrol.h"
 
 namespace {
@@ -74,11 +75,10 @@ void Repaint(TfrmGlowna& window, Paint paint)
     QCoreApplication::processEvents();
 }
 
-int RowOfName(const ListBox& list, const std::string& raw)
+int RowOfName(const NameListBox& list, const std::string& raw)
 {
     for (int row = 0; row < list.count(); ++row)
-        if (list.item(row)->data(ListBox::RawRole).toByteArray() ==
-            QByteArray(raw.data(), static_cast<qsizetype>(raw.size())))
+        if (list.Raw(row) == raw)
             return row;
     return -1;
 }
@@ -91,7 +91,8 @@ struct ShownWindow {
     }
 
     // A user's choice of a row of a list, then the list's click handler.
-    void Pick(ListBox* list, int row, void (TfrmGlowna::*handler)())
+    template <class List>
+    void Pick(List* list, int row, void (TfrmGlowna::*handler)())
     {
         list->SelectRow(row);
         (window.get()->*handler)();

@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "network/network.h"
@@ -41,6 +42,12 @@ std::string NetworkToJsonText(const Network& network);
 // The lines whose routes call at the stop, in line file order, each once: a
 // stop's line list when the description gives none.
 std::vector<std::int32_t> LinesCallingAt(const std::vector<LineData>& lines, std::int32_t stop);
+
+// LinesCallingAt of every stop that a route names, made in one pass over the
+// lines, so that describing every stop costs the size of the network rather
+// than its stops times its lines. A stop that no route names is not a key.
+using StopLines = std::unordered_map<std::int32_t, std::vector<std::int32_t>>;
+StopLines LinesCallingEachStop(const std::vector<LineData>& lines);
 
 // The names of the four departure tables in the description, by day type.
 inline constexpr const char* kDayKeys[kDayTypeCount] = {"workdays", "saturdays", "sundays", "holidays"};

@@ -8,6 +8,7 @@
 #include <regex>
 #include <set>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "description/json_checks.h"
 #include "description/network_json.h"
@@ -98,8 +99,8 @@ void ReadHeader(const Json& object, const std::string& prefix, NetworkHeader& he
 
 // The stops by number and by name, to resolve routes.
 struct StopIndex {
-    std::map<std::int32_t, std::string> names;   // stop number → its name as written
-    std::map<std::string, std::int32_t> byName;  // Windows-1250 name → stop number
+    std::unordered_map<std::int32_t, std::string> names;   // stop number → its name as written
+    std::unordered_map<std::string, std::int32_t> byName;  // Windows-1250 name → stop number
 };
 
 class Reader {
@@ -126,6 +127,7 @@ public:
             ReadStop(stops[i], "stops[" + std::to_string(i) + "]");
         for (std::size_t i = 0; i < lines.size(); ++i)
             ReadLine(lines[i], "lines[" + std::to_string(i) + "]");
+        m_stopLines = LinesCallingEachStop(m_network.lines);
         for (std::size_t i = 0; i < stops.size(); ++i)
             ReadStopLines(stops[i],
                           "stops[" + std::to_string(i) + "] (stop " + std::to_string(m_network.stops[i].number) + ")",
@@ -161,7 +163,8 @@ private:
     void ReadStopLines(const Json& object, const std::string& at, StopData& stop)
     {
         if (!object.contains("lines")) {
-            stop.lines = LinesCallingAt(m_network.lines, stop.number);
+            if (const auto it = m_stopLines.find(stop.number); it != m_stopLines.end())
+                stop.lines = it->second;
             if (stop.lines.size() > static_cast<std::size_t>(kMaxStopLines))
                 Fail(at, std::to_string(stop.lines.size()) + " lines call here, but a stop lists at most " +
                              std::to_string(kMaxStopLines));
@@ -382,11 +385,34 @@ private:
 
     const Json& m_json;
     Network m_network;
+    StopLines m_stopLines;  // the lines calling at each stop, once every line is read
     StopIndex m_stops;
     std::set<std::int32_t> m_lineNumbers;
 };
 
 }  // namespace
+
+StopLines LinesCallingEachStop(const std::vector<LineData>& lines)
+{
+    // Only a number that several line records share needs a look through the
+    // list; for any other, the line just added for an earlier passage of its
+    // route is the list's last.
+    std::unordered_map<std::int32_t, int> records;
+    for (const LineData& line : lines)
+        ++records[line.number];
+    StopLines stopLines;
+    for (const LineData& line : lines) {
+        const bool shared = records[line.number] > 1;
+        for (const std::int32_t stop : line.route) {
+            std::vector<std::int32_t>& numbers = stopLines[stop];
+            if (!numbers.empty() && numbers.back() == line.number)
+                continue;
+            if (!shared || std::find(numbers.begin(), numbers.end(), line.number) == numbers.end())
+                numbers.push_back(line.number);
+        }
+    }
+    return stopLines;
+}
 
 std::vector<std::int32_t> LinesCallingAt(const std::vector<LineData>& lines, std::int32_t stop)
 {

@@ -3,8 +3,8 @@
 // follow from the routes, the end of a variant's row).
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "description/json_layout.h"
 #include "description/network_json.h"
@@ -93,9 +93,9 @@ std::string Departure(const HourEntry& entry, const LineData& line, const Networ
 
 class Writer {
 public:
-    explicit Writer(const Network& network) : m_network(network)
+    explicit Writer(const Network& network) : m_network(network), m_stopLines(LinesCallingEachStop(network.lines))
     {
-        std::map<std::string, int> uses;
+        std::unordered_map<std::string, int> uses;
         for (const StopData& stop : network.stops)
             ++uses[stop.name];
         // A route names a stop by its name where that is unambiguous, else by number.
@@ -145,7 +145,8 @@ private:
     Json Stop(const StopData& stop) const
     {
         Json json = {{"number", stop.number}, {"name", Utf8FromCp1250(stop.name)}};
-        if (stop.lines != LinesCallingAt(m_network.lines, stop.number))
+        const auto it = m_stopLines.find(stop.number);
+        if (stop.lines != (it == m_stopLines.end() ? std::vector<std::int32_t>() : it->second))
             json["lines"] = stop.lines;
         return json;
     }
@@ -205,7 +206,8 @@ private:
     }
 
     const Network& m_network;
-    std::map<std::int32_t, Json> m_routeNames;  // stop number → how a route names it
+    StopLines m_stopLines;                                // the lines calling at each stop
+    std::unordered_map<std::int32_t, Json> m_routeNames;  // stop number → how a route names it
 };
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/listbox.h"
 #include "platform/menutext.h"
 #include "platform/messagebox.h"
+#include "platform/namelistbox.h"
 #include "platform/placement.h"
 #include "platform/registry.h"
 #include "platform/tabcontrol.h"
@@ -132,7 +133,7 @@ void TfrmGlowna::FinishCreation()
 {
     std::vector<std::string> names;
     FillStopList(names, *m_plik);
-    lbPrzystanki->AddRawItems(names, true);
+    lbPrzystanki->SetNames(std::move(names), true);
 
     m_linia = std::make_unique<TLinia>(*m_plik);
     m_routeEntries = {};
@@ -164,7 +165,7 @@ void TfrmGlowna::FinishCreation()
 
 void TfrmGlowna::ConnectHandlers()
 {
-    ConnectGuarded(lbPrzystanki, &ListBox::Click, this, &TfrmGlowna::lbPrzystankiClick);
+    ConnectGuarded(lbPrzystanki, &NameListBox::Click, this, &TfrmGlowna::lbPrzystankiClick);
     ConnectGuarded(lbLinie, &ListBox::Click, this, &TfrmGlowna::lbLinieClick);
     ConnectGuarded(lbLinie, &ListBox::MouseMoved, this, &TfrmGlowna::lbLinieMouseMove);
     ConnectGuarded(lbTrasa, &ListBox::Click, this, &TfrmGlowna::lbTrasaClick);

@@ -37,6 +37,7 @@
 #include "timetable/records.h"
 
 class ListBox;
+class NameListBox;
 class QAction;
 class Registry;
 class UlubioneMenu;
@@ -187,7 +188,7 @@ public:
 
     QFrame* panLewy = nullptr;
     QLabel* Label5 = nullptr;
-    ListBox* lbPrzystanki = nullptr;
+    NameListBox* lbPrzystanki = nullptr;
 
     QFrame* panSrodkowy = nullptr;
     QLabel* Label6 = nullptr;

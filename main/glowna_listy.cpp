@@ -6,6 +6,7 @@
 #include "main/glowna.h"
 #include "main/glowna_reguly.h"
 #include "platform/listbox.h"
+#include "platform/namelistbox.h"
 #include "platform/tabcontrol.h"
 #include "text/cp1250.h"
 
@@ -100,11 +101,11 @@ void TfrmGlowna::ShowLinesAtStop(LinesSource source)
         const int row = lbPrzystanki->SelectedRow();
         if (row < 0)
             return;
-        const QByteArray name = lbPrzystanki->item(row)->data(ListBox::RawRole).toByteArray();
+        const std::string& name = lbPrzystanki->Raw(row);
         StopRecord stop;
         // The names come from the stop file, so the lookup finds one; should it
         // not, the stop is as missing as LinesAtStop would find it.
-        if (m_plik->FindStopByName(ViewOf(name), stop) != TPlik::ResultFound)
+        if (m_plik->FindStopByName(name, stop) != TPlik::ResultFound)
             throw EBrakDanych("Brak danych przystanku w pliku !");
         LinesAtStop(stop.StopNumber(), m_linesAtStop, *m_plik);
         stopNumber = stop.StopNumber();

@@ -17,6 +17,7 @@
 #include "main/glowna_reguly.h"
 #include "platform/kontrolki.h"
 #include "platform/listbox.h"
+#include "platform/namelistbox.h"
 #include "platform/tabcontrol.h"
 
 using namespace Qt::StringLiterals;
@@ -91,7 +92,7 @@ void TfrmGlowna::CreateForm()
     Label5 = new QLabel(u"Przystanki:"_s, panLewy);
     Label5->setObjectName(u"Label5"_s);
     Label5->setFixedHeight(14);
-    lbPrzystanki = MakeListBox(panLewy, u"lbPrzystanki"_s, QRect(), 13);
+    lbPrzystanki = MakeNameListBox(panLewy, u"lbPrzystanki"_s, QRect(), 13);
     QVBoxLayout* left = Fill(panLewy, 0);
     left->addWidget(Label5);
     left->addWidget(lbPrzystanki, 1);

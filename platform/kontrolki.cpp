@@ -9,6 +9,7 @@
 
 #include "platform/formstyle.h"
 #include "platform/listbox.h"
+#include "platform/namelistbox.h"
 
 namespace {
 // The height of one row of check boxes on the forms.
@@ -61,6 +62,16 @@ QFrame* MakeBevel(QWidget* parent, const QString& name, const QRect& place)
 ListBox* MakeListBox(QWidget* parent, const QString& name, const QRect& place, int itemHeight)
 {
     auto* list = new ListBox(parent);
+    list->setObjectName(name);
+    list->SetItemHeight(itemHeight);
+    if (place.isValid())
+        list->setGeometry(place);
+    return list;
+}
+
+NameListBox* MakeNameListBox(QWidget* parent, const QString& name, const QRect& place, int itemHeight)
+{
+    auto* list = new NameListBox(parent);
     list->setObjectName(name);
     list->SetItemHeight(itemHeight);
     if (place.isValid())

@@ -7,6 +7,7 @@
 #include <QString>
 
 class ListBox;
+class NameListBox;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -25,6 +26,7 @@ QRadioButton* MakeRadioButton(QWidget* parent, const QString& name, const QStrin
 QFrame* MakeBevel(QWidget* parent, const QString& name, const QRect& place);
 // A list box with items of a fixed height in pixels.
 ListBox* MakeListBox(QWidget* parent, const QString& name, const QRect& place, int itemHeight);
+NameListBox* MakeNameListBox(QWidget* parent, const QString& name, const QRect& place, int itemHeight);
 // A push button that Enter does not press: the forms have no default button.
 QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& text, const QRect& place);
 // A flat button with its glyph above its caption, or beside it when the

@@ -11,6 +11,7 @@
 #include "platform/glyph.h"
 #include "platform/kontrolki.h"
 #include "platform/listbox.h"
+#include "platform/namelistbox.h"
 #include "text/cp1250.h"
 
 using namespace Qt::StringLiterals;
@@ -39,7 +40,8 @@ void Inform(QWidget* owner, const QString& text)
 
 }  // namespace
 
-TfrmSzukaj::TfrmSzukaj(const TPlik& plik, const ListBox& stops, QWidget* owner) : QWidget(owner, Qt::Tool), m_plik(plik)
+TfrmSzukaj::TfrmSzukaj(const TPlik& plik, const NameListBox& stops, QWidget* owner)
+    : QWidget(owner, Qt::Tool), m_plik(plik)
 {
     setObjectName(u"frmSzukaj"_s);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -48,28 +50,25 @@ TfrmSzukaj::TfrmSzukaj(const TPlik& plik, const ListBox& stops, QWidget* owner) 
     CreateForm();
 
     // Both lists hold every stop name of the given stop list, in its order.
-    for (ListBox* list : {lbPrzystankiOd, lbPrzystankiDo}) {
-        list->setUpdatesEnabled(false);
-        for (int row = 0; row < stops.count(); ++row)
-            list->addItem(stops.item(row)->clone());
-        list->setUpdatesEnabled(true);
-    }
+    // Both lists hold the main list's own names, shared.
+    lbPrzystankiOd->SetNamesOf(stops);
+    lbPrzystankiDo->SetNamesOf(stops);
     m_results.clear();
     labOd->clear();
     labDo->clear();
 
     const int selected = stops.SelectedRow();
     if (selected >= 0)
-        lbPrzystankiOd->SelectRow(lbPrzystankiOd->FindPrefix(stops.item(selected)->text()));
+        lbPrzystankiOd->SelectRow(lbPrzystankiOd->FindPrefix(stops.Text(selected)));
 }
 
 void TfrmSzukaj::CreateForm()
 {
     setFixedSize(462, 461);
     Label1 = MakeLabel(this, u"Label1"_s, u"Przystanek początkowy:"_s, 8, 16);
-    lbPrzystankiOd = MakeListBox(this, u"lbPrzystankiOd"_s, QRect(8, 32, 177, 313), 13);
+    lbPrzystankiOd = MakeNameListBox(this, u"lbPrzystankiOd"_s, QRect(8, 32, 177, 313), 13);
     Label2 = MakeLabel(this, u"Label2"_s, u"Przystanek docelowy:"_s, 192, 16);
-    lbPrzystankiDo = MakeListBox(this, u"lbPrzystankiDo"_s, QRect(192, 32, 177, 313), 13);
+    lbPrzystankiDo = MakeNameListBox(this, u"lbPrzystankiDo"_s, QRect(192, 32, 177, 313), 13);
     SpeedButton1 = MakeSpeedButton(this, u"SpeedButton1"_s, u"&Zamknij"_s,
                                    style()->standardIcon(QStyle::SP_DialogCloseButton), QRect(376, 32, 81, 57));
     SpeedButton3 = MakeSpeedButton(this, u"SpeedButton3"_s, u"&Pomoc"_s,
@@ -106,8 +105,8 @@ void TfrmSzukaj::btnSzukajClick()
     lbZnalezione->clear();
 
     StopRecord start, destination;
-    m_plik.FindStopByName(ViewOf(lbPrzystankiOd->item(from)->data(ListBox::RawRole).toByteArray()), start);
-    m_plik.FindStopByName(ViewOf(lbPrzystankiDo->item(to)->data(ListBox::RawRole).toByteArray()), destination);
+    m_plik.FindStopByName(lbPrzystankiOd->Raw(from), start);
+    m_plik.FindStopByName(lbPrzystankiDo->Raw(to), destination);
 
     labOd->setText(FromCp1250(start.NameView()));
     labOd->adjustSize();

@@ -16,6 +16,7 @@
 #include "search/polaczenia.h"
 
 class ListBox;
+class NameListBox;
 class QLabel;
 class QToolButton;
 class TPlik;
@@ -29,7 +30,7 @@ public:
     // Both stop lists hold every entry of `stops`, in its order; the start
     // list selects the entry selected there. The file accessor, the stop list
     // and the owner outlive the window, which destroys itself when closed.
-    TfrmSzukaj(const TPlik& plik, const ListBox& stops, QWidget* owner);
+    TfrmSzukaj(const TPlik& plik, const NameListBox& stops, QWidget* owner);
 
     // The results of the last search, in the order they were found.
     const std::vector<Znalezione>& Results() const { return m_results; }
@@ -40,9 +41,9 @@ public:
     void SpeedButton3Click();
 
     QLabel* Label1 = nullptr;
-    ListBox* lbPrzystankiOd = nullptr;
+    NameListBox* lbPrzystankiOd = nullptr;
     QLabel* Label2 = nullptr;
-    ListBox* lbPrzystankiDo = nullptr;
+    NameListBox* lbPrzystankiDo = nullptr;
     QToolButton* SpeedButton1 = nullptr;
     QToolButton* SpeedButton3 = nullptr;
     QLabel* Label3 = nullptr;

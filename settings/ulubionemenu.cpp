@@ -6,6 +6,7 @@
 #include "platform/application.h"
 #include "platform/listbox.h"
 #include "platform/menutext.h"
+#include "platform/namelistbox.h"
 #include "settings/ulubione.h"
 #include "settings/ulubioneprzystanki.h"
 
@@ -13,7 +14,7 @@ namespace {
 constexpr int kFixedItems = 3;  // "Dodaj do ulubionych", "Usuń z ulubionych...", the separator
 }
 
-UlubioneMenu::UlubioneMenu(QMenu& miUlubione, ListBox& lbPrzystanki, Registry& registry,
+UlubioneMenu::UlubioneMenu(QMenu& miUlubione, NameListBox& lbPrzystanki, Registry& registry,
                            std::function<void()> stopListClick, QWidget* owner)
     : QObject(owner), m_menu(miUlubione), m_stops(lbPrzystanki), m_registry(registry),
       m_stopListClick(std::move(stopListClick)), m_owner(owner)
@@ -63,13 +64,13 @@ void UlubioneMenu::SelectFavourite(const QString& name)
         m_stopListClick();
 }
 
-QString SelectedStopName(const ListBox& list)
+QString SelectedStopName(const NameListBox& list)
 {
     const int row = list.SelectedRow();
-    return row >= 0 ? list.item(row)->text() : QString();
+    return row >= 0 ? list.Text(row) : QString();
 }
 
-bool SelectByPrefix(ListBox& list, const QString& name)
+bool SelectByPrefix(NameListBox& list, const QString& name)
 {
     const int row = list.FindPrefix(name);
     if (row < 0)

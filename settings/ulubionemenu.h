@@ -11,7 +11,7 @@
 #include <QString>
 #include <functional>
 
-class ListBox;
+class NameListBox;
 class QMenu;
 class Registry;
 
@@ -21,7 +21,7 @@ class UlubioneMenu : public QObject {
 public:
     // The menu, the stop list and the store are the owner's and outlive this
     // object; stopListClick runs the owner's click handler of the stop list.
-    UlubioneMenu(QMenu& miUlubione, ListBox& lbPrzystanki, Registry& registry, std::function<void()> stopListClick,
+    UlubioneMenu(QMenu& miUlubione, NameListBox& lbPrzystanki, Registry& registry, std::function<void()> stopListClick,
                  QWidget* owner);
 
     // Removes every item after the first three and appends one per favourite,
@@ -39,16 +39,16 @@ public:
 
 private:
     QMenu& m_menu;                          // miUlubione
-    ListBox& m_stops;                       // lbPrzystanki
+    NameListBox& m_stops;                   // lbPrzystanki
     Registry& m_registry;                   // where the favourites are kept
     std::function<void()> m_stopListClick;  // the stop list's click handler
     QWidget* m_owner;                       // owns the removal window
 };
 
 // The displayed name of the stop selected in the list; empty when none is.
-QString SelectedStopName(const ListBox& list);
+QString SelectedStopName(const NameListBox& list);
 
 // Selects, without a click, the first entry that begins with the name
 // (without regard to case). False when none does; the selection is then left
 // as it was.
-bool SelectByPrefix(ListBox& list, const QString& name);
+bool SelectByPrefix(NameListBox& list, const QString& name);

@@ -50,21 +50,20 @@ std::int32_t MinutesFrom(std::int32_t o, std::int32_t c)
     return static_cast<std::int32_t>(std::max<std::int64_t>(difference, std::numeric_limits<std::int32_t>::min()));
 }
 
-void AppendLine(const LineRecord& line, std::vector<ElementListyLinii>& list)
-{
-    list.push_back({line.LineNumber(), line.Name(), line.RouteDescription(), line.EndStops()});
-}
-
 // Step 2 of listing the lines at a stop, shared by both entry points.
 void AppendLinesOf(const StopRecord& stop, std::vector<ElementListyLinii>& list, const TPlik& plik)
 {
-    LineRecord line;
     for (int i = 0; i < kMaxStopLines; ++i) {
         const std::int32_t number = stop.Line(i);
         if (number == kEndOfList)
             break;
-        if (plik.FindLine(number, line) == TPlik::ResultFound)
-            AppendLine(line, list);
+        // Only the fields of the entry are read, in place.
+        ElementListyLinii element;
+        if (plik.ReadLineInPlace(number, [&element](const LineRecordView& line) {
+                element = {line.LineNumber(), std::string(line.NameView()), std::string(line.RouteDescriptionView()),
+                           std::string(line.EndStopsView())};
+            }) == TPlik::ResultFound)
+            list.push_back(std::move(element));
     }
 }
 
@@ -95,17 +94,25 @@ void TLinia::DecodeLine()
     // slots before the route stop count, so a stop first held at a later slot
     // has no name.
     const int named = RouteStopCount();
+    // Each stop number's first slot and its count so far, in a small table
+    // with room for every slot, instead of a look back over the route at each.
+    struct Seen {
+        std::int32_t stop = 0;
+        int first = -1;  // -1: an empty entry
+        int count = 0;
+    };
+    constexpr std::size_t kSeenSize = 256;  // a power of two above kRouteSlots
+    std::array<Seen, kSeenSize> seen{};
     for (int p = 0; p < kRouteSlots; ++p) {
         const std::int32_t stop = d.route[static_cast<std::size_t>(p)];
-        int first = p;
-        int occurrence = 1;
-        for (int q = p - 1; q >= 0; --q)
-            if (d.route[static_cast<std::size_t>(q)] == stop) {
-                first = q;
-                ++occurrence;
-            }
-        d.occurrence[static_cast<std::size_t>(p)] = occurrence;
-        d.namePosition[static_cast<std::size_t>(p)] = first < named ? first : -1;
+        std::size_t i = (static_cast<std::uint32_t>(stop) * 2654435761U >> 24) & (kSeenSize - 1);
+        while (seen[i].first >= 0 && seen[i].stop != stop)
+            i = (i + 1) & (kSeenSize - 1);
+        if (seen[i].first < 0)
+            seen[i] = {stop, p, 0};
+        ++seen[i].count;
+        d.occurrence[static_cast<std::size_t>(p)] = seen[i].count;
+        d.namePosition[static_cast<std::size_t>(p)] = seen[i].first < named ? seen[i].first : -1;
     }
 }
 
@@ -126,13 +133,13 @@ void TLinia::LoadLine(std::int32_t lineNumber)
         throw EBrakDanych("Brak Danych Lini w pliku !");
     }
 
-    StopRecord stop;
     const int length = RouteLength(m_lineRecord);
     m_routeNames.reserve(static_cast<std::size_t>(length));
     for (int p = 0; p < length; ++p) {
         const std::int32_t number = m_lineRecord.RouteStop(p);
-        if (m_plik.FindStop(number, stop) == TPlik::ResultFound)
-            m_routeNames.push_back(stop.Name());
+        std::string name;
+        if (m_plik.FindStopName(number, name) == TPlik::ResultFound)
+            m_routeNames.push_back(std::move(name));
         else
             m_routeNames.push_back("Brak danych przystanku! (" + std::to_string(number) + ")");
     }

@@ -4,14 +4,75 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-#include <unordered_map>
 
 #include "timetable/errors.h"
+#include "timetable/mapping.h"
 
 EFOpenError::EFOpenError(const std::string& fileName, const std::string& reason)
     : std::runtime_error("Nie można otworzyć pliku \"" + fileName + "\": " + reason + "."), m_fileName(fileName)
 {
 }
+
+namespace {
+
+// Record number -> position of the first record with that number: an open
+// addressing table of (number, position) pairs, so that a lookup costs one
+// or two reads of one array instead of a walk through scattered nodes.
+class NumberIndex {
+public:
+    void Reserve(std::size_t records)
+    {
+        std::size_t capacity = 16;
+        while (capacity < 2 * records)
+            capacity *= 2;
+        m_slots.assign(capacity, Slot{});
+        m_mask = capacity - 1;
+    }
+
+    // Keeps the first position given for a number.
+    void Add(std::int32_t number, std::int64_t position)
+    {
+        for (std::size_t i = Home(number);; i = (i + 1) & m_mask) {
+            Slot& slot = m_slots[i];
+            if (slot.position == 0) {
+                slot = {number, static_cast<std::int32_t>(position)};
+                return;
+            }
+            if (slot.number == number)
+                return;
+        }
+    }
+
+    // 0 when no record has the number.
+    std::int64_t Find(std::int32_t number) const
+    {
+        if (m_slots.empty())
+            return 0;
+        for (std::size_t i = Home(number);; i = (i + 1) & m_mask) {
+            const Slot& slot = m_slots[i];
+            if (slot.position == 0 || slot.number == number)
+                return slot.position;
+        }
+    }
+
+private:
+    struct Slot {
+        std::int32_t number = 0;
+        std::int32_t position = 0;  // from 1; 0: an empty slot (a file holds under 2^31 records)
+    };
+
+    std::size_t Home(std::int32_t number) const
+    {
+        return static_cast<std::size_t>(
+                   (static_cast<std::uint64_t>(static_cast<std::uint32_t>(number)) * 0x9E3779B97F4A7C15ULL) >> 32) &
+               m_mask;
+    }
+
+    std::vector<Slot> m_slots;  // at most half full
+    std::size_t m_mask = 0;     // capacity - 1, a power of two less one
+};
+
+}  // namespace
 
 // One open data file: its bytes, and the indexes of its records by number and
 // (for stops) by name, built when it is opened.
@@ -36,9 +97,7 @@ public:
         // nothing on disk but would cost its size in memory.
         if (m_size > kMaxFileSize)
             throw EFOpenError(name, "plik ma ponad 128 MB, więcej niż rozkład jazdy dowolnego miasta");
-        m_image.resize(static_cast<std::size_t>(m_size));
-        m_stream.read(reinterpret_cast<char*>(m_image.data()), static_cast<std::streamsize>(m_image.size()));
-        if (static_cast<std::uintmax_t>(m_stream.gcount()) != m_size)
+        if (!m_bytes.Open(name.c_str(), m_stream, static_cast<std::size_t>(m_size)))
             throw EFOpenError(name, "błąd odczytu");
         const std::uintmax_t body = m_size > kHeaderSize ? m_size - kHeaderSize : 0;
         m_recordCount = static_cast<std::int64_t>((body + m_recordSize - 1) / m_recordSize);
@@ -49,17 +108,17 @@ public:
     }
 
     // Copies up to n bytes from the file offset; returns how many there were.
+    // A file that has shrunk since it was opened holds nothing: 0.
     std::size_t Read(std::uintmax_t offset, std::uint8_t* destination, std::size_t n) const
     {
         if (offset >= m_size)
             return 0;
         const std::size_t count = static_cast<std::size_t>(std::min<std::uintmax_t>(n, m_size - offset));
-        std::memcpy(destination, m_image.data() + offset, count);
-        return count;
+        return copyOut(m_bytes.Data() + offset, destination, count) ? count : 0;
     }
 
     // Reads record n (from 1) into the buffer; returns the number of bytes read.
-    std::size_t ReadRecord(std::int64_t n, std::uint8_t* buffer)
+    std::size_t ReadRecord(std::int64_t n, std::uint8_t* buffer) const
     {
         if (n < 1 || n > m_recordCount)
             return 0;
@@ -69,20 +128,68 @@ public:
     // Copies the first record whose number field equals the number into the
     // destination, as a scan would have it in its reused working buffer;
     // false, leaving the destination untouched, when there is none.
-    bool FindByNumber(std::int32_t number, std::uint8_t* destination)
+    bool FindByNumber(std::int32_t number, std::uint8_t* destination) const
     {
-        const auto it = m_byNumber.find(number);
-        return copyOut(it == m_byNumber.end() ? nullptr : scannedRecord(it->second), destination);
+        const std::uint8_t* found = firstWithNumber(number);
+        return found && copyOut(found, destination, m_recordSize);
     }
 
-    // The same for the stop name text at offset 4, 300 bytes wide.
-    bool FindByName(std::string_view name, std::uint8_t* destination)
+    // Calls read with that record in place; false when there is none, or
+    // when the file shrank under the read.
+    template <class Read>
+    bool ReadInPlace(std::int32_t number, Read&& read) const
     {
-        const auto it = m_byName.find(name);
-        return copyOut(it == m_byName.end() ? nullptr : scannedRecord(it->second), destination);
+        const std::uint8_t* found = firstWithNumber(number);
+        if (!found)
+            return false;
+        read(found);
+        return m_bytes.Intact();
+    }
+
+    // FindByNumber for the stop name (the text at offset 4, 300 bytes wide),
+    // the candidates of its hash checked against the names kept at opening.
+    bool FindByName(std::string_view name, std::uint8_t* destination) const
+    {
+        const std::uint64_t key = hashOf(name);
+        auto it = std::lower_bound(m_byName.begin(), m_byName.end(), NameEntry{key, 0});
+        for (; it != m_byName.end() && it->hash == key; ++it)
+            if (nameAt(it->position) == name)
+                return copyOut(scannedRecord(it->position), destination, m_recordSize);
+        return false;
+    }
+
+    // The stop name of the first record with that number, as the file was
+    // read when it was opened; false when there is none or the file has
+    // shrunk since.
+    bool NameOfNumber(std::int32_t number, std::string& name) const
+    {
+        const std::int64_t position = m_byNumber.Find(number);
+        if (position == 0 || !m_bytes.Intact())
+            return false;
+        name = nameAt(position);
+        return true;
+    }
+
+    // Calls visit(name) for the stop name of every record in file order,
+    // from the names read when the file was opened; none when it has shrunk since.
+    template <class Visit>
+    void ForEachName(Visit&& visit) const
+    {
+        if (!m_bytes.Intact())
+            return;
+        for (std::int64_t n = 1; n < static_cast<std::int64_t>(m_nameEnd.size()); ++n)
+            visit(nameAt(n));
     }
 
 private:
+    // An entry of the name index: the hash of a name and a record holding it,
+    // sorted so that the records of one hash lie together in file order.
+    struct NameEntry {
+        std::uint64_t hash;
+        std::int64_t position;
+        friend auto operator<=>(const NameEntry&, const NameEntry&) = default;
+    };
+
     static std::int32_t numberOf(const std::uint8_t* r)
     {
         return static_cast<std::int32_t>(std::uint32_t{r[0]} | std::uint32_t{r[1]} << 8 | std::uint32_t{r[2]} << 16 |
@@ -96,6 +203,26 @@ private:
         return {start, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - start) : StopRecord::kNameWidth};
     }
 
+    // The first record with that number, in place; nullptr when there is none
+    // or the file has shrunk.
+    const std::uint8_t* firstWithNumber(std::int32_t number) const
+    {
+        const std::int64_t position = m_byNumber.Find(number);
+        if (position == 0)
+            return nullptr;
+        const std::uint8_t* found = scannedRecord(position);
+        // A file rewritten in place since it was indexed may hold another record there.
+        return numberOf(found) == number && m_bytes.Intact() ? found : nullptr;
+    }
+
+    std::string_view nameAt(std::int64_t n) const
+    {
+        const auto i = static_cast<std::size_t>(n);
+        return std::string_view(m_names).substr(m_nameEnd[i - 1], m_nameEnd[i] - m_nameEnd[i - 1]);
+    }
+
+    static std::uint64_t hashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
+
     std::uintmax_t recordOffset(std::int64_t n) const
     {
         return kHeaderSize + static_cast<std::uintmax_t>(n - 1) * m_recordSize;
@@ -107,48 +234,94 @@ private:
     {
         if (n == m_recordCount && m_lastLength < m_recordSize)
             return m_shortLast.data();
-        return m_image.data() + recordOffset(n);
+        return m_bytes.Data() + recordOffset(n);
     }
 
-    // The record size is only known at run time here, so the copy is the
-    // library's own, which moves a record several times faster than the
-    // string instructions that a copy of a constant size compiles to.
-    bool copyOut(const std::uint8_t* found, std::uint8_t* destination) const
+    // Copies bytes of the mapping through a working copy, so that a file that
+    // shrinks under the read leaves the destination untouched. The record
+    // size is only known at run time here, so the copy is the library's own,
+    // which moves a record several times faster than the string instructions
+    // that a copy of a constant size compiles to.
+    bool copyOut(const std::uint8_t* found, std::uint8_t* destination, std::size_t n) const
     {
-        if (!found)
+        if (!m_bytes.Intact())
             return false;
-        std::memcpy(destination, found, m_recordSize);
+        std::memcpy(m_scratch.data(), found, n);
+        if (!m_bytes.Intact())
+            return false;
+        std::memcpy(destination, m_scratch.data(), n);
         return true;
+    }
+
+    // Calls visit(n, record) for every record as a scan sees it, reading the
+    // file in blocks of whole records.
+    template <class Visit>
+    void forEachRecord(Visit&& visit) const
+    {
+        constexpr std::size_t kBlockRecords = 256;
+        std::vector<std::uint8_t> block(kBlockRecords * m_recordSize);
+        m_stream.clear();
+        m_stream.seekg(kHeaderSize);
+        for (std::int64_t n = 1; n <= m_recordCount;) {
+            const std::int64_t inBlock = std::min<std::int64_t>(kBlockRecords, m_recordCount - n + 1);
+            m_stream.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(block.size()));
+            const auto got = static_cast<std::size_t>(m_stream.gcount());
+            for (std::int64_t i = 0; i < inBlock; ++i, ++n) {
+                const std::size_t at = static_cast<std::size_t>(i) * m_recordSize;
+                if (n == m_recordCount && m_lastLength < m_recordSize) {
+                    visit(n, m_shortLast.data());
+                } else if (at + m_recordSize <= got) {
+                    visit(n, block.data() + at);
+                } else {
+                    m_stream.clear();
+                    return;  // the file has shrunk
+                }
+            }
+        }
+        m_stream.clear();
     }
 
     void buildIndexes()
     {
+        m_scratch.resize(std::max<std::size_t>(m_recordSize, kHeaderSize));
         if (m_recordCount > 0 && m_lastLength < m_recordSize) {
             m_shortLast.assign(m_recordSize, 0);
             if (m_recordCount > 1)
-                std::memcpy(m_shortLast.data(), m_image.data() + recordOffset(m_recordCount - 1), m_recordSize);
-            std::memcpy(m_shortLast.data(), m_image.data() + recordOffset(m_recordCount), m_lastLength);
+                std::memcpy(m_shortLast.data(), m_bytes.Data() + recordOffset(m_recordCount - 1), m_recordSize);
+            std::memcpy(m_shortLast.data(), m_bytes.Data() + recordOffset(m_recordCount), m_lastLength);
         }
-        m_byNumber.reserve(static_cast<std::size_t>(m_recordCount));
-        if (m_recordSize == kStopRecordSize)
+        const bool stops = m_recordSize == kStopRecordSize;
+        m_byNumber.Reserve(static_cast<std::size_t>(m_recordCount));
+        if (stops) {
             m_byName.reserve(static_cast<std::size_t>(m_recordCount));
-        for (std::int64_t n = 1; n <= m_recordCount; ++n) {
-            const std::uint8_t* record = scannedRecord(n);
-            m_byNumber.try_emplace(numberOf(record), n);
-            if (m_recordSize == kStopRecordSize)
-                m_byName.try_emplace(nameOf(record), n);
+            m_nameEnd.reserve(static_cast<std::size_t>(m_recordCount) + 1);
+            m_nameEnd.push_back(0);
         }
+        forEachRecord([&](std::int64_t n, const std::uint8_t* record) {
+            m_byNumber.Add(numberOf(record), n);
+            if (stops) {
+                const std::string_view name = nameOf(record);
+                m_byName.push_back({hashOf(name), n});
+                m_names.append(name);
+                m_nameEnd.push_back(m_names.size());
+            }
+        });
+        std::sort(m_byName.begin(), m_byName.end());
+        m_names.shrink_to_fit();
     }
 
     std::size_t m_recordSize;
-    std::ifstream m_stream;                                       // open for the accessor's whole life
-    std::uintmax_t m_size = 0;                                    // bytes in the file, at most kMaxFileSize
-    std::vector<std::uint8_t> m_image;                            // the file's bytes
-    std::int64_t m_recordCount = 0;                               // records, a short last one included
-    std::size_t m_lastLength = 0;                                 // bytes of the last record
-    std::vector<std::uint8_t> m_shortLast;                        // a short last record as a scan reads it
-    std::unordered_map<std::int32_t, std::int64_t> m_byNumber;    // record number -> first position
-    std::unordered_map<std::string_view, std::int64_t> m_byName;  // stop name -> first position
+    mutable std::ifstream m_stream;               // open for the accessor's whole life
+    std::uintmax_t m_size = 0;                    // bytes in the file, at most kMaxFileSize
+    MappedFile m_bytes;                           // the file's bytes, mapped
+    std::int64_t m_recordCount = 0;               // records, a short last one included
+    std::size_t m_lastLength = 0;                 // bytes of the last record
+    std::vector<std::uint8_t> m_shortLast;        // a short last record as a scan reads it
+    mutable std::vector<std::uint8_t> m_scratch;  // the working copy of copyOut
+    NumberIndex m_byNumber;                       // record number -> first position
+    std::vector<NameEntry> m_byName;              // (name hash, position), sorted
+    std::string m_names;                          // the stop names of every record, one after another
+    std::vector<std::size_t> m_nameEnd;           // position n -> end of its name in m_names (0 -> 0)
 };
 
 TPlik::TPlik(const std::string& lineFileName, const std::string& stopFileName)
@@ -219,9 +392,38 @@ void TPlik::ReadStopHeader(FileHeader& buffer) const
         m_stopFile->Read(0, buffer.bytes.data(), buffer.bytes.size());
 }
 
+int TPlik::ReadLineInPlace(std::int32_t lineNumber, const std::function<void(const LineRecordView&)>& read) const
+{
+    if (!m_open)
+        return ResultMissing;
+    return m_lineFile->ReadInPlace(lineNumber, [&read](const std::uint8_t* record) { read(LineRecordView(record)); })
+               ? ResultFound
+               : ResultMissing;
+}
+
+int TPlik::ReadStopInPlace(std::int32_t stopNumber, const std::function<void(const StopRecordView&)>& read) const
+{
+    if (!m_open)
+        return ResultMissing;
+    return m_stopFile->ReadInPlace(stopNumber, [&read](const std::uint8_t* record) { read(StopRecordView(record)); })
+               ? ResultFound
+               : ResultMissing;
+}
+
+int TPlik::FindStopName(std::int32_t stopNumber, std::string& name) const
+{
+    if (!m_open)
+        return ResultMissing;
+    return m_stopFile->NameOfNumber(stopNumber, name) ? ResultFound : ResultMissing;
+}
+
+void TPlik::ForEachStopName(const std::function<void(std::string_view)>& visit) const
+{
+    if (m_open)
+        m_stopFile->ForEachName(visit);
+}
+
 void FillStopList(std::vector<std::string>& list, const TPlik& plik)
 {
-    StopRecord record;
-    for (int n = 1; plik.ReadStopRecord(n, record) == TPlik::ResultFound; ++n)
-        list.push_back(record.Name());
+    plik.ForEachStopName([&list](std::string_view name) { list.emplace_back(name); });
 }

@@ -4,11 +4,15 @@
 // Both files are opened when the accessor is made and stay open until it is
 // destroyed. They are opened for reading only and shared with other readers:
 // the program never writes them, and a timetable installed read-only must
-// open. Since the files do not change while they are open, their bytes are
-// served from memory and lookups by number and by name use indexes built
-// once; every answer is exactly that of a fresh linear scan of the file,
-// including the first match in file order and the way a short last record is
-// read over the bytes of the record before it.
+// open. The files are mapped into memory rather than copied (see
+// MappedFile), and lookups by number and by name use indexes built once;
+// every answer is exactly that of a fresh linear scan of the file, including
+// the first match in file order and the way a short last record is read over
+// the bytes of the record before it. A file that shrinks while it is open
+// never ends the program: from the first read that meets the missing bytes
+// on, it holds no records (ResultEnd, ResultMissing).
+//
+// One thread at a time: the reads share a working buffer.
 //
 // Only a regular file (or a link to one) of at most kMaxFileSize bytes is
 // opened: a directory, a pipe, a device or a socket has no records, and a
@@ -17,6 +21,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,6 +62,23 @@ public:
     int FindLine(std::int32_t lineNumber, LineRecord& buffer) const;
     int FindStop(std::int32_t stopNumber, StopRecord& buffer) const;
     int FindStopByName(std::string_view name, StopRecord& buffer) const;
+
+    // Calls read with the record that FindLine or FindStop would copy, read
+    // in place rather than copied, for the operations that read a few fields
+    // of many records; ResultFound after it. ResultMissing when there is no
+    // such record, or when the file shrank while it was read: what read made
+    // of the record must then be dropped.
+    int ReadLineInPlace(std::int32_t lineNumber, const std::function<void(const LineRecordView&)>& read) const;
+    int ReadStopInPlace(std::int32_t stopNumber, const std::function<void(const StopRecordView&)>& read) const;
+
+    // The name of the stop that FindStop would find (StopRecord::Name), from
+    // the names kept when the file was opened; ResultMissing when there is none.
+    int FindStopName(std::int32_t stopNumber, std::string& name) const;
+
+    // Calls visit with the name of every stop record, in file order, as
+    // ReadStopRecord and StopRecord::NameView give it; the view is valid
+    // during the call only.
+    void ForEachStopName(const std::function<void(std::string_view)>& visit) const;
 
     // The 1888-byte header of each file. A file shorter than a header fills
     // only the start of the buffer.

@@ -156,3 +156,10 @@ void StopRecord::SetLine(int i, std::int32_t lineNumber)
     assert(i >= 0 && i < kStopLineSlots);
     SetInt32At(kLinesOffset + 4 * static_cast<std::size_t>(i), lineNumber);
 }
+
+std::string_view RecordView::TextViewAt(std::size_t offset, std::size_t width) const
+{
+    const char* start = reinterpret_cast<const char*>(m_bytes + offset);
+    const void* nul = std::memchr(start, 0, width);
+    return {start, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - start) : width};
+}

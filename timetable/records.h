@@ -150,6 +150,7 @@ public:
     void SetCell(int v, int p, std::int32_t value);
 
 private:
+    friend class LineRecordView;
     static constexpr std::size_t kRouteOffset = 1864;
     static constexpr std::size_t kVariantOffset = 2264;
 
@@ -187,5 +188,61 @@ public:
     void SetLine(int i, std::int32_t lineNumber);
 
 private:
+    friend class StopRecordView;
     static constexpr std::size_t kLinesOffset = 304;
+};
+
+// The fields of a record read in place, from bytes that are not the
+// record's own (a mapped file), for the operations that read a few fields of
+// many records. Same layouts as LineRecord and StopRecord; valid while the
+// bytes are.
+class RecordView {
+public:
+    explicit RecordView(const std::uint8_t* bytes) : m_bytes(bytes) {}
+
+protected:
+    std::int32_t Int32At(std::size_t offset) const
+    {
+        const std::uint8_t* b = m_bytes + offset;
+        return static_cast<std::int32_t>(std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 |
+                                         std::uint32_t{b[3]} << 24);
+    }
+    std::string_view TextViewAt(std::size_t offset, std::size_t width) const;
+
+private:
+    const std::uint8_t* m_bytes;
+};
+
+class LineRecordView : public RecordView {
+public:
+    using RecordView::RecordView;
+
+    std::int32_t LineNumber() const { return Int32At(0); }
+    std::string_view NameView() const { return TextViewAt(4, LineRecord::kNameWidth); }
+    std::string_view EndStopsView() const { return TextViewAt(204, LineRecord::kNameWidth); }
+    std::string_view RouteDescriptionView() const { return TextViewAt(404, LineRecord::kNameWidth); }
+    std::int32_t RouteStop(int p) const
+    {
+        assert(p >= 0 && p < kRouteSlots);
+        return Int32At(LineRecord::kRouteOffset + 4 * static_cast<std::size_t>(p));
+    }
+    std::int32_t Cell(int v, int p) const
+    {
+        assert(v >= 0 && v < kVariantRows && p >= 0 && p < kRouteSlots);
+        return Int32At(LineRecord::kVariantOffset + 400 * static_cast<std::size_t>(v) +
+                       4 * static_cast<std::size_t>(p));
+    }
+};
+
+class StopRecordView : public RecordView {
+public:
+    using RecordView::RecordView;
+
+    std::int32_t StopNumber() const { return Int32At(0); }
+    std::string_view NameView() const { return TextViewAt(4, StopRecord::kNameWidth); }
+    std::int32_t Line(int i) const
+    {
+        assert(i >= 0 && i < kStopLineSlots);
+        return Int32At(StopRecord::kLinesOffset + 4 * static_cast<std::size_t>(i));
+    }
 };

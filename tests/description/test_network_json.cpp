@@ -174,6 +174,32 @@ TEST(Description, FilesMadeByBuildComeBackByteForByte)
     }
 }
 
+TEST(Description, LinesOfEveryStopAtOnceAreThoseOfEachStop)
+{
+    // Routes that pass a stop twice, two records of one line number apart in
+    // the file, and a line of the same number before it.
+    auto line = [](std::int32_t number, std::vector<std::int32_t> route) {
+        LineData data;
+        data.number = number;
+        data.route = std::move(route);
+        return data;
+    };
+    const std::vector<std::vector<LineData>> cases = {
+        {},
+        {line(1, {5, 6, 5}), line(2, {6, 7}), line(3, {7, 5, 7})},
+        {line(4, {5, 6}), line(1, {6, 5}), line(4, {7, 6, 7}), line(2, {5}), line(1, {7})},
+        {line(9, {5}), line(9, {5}), line(8, {5, 5})},
+    };
+    for (const auto& lines : cases) {
+        const StopLines all = LinesCallingEachStop(lines);
+        for (const std::int32_t stop : {5, 6, 7, 8}) {
+            const auto it = all.find(stop);
+            EXPECT_EQ(it == all.end() ? std::vector<std::int32_t>() : it->second, LinesCallingAt(lines, stop))
+                << "stop " << stop;
+        }
+    }
+}
+
 TEST(Description, WhatItCannotSayIsRefusedWhenWriting)
 {
     Network network = SampleNetwork();

@@ -7,6 +7,7 @@
 #include "main/glowna.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
+#include "platform/namelistbox.h"
 #include "tests/support/fixture.h"
 #include "tests/support/gui_support.h"
 #include "timetable/errors.h"
@@ -279,8 +280,8 @@ TEST_F(StartupTest, CaptionAndStopListInPolishOrder)
     EXPECT_EQ(window.windowTitle(), u"Trambor Komunikacji Miejskiej v.2.1"_s);
     QStringList shown;
     for (int i = 0; i < window.lbPrzystanki->count(); ++i)
-        shown.append(window.lbPrzystanki->item(i)->text());
+        shown.append(window.lbPrzystanki->Text(i));
     EXPECT_EQ(shown, (QStringList{u"Lipowa"_s, u"Łąkowa"_s, u"Rynek"_s, u"sosnowa"_s, u"Śląska"_s, u"Zielona"_s}));
     // Each entry keeps the stop's bytes from the file.
-    EXPECT_EQ(window.lbPrzystanki->item(1)->data(ListBox::RawRole).toByteArray(), QByteArray("\xA3\xB9kowa"));
+    EXPECT_EQ(window.lbPrzystanki->Raw(1), "\xA3\xB9kowa");
 }

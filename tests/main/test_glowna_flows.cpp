@@ -464,7 +464,7 @@ TEST_P(ConnectionTest, TheSearchedStretchIsMarkedWhileTheSearchIsOpen)
     EXPECT_EQ(W().labInfo->text(), c.info);
     EXPECT_EQ(W().CurrentStop(), c.start);
     EXPECT_EQ(W().CurrentVariant(), c.variant);
-    EXPECT_EQ(W().labPrzystanek->text(), W().lbPrzystanki->item(W().lbPrzystanki->SelectedRow())->text());
+    EXPECT_EQ(W().labPrzystanek->text(), W().lbPrzystanki->Text(W().lbPrzystanki->SelectedRow()));
     EXPECT_EQ(W().LinesAtTheStop()[static_cast<std::size_t>(W().lbLinie->SelectedRow())].lineNumber, 10);
     EXPECT_EQ(W().labLinia->text(), u"10"_s);
     EXPECT_TRUE(W().tcGodziny->isEnabled());

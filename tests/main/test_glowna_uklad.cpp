@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase{"sbWyjscie", "QToolButton", "Panel2", {}, u"Koniec pracy programu"_s},
         ControlCase{"panLewy", "QFrame", "client", {}, {}},
         ControlCase{"Label5", "QLabel", "panLewy", u"Przystanki:"_s, {}},
-        ControlCase{"lbPrzystanki", "ListBox", "panLewy", {}, {}},
+        ControlCase{"lbPrzystanki", "NameListBox", "panLewy", {}, {}},
         ControlCase{"panSrodkowy", "QFrame", "client", {}, {}},
         ControlCase{"Label6", "QLabel", "panSrodkowy", u"Przystanek:"_s, {}},
         ControlCase{"labPrzystanek", "QLabel", "panSrodkowy", {}, u"Nazwa wybranego przystanku"_s},

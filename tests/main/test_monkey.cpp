@@ -193,28 +193,29 @@ public:
 private:
     int Pick(int n) { return static_cast<int>(m_random() % static_cast<unsigned>(n)); }
 
-    ListBox* RandomList()
+    QListView* RandomList()
     {
-        ListBox* lists[] = {m_w.lbPrzystanki, m_w.lbLinie, m_w.lbTrasa, m_w.lbGodziny};
+        QListView* lists[] = {m_w.lbPrzystanki, m_w.lbLinie, m_w.lbTrasa, m_w.lbGodziny};
         return lists[Pick(4)];
     }
 
-    void ClickList(ListBox* list)
+    void ClickList(QListView* list)
     {
         if (!list->isVisible() || !list->isEnabled())
             return;
         QPoint at;
-        if (list->count() > 0 && Pick(5) > 0) {
-            QListWidgetItem* item = list->item(Pick(list->count()));
-            list->scrollToItem(item);
-            at = list->visualItemRect(item).center();
+        const int rows = list->model()->rowCount();
+        if (rows > 0 && Pick(5) > 0) {
+            const QModelIndex item = list->model()->index(Pick(rows), 0);
+            list->scrollTo(item);
+            at = list->visualRect(item).center();
         } else {
             at = QPoint(Pick(std::max(1, list->viewport()->width())), Pick(std::max(1, list->viewport()->height())));
         }
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     }
 
-    void KeyOn(ListBox* list)
+    void KeyOn(QListView* list)
     {
         if (!list->isVisible() || !list->isEnabled())
             return;
@@ -224,7 +225,7 @@ private:
         QTest::keyClick(list, keys[Pick(10)]);
     }
 
-    void MoveOver(ListBox* list)
+    void MoveOver(QListView* list)
     {
         if (!list->isVisible())
             return;

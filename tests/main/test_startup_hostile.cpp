@@ -22,6 +22,7 @@
 #include "main/glowna.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
+#include "platform/namelistbox.h"
 #include "tests/support/fixture.h"
 #include "tests/support/gui_support.h"
 #include "tests/support/hostile_files.h"

@@ -22,7 +22,7 @@ protected:
         return windows.isEmpty() ? nullptr : windows.front();
     }
 
-    static void Select(ListBox* list, const QString& name)
+    static void Select(NameListBox* list, const QString& name)
     {
         const int row = list->FindPrefix(name);
         ASSERT_GE(row, 0) << name.toStdString();
@@ -66,7 +66,7 @@ TEST_F(SzukajTest, OpensOnceWithTheStopListAndTheSelectedStop)
     EXPECT_EQ(search->windowTitle(), u"Szukaj połączenia bezpośredniego"_s);
     EXPECT_EQ(Texts(search->lbPrzystankiOd), Texts(W().lbPrzystanki));
     EXPECT_EQ(Texts(search->lbPrzystankiDo), Texts(W().lbPrzystanki));
-    EXPECT_EQ(search->lbPrzystankiOd->currentItem()->text(), u"Gamma"_s);
+    EXPECT_EQ(search->lbPrzystankiOd->Text(search->lbPrzystankiOd->currentRow()), u"Gamma"_s);
     EXPECT_EQ(search->lbPrzystankiDo->SelectedRow(), -1);
     EXPECT_TRUE(search->labOd->text().isEmpty());
     EXPECT_EQ(search->lbZnalezione->count(), 0);

@@ -15,6 +15,7 @@
 
 #include "platform/listbox.h"
 #include "platform/menutext.h"
+#include "platform/namelistbox.h"
 #include "platform/registry.h"
 #include "platform/sorting.h"
 #include "settings/ulubione.h"
@@ -22,6 +23,7 @@
 #include "settings/ulubioneprzystanki.h"
 #include "tests/support/fixture.h"
 #include "tests/support/gui_support.h"
+#include "text/cp1250.h"
 
 using namespace Qt::StringLiterals;
 
@@ -37,7 +39,7 @@ public:
         miDodaj = miUlubione->addAction(u"Dodaj do ulubionych"_s);
         miUsun = miUlubione->addAction(u"Usuń z ulubionych..."_s);
         miUlubione->addSeparator();
-        lbPrzystanki = new ListBox(&window);
+        lbPrzystanki = new NameListBox(&window);
         window.setCentralWidget(lbPrzystanki);
         SetStops(stops);
         // What the stop list's click handler saw selected, click by click.
@@ -50,16 +52,20 @@ public:
 
     void SetStops(QStringList stops)
     {
-        SortNames(stops);
-        lbPrzystanki->clear();
-        lbPrzystanki->addItems(stops);
+        std::vector<std::string> names;
+        for (const QString& stop : stops)
+            names.push_back(ToCp1250Strict(stop.toStdString(), "stop"));
+        lbPrzystanki->SetNames(std::move(names), true);
     }
 
     void SelectStop(const QString& name)
     {
-        const QList<QListWidgetItem*> found = lbPrzystanki->findItems(name, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << name.toStdString();
-        lbPrzystanki->SelectRow(lbPrzystanki->row(found.first()));
+        std::vector<int> found;
+        for (int row = 0; row < lbPrzystanki->count(); ++row)
+            if (lbPrzystanki->Text(row) == name)
+                found.push_back(row);
+        ASSERT_EQ(found.size(), 1U) << name.toStdString();
+        lbPrzystanki->SelectRow(found.front());
     }
 
     void Add(const QString& stop)
@@ -101,7 +107,7 @@ public:
     QMenu* miUlubione = nullptr;
     QAction* miDodaj = nullptr;
     QAction* miUsun = nullptr;
-    ListBox* lbPrzystanki = nullptr;
+    NameListBox* lbPrzystanki = nullptr;
     UlubioneMenu* menu = nullptr;
     QStringList clicks;
 };

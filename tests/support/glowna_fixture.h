@@ -28,6 +28,7 @@
 
 #include "main/glowna.h"
 #include "platform/listbox.h"
+#include "platform/namelistbox.h"
 #include "platform/tabcontrol.h"
 #include "tests/support/fixture.h"
 #include "tests/support/gui_support.h"
@@ -62,11 +63,11 @@ inline Network GlownaNetwork()
 }
 
 // The texts of a list's entries.
-inline QStringList Texts(const QListWidget* list)
+inline QStringList Texts(const QAbstractItemView* list)
 {
     QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts.append(list->item(i)->text());
+    for (int i = 0; i < list->model()->rowCount(); ++i)
+        texts.append(list->model()->index(i, 0).data().toString());
     return texts;
 }
 
@@ -121,12 +122,13 @@ protected:
     TfrmGlowna& W() { return *window; }
 
     // A user's click on the entry of a list, with the mouse.
-    static void ClickRow(ListBox* list, int row)
+    static void ClickRow(QListView* list, int row)
     {
         ASSERT_GE(row, 0);
-        ASSERT_LT(row, list->count());
-        list->scrollToItem(list->item(row));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        ASSERT_LT(row, list->model()->rowCount());
+        const QModelIndex index = list->model()->index(row, 0);
+        list->scrollTo(index);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
     }
 
     // Clicks the stop of that name in lbPrzystanki.
@@ -157,7 +159,7 @@ protected:
     QString SelectedStopText() const
     {
         const int row = window->lbPrzystanki->SelectedRow();
-        return row < 0 ? QString() : window->lbPrzystanki->item(row)->text();
+        return row < 0 ? QString() : window->lbPrzystanki->Text(row);
     }
 
     TempDir dir;

@@ -18,7 +18,9 @@
 
 #include "tests/support/fixture.h"
 #include "tests/support/hostile_files.h"
+#include "tests/support/sample_network.h"
 #include "timetable/errors.h"
+#include "timetable/obiekty.h"
 #include "timetable/plik.h"
 
 namespace {
@@ -205,3 +207,93 @@ TEST(PlikLargest, AFileOfTheLargestSizeOpensAndReadsToItsEnd)
     EXPECT_EQ(plik.FindStop(0, stop), TPlik::ResultFound);
     EXPECT_EQ(plik.FindStop(1, stop), TPlik::ResultMissing);
 }
+
+// A data file cut short by another program while the accessor has it open
+// (mapped): every operation still returns, none reads past what the file
+// holds, and what is gone answers as no record at all. Reading the missing
+// pages of a mapped file would otherwise end the process with SIGBUS.
+struct TruncationCase {
+    const char* name;
+    bool lineFile;          // which file is cut
+    std::uintmax_t length;  // its length afterwards
+};
+
+class PlikTruncatedTest : public ::testing::TestWithParam<TruncationCase> {};
+
+TEST_P(PlikTruncatedTest, EveryOperationAnswersWithoutFaulting)
+{
+    const TruncationCase& c = GetParam();
+    TempDir dir;
+    WriteNetwork(SampleNetwork(), dir.Path());
+    TPlik plik(dir.File("l.dat"), dir.File("p.dat"));
+    TLinia linia(plik);
+    fs::resize_file(dir.Path() / (c.lineFile ? "l.dat" : "p.dat"), c.length);
+
+    LineRecord line;
+    line.bytes.fill(0xAB);
+    StopRecord stop;
+    stop.bytes.fill(0xAB);
+    // Every record read, in any order; the cut file's records past its new
+    // end are missing, and a failed find leaves its buffer as it was.
+    for (int round = 0; round < 2; ++round) {
+        for (int n = 1; n <= 3; ++n) {
+            plik.ReadLineRecord(n, line);
+            plik.ReadStopRecord(n, stop);
+        }
+        FileHeader header;
+        plik.ReadLineHeader(header);
+        plik.ReadStopHeader(header);
+        std::vector<std::string> names;
+        FillStopList(names, plik);
+        for (const std::int32_t number : {3, 12}) {
+            LineRecord found = line;
+            if (plik.FindLine(number, found) != TPlik::ResultFound) {
+                EXPECT_EQ(found.bytes, line.bytes);
+            }
+            plik.ReadLineInPlace(number, [](const LineRecordView& view) { (void)view.NameView(); });
+        }
+        for (const std::int32_t number : {5, 6, 7, 8}) {
+            StopRecord found = stop;
+            if (plik.FindStop(number, found) != TPlik::ResultFound) {
+                EXPECT_EQ(found.bytes, stop.bytes);
+            }
+            plik.ReadStopInPlace(number, [](const StopRecordView& view) { (void)view.NameView(); });
+            plik.FindStopByName("Rynek", found);
+            std::vector<ElementListyLinii> list;
+            try {
+                LinesAtStop(number, list, plik);
+                linia.SetStop(number);
+            } catch (const EBrakDanych&) {
+            }
+        }
+        try {
+            linia.LoadLine(12);
+            int variant = -1;
+            RouteListingInfo info;
+            linia.RouteListing(variant, 1, info);
+            linia.Departures(0);
+        } catch (const EBrakDanych&) {
+        }
+    }
+    // The records past the cut are gone for good.
+    if (c.lineFile) {
+        EXPECT_EQ(plik.FindLine(3, line), TPlik::ResultMissing);
+        EXPECT_THROW(linia.LoadLine(3), EBrakDanych);
+    } else {
+        EXPECT_EQ(plik.FindStop(8, stop), TPlik::ResultMissing);
+        EXPECT_EQ(plik.FindStopByName("Świerkowa", stop), TPlik::ResultMissing);
+        // The stop list is the one read at opening, or empty once the cut is seen.
+        std::vector<std::string> names;
+        FillStopList(names, plik);
+        if (!names.empty()) {
+            EXPECT_EQ(names.size(), 4U);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, PlikTruncatedTest,
+                         ::testing::Values(TruncationCase{"LineFileEmptied", true, 0},
+                                           TruncationCase{"LineFileToItsFirstPage", true, 4096},
+                                           TruncationCase{"StopFileEmptied", false, 0},
+                                           TruncationCase{"StopFileToItsHeader", false, kHeaderSize}),
+                         [](const auto& test) { return std::string(test.param.name); });

@@ -1,0 +1,323 @@
+#include "platform/namelistbox.h"
+
+#include <QAbstractListModel>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+#include <algorithm>
+#include <future>
+#include <thread>
+
+#include "platform/sorting.h"
+#include "text/cp1250.h"
+
+namespace {
+
+// From this many names on, the prefix index is made on a processor of its
+// own while the window goes on starting, rather than on the first prefix
+// find: for every stop of a large city it takes tens of milliseconds.
+constexpr int kIndexAsideFrom = 2000;
+
+}  // namespace
+
+// The names in list order, and the rows in the order of their texts compared
+// without regard to case, in which the texts that begin with one prefix lie
+// together.
+class NameListBox::Names {
+public:
+    Names(std::vector<std::string> names, bool sorted)
+    {
+        if (sorted) {
+            // One collation pass: every name decoded once, its sort key made once.
+            QStringList texts;
+            texts.reserve(static_cast<qsizetype>(names.size()));
+            for (const std::string& name : names)
+                texts.append(FromCp1250(name));
+            m_raw.reserve(names.size());
+            for (const qsizetype i : CollatedOrder(texts))
+                m_raw.push_back(std::move(names[static_cast<std::size_t>(i)]));
+        } else {
+            m_raw = std::move(names);
+        }
+        const bool aside = Count() >= kIndexAsideFrom && std::thread::hardware_concurrency() >= 2;
+        m_byText =
+            std::async(aside ? std::launch::async : std::launch::deferred, [this] { return MakeIndex(); }).share();
+    }
+    Names(const Names&) = delete;
+    Names& operator=(const Names&) = delete;
+
+    int Count() const { return static_cast<int>(m_raw.size()); }
+    const std::string& Raw(int row) const { return m_raw[static_cast<std::size_t>(row)]; }
+    QString Text(int row) const { return FromCp1250(Raw(row)); }
+
+    // The topmost row at or after `from` whose text begins with the prefix,
+    // else the topmost row before it; -1 when none does.
+    int FindPrefixFrom(const QString& prefix, int from) const
+    {
+        if (prefix.isEmpty())
+            return Count() > 0 ? std::clamp(from, 0, Count() - 1) : -1;
+        const std::vector<int>& byText = m_byText.get();
+        // Only the prefix's length of each text takes part: a text that begins
+        // with the prefix compares equal to it.
+        const auto head = [this, &prefix](int row) {
+            const QString text = Text(row);
+            return QStringView(text).left(prefix.size()).compare(prefix, Qt::CaseInsensitive);
+        };
+        const auto first =
+            std::partition_point(byText.begin(), byText.end(), [&head](int row) { return head(row) < 0; });
+        const auto last = std::partition_point(first, byText.end(), [&head](int row) { return head(row) == 0; });
+        int atOrAfter = -1;
+        int before = -1;
+        for (auto it = first; it != last; ++it) {
+            if (*it >= from) {
+                if (atOrAfter < 0 || *it < atOrAfter)
+                    atOrAfter = *it;
+            } else if (before < 0 || *it < before) {
+                before = *it;
+            }
+        }
+        return atOrAfter >= 0 ? atOrAfter : before;
+    }
+
+private:
+    std::vector<int> MakeIndex() const
+    {
+        // Every text decoded once into one buffer, rather than a string each.
+        // A Windows-1250 byte is one UTF-16 unit.
+        std::size_t total = 0;
+        for (const std::string& raw : m_raw)
+            total += raw.size();
+        std::vector<char16_t> units;
+        units.reserve(total);
+        std::vector<std::uint32_t> starts;  // a list of names is far below 4 G units
+        starts.reserve(m_raw.size() + 1);
+        for (const std::string& raw : m_raw) {
+            starts.push_back(static_cast<std::uint32_t>(units.size()));
+            const QString text = FromCp1250(raw);
+            units.insert(units.end(), text.utf16(), text.utf16() + text.size());
+        }
+        starts.push_back(static_cast<std::uint32_t>(units.size()));
+        const auto textOf = [&](int row) {
+            const auto r = static_cast<std::size_t>(row);
+            return QStringView(units.data() + starts[r], static_cast<qsizetype>(starts[r + 1] - starts[r]));
+        };
+        std::vector<int> byText(m_raw.size());
+        for (std::size_t row = 0; row < byText.size(); ++row)
+            byText[row] = static_cast<int>(row);
+        std::stable_sort(byText.begin(), byText.end(),
+                         [&textOf](int a, int b) { return textOf(a).compare(textOf(b), Qt::CaseInsensitive) < 0; });
+        return byText;
+    }
+
+    std::vector<std::string> m_raw;  // row -> Windows-1250 name
+    // Rows in the caseless order of their texts; declared after the names,
+    // so that it is destroyed first, which waits for a making still under way.
+    std::shared_future<std::vector<int>> m_byText;
+};
+
+class NameListBox::Model : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void Set(std::shared_ptr<const Names> names)
+    {
+        beginResetModel();
+        m_names = std::move(names);
+        endResetModel();
+    }
+    const std::shared_ptr<const Names>& Get() const { return m_names; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() || !m_names ? 0 : m_names->Count();
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || !m_names || index.row() >= m_names->Count())
+            return {};
+        if (role == Qt::DisplayRole)
+            return m_names->Text(index.row());
+        if (role == RawRole)
+            return RawBytes(m_names->Raw(index.row()));
+        return {};
+    }
+
+private:
+    std::shared_ptr<const Names> m_names;
+};
+
+// Gives every entry the list's fixed height.
+class NameListBox::Delegate : public QStyledItemDelegate {
+public:
+    explicit Delegate(NameListBox* list) : QStyledItemDelegate(list), m_list(list) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(m_list->m_itemHeight);
+        return size;
+    }
+
+private:
+    NameListBox* m_list;
+};
+
+NameListBox::NameListBox(QWidget* parent) : QListView(parent), m_model(new Model(this))
+{
+    setModel(m_model);
+    setItemDelegate(new Delegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    setMouseTracking(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+}
+
+NameListBox::~NameListBox() = default;
+
+void NameListBox::SetItemHeight(int pixels)
+{
+    m_itemHeight = pixels;
+    doItemsLayout();
+}
+
+void NameListBox::SetNames(std::vector<std::string> names, bool sorted)
+{
+    m_model->Set(std::make_shared<const Names>(std::move(names), sorted));
+}
+
+void NameListBox::SetNamesOf(const NameListBox& other)
+{
+    m_model->Set(other.m_model->Get());
+}
+
+int NameListBox::count() const
+{
+    return m_model->rowCount();
+}
+
+QString NameListBox::Text(int row) const
+{
+    return m_model->Get()->Text(row);
+}
+
+const std::string& NameListBox::Raw(int row) const
+{
+    return m_model->Get()->Raw(row);
+}
+
+int NameListBox::FindPrefix(const QString& prefix) const
+{
+    return count() == 0 ? -1 : m_model->Get()->FindPrefixFrom(prefix, 0);
+}
+
+int NameListBox::SelectedRow() const
+{
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void NameListBox::SelectRow(int row)
+{
+    const QSignalBlocker blocker(this);
+    if (row < 0 || row >= count()) {
+        clearSelection();
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    } else {
+        const QModelIndex index = m_model->index(row);
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        scrollTo(index);
+    }
+    viewport()->update();
+}
+
+int NameListBox::currentRow() const
+{
+    return currentIndex().isValid() ? currentIndex().row() : -1;
+}
+
+void NameListBox::setCurrentRow(int row)
+{
+    setCurrentIndex(row < 0 ? QModelIndex() : m_model->index(row));
+}
+
+int NameListBox::RowAt(const QPoint& viewportPos) const
+{
+    const QModelIndex index = indexAt(viewportPos);
+    return index.isValid() ? index.row() : -1;
+}
+
+void NameListBox::keyboardSearch(const QString& search)
+{
+    // The rules of the item views' own type-ahead, with its matching (from
+    // the start row on, wrapping, a prefix without regard to case) answered
+    // from the index instead of a look at every entry.
+    const int rows = count();
+    if (rows == 0)
+        return;
+    const bool currentValid = currentIndex().isValid();
+    int start = currentValid ? currentIndex().row() : 0;
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    const qint64 now = clock.elapsed();
+    const bool fresh = search.isEmpty() || m_typedAt == 0 || now - m_typedAt > QApplication::keyboardInputInterval();
+    m_typedAt = std::max<qint64>(now, 1);
+    bool skipRow = false;
+    if (fresh) {
+        m_typed = search;
+        skipRow = currentValid;
+    } else {
+        m_typed += search;
+    }
+    // The same key again and again ("aaa") steps to the next entry.
+    if (m_typed.size() > 1 && m_typed.count(m_typed.back()) == m_typed.size())
+        skipRow = true;
+    if (skipRow)
+        start = start < rows - 1 ? start + 1 : 0;
+    const int found = m_model->Get()->FindPrefixFrom(m_typed, start);
+    if (found >= 0)
+        setCurrentIndex(m_model->index(found));
+}
+
+void NameListBox::mousePressEvent(QMouseEvent* event)
+{
+    // Only the left button picks an entry. A press below the last entry is on
+    // no entry: it keeps the selection and does not click.
+    if (event->button() != Qt::LeftButton || RowAt(event->position().toPoint()) < 0) {
+        event->accept();
+        return;
+    }
+    QListView::mousePressEvent(event);
+    emit Click();
+}
+
+void NameListBox::mouseMoveEvent(QMouseEvent* event)
+{
+    const int before = currentRow();
+    QListView::mouseMoveEvent(event);
+    // Dragging with the button down moves the selection, as a click does.
+    if (event->buttons().testFlag(Qt::LeftButton) && currentRow() != before && SelectedRow() >= 0)
+        emit Click();
+}
+
+void NameListBox::keyPressEvent(QKeyEvent* event)
+{
+    // With nothing selected a step picks the first entry, wherever the focus
+    // left the current item; End still goes to the last.
+    static constexpr Qt::Key kSteps[] = {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_PageUp};
+    if (SelectedRow() < 0 && count() > 0) {
+        if (std::find(std::begin(kSteps), std::end(kSteps), event->key()) != std::end(kSteps))
+            selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        else if (!currentIndex().isValid())
+            selectionModel()->setCurrentIndex(m_model->index(0), QItemSelectionModel::NoUpdate);
+    }
+    const int before = currentRow();
+    const int selectedBefore = SelectedRow();
+    QListView::keyPressEvent(event);
+    if ((currentRow() != before || SelectedRow() != selectedBefore) && SelectedRow() >= 0)
+        emit Click();
+}

@@ -1,0 +1,192 @@
+// The list box over a vector of names: the same clicks as the list box of
+// the windows, the prefix find and the type-ahead answered from its index
+// exactly as a scan of every entry (and the item views' own type-ahead)
+// would answer.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTest>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/namelistbox.h"
+#include "platform/sorting.h"
+#include "tests/support/gui_support.h"
+#include "text/cp1250.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Names whose caseless prefixes are easy to get wrong in Windows-1250: Polish
+// letters in both cases, names that begin alike, an empty name.
+QStringList TrickyNames()
+{
+    return {u"Łódzka"_s,   u"łódzka 2"_s,    u"ŁÓDZKA 3"_s, u"Ślęża"_s,        u"ślężna"_s,
+            u"Rynek"_s,    u"Rynek Górny"_s, u"rynek"_s,    QString(),         u"Ąb"_s,
+            u"ąB"_s,       u"a"_s,           u"Ab"_s,       u"Żabia"_s,        u"zabia"_s,
+            u"Źródlana"_s, u"Łąkowa"_s,      u"Lipowa"_s,   u"Plac Wolności"_s};
+}
+
+QStringList TrickyPrefixes()
+{
+    return {u"ł"_s, u"Ł"_s,     u"łódzka"_s, u"ŁÓDZKA 3"_s, u"śl"_s, u"ŚLĘŻN"_s, u"rynek "_s,        u"RYNEK"_s,
+            u"ą"_s, u"a"_s,     u"ab"_s,     u"z"_s,        u"ż"_s,  u"zzz"_s,   u"Rynek Górny i"_s, u"p"_s,
+            u"L"_s, u"plac w"_s};
+}
+
+std::vector<std::string> Raw(const QStringList& texts)
+{
+    std::vector<std::string> raw;
+    for (const QString& text : texts)
+        raw.push_back(ToCp1250Strict(text.toStdString(), "name"));
+    return raw;
+}
+
+// A long list (long enough for its index to be made aside): the tricky names
+// many times over, numbered, in shuffled order.
+QStringList LongList()
+{
+    QStringList texts;
+    for (int copy = 0; copy < 120; ++copy)
+        for (const QString& name : TrickyNames())
+            texts.append(copy % 3 == 0 ? name : name + u" %1"_s.arg(copy));
+    std::mt19937 random(5);
+    std::shuffle(texts.begin(), texts.end(), random);
+    return texts;
+}
+
+QStringList Shown(const NameListBox& list)
+{
+    QStringList texts;
+    for (int row = 0; row < list.count(); ++row)
+        texts.append(list.Text(row));
+    return texts;
+}
+
+int ScanForPrefix(const NameListBox& list, const QString& prefix)
+{
+    for (int row = 0; row < list.count(); ++row)
+        if (list.Text(row).startsWith(prefix, Qt::CaseInsensitive))
+            return row;
+    return -1;
+}
+
+}  // namespace
+
+TEST(NameListBox, ShowsTheNamesCollatedOrInTheirOrderWithTheirBytes)
+{
+    const QStringList texts = TrickyNames();
+    NameListBox list;
+    list.SetNames(Raw(texts), false);
+    EXPECT_EQ(Shown(list), texts);
+    QStringList sorted = texts;
+    SortNames(sorted);
+    list.SetNames(Raw(texts), true);
+    EXPECT_EQ(Shown(list), sorted);
+    for (int row = 0; row < list.count(); ++row) {
+        EXPECT_EQ(list.Raw(row), ToCp1250Strict(sorted[row].toStdString(), "name"));
+        EXPECT_EQ(list.model()->index(row, 0).data(NameListBox::RawRole).toByteArray(),
+                  QByteArray::fromStdString(list.Raw(row)));
+    }
+    // Another list shows the same names, in the same order.
+    NameListBox other;
+    other.SetNamesOf(list);
+    EXPECT_EQ(Shown(other), sorted);
+}
+
+TEST(NameListBox, PrefixFindAnswersAsAScanFromTheTop)
+{
+    for (const bool sorted : {false, true}) {
+        NameListBox list;
+        list.SetNames(Raw(LongList()), sorted);
+        for (const QString& prefix : TrickyPrefixes())
+            EXPECT_EQ(list.FindPrefix(prefix), ScanForPrefix(list, prefix)) << prefix.toStdString() << sorted;
+        EXPECT_EQ(list.FindPrefix(QString()), 0);
+    }
+    NameListBox empty;
+    EXPECT_EQ(empty.FindPrefix(u"a"_s), -1);
+}
+
+// Typing at the list moves to the entry that the item views' own type-ahead
+// would choose (a QListWidget of the same texts is the reference), for
+// letters typed apart (each a search of its own) and together.
+TEST(NameListBox, TypeAheadChoosesAsTheItemViewsDo)
+{
+    const QStringList texts = [] {
+        QStringList t = LongList();
+        SortNames(t);
+        return t;
+    }();
+    const int interval = QApplication::keyboardInputInterval();
+    std::mt19937 random(11);
+    const QString letters = u"aąbłlŁprRsśzżŻ "_s;
+    for (const int gap : {-1, 1000000}) {  // every letter apart; every letter together
+        QApplication::setKeyboardInputInterval(gap);
+        NameListBox list;
+        list.SetNames(Raw(texts), true);
+        QListWidget reference;
+        reference.addItems(texts);
+        for (int step = 0; step < 400; ++step) {
+            if (step % 7 == 0) {
+                const int row = static_cast<int>(random() % static_cast<unsigned>(texts.size()));
+                list.setCurrentRow(row);
+                reference.setCurrentRow(row);
+            }
+            const QString typed = step % 5 == 0 ? QString() : letters.mid(random() % letters.size(), 1);
+            list.keyboardSearch(typed);
+            reference.keyboardSearch(typed);
+            ASSERT_EQ(list.currentRow(), reference.currentRow())
+                << "step " << step << " typed " << typed.toStdString() << " gap " << gap;
+        }
+    }
+    QApplication::setKeyboardInputInterval(interval);
+}
+
+// Twenty names, shown five rows high.
+class NameListBoxClickTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        list.SetItemHeight(16);
+        QStringList texts;
+        for (int i = 0; i < 20; ++i)
+            texts.append(u"Przystanek %1"_s.arg(i, 2, 10, QChar(u'0')));
+        texts.append(u"Rynek"_s);
+        list.SetNames(Raw(texts), false);
+        list.resize(200, 5 * 16 + 2 * list.frameWidth());
+        list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    }
+
+    QPoint CentreOf(int row) { return list.visualRect(list.model()->index(row, 0)).center(); }
+
+    NameListBox list;
+    QSignalSpy clicks{&list, &NameListBox::Click};
+};
+
+TEST_F(NameListBoxClickTest, UserMovesClickAndTheProgramsDoNot)
+{
+    EXPECT_EQ(list.visualRect(list.model()->index(0, 0)).height(), 16);
+    list.SelectRow(3);
+    EXPECT_EQ(list.SelectedRow(), 3);
+    EXPECT_EQ(clicks.count(), 0);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, CentreOf(2));
+    EXPECT_EQ(list.SelectedRow(), 2);
+    EXPECT_EQ(clicks.count(), 1);
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.SelectedRow(), 3);
+    EXPECT_EQ(clicks.count(), 2);
+    QTest::keyClick(&list, Qt::Key_R);
+    EXPECT_EQ(list.SelectedRow(), 20);
+    EXPECT_EQ(clicks.count(), 3);
+    // A right click, and a click below the last entry, pick nothing.
+    QTest::mouseClick(list.viewport(), Qt::RightButton, {}, CentreOf(1));
+    list.SelectRow(-1);
+    EXPECT_EQ(list.SelectedRow(), -1);
+    EXPECT_EQ(clicks.count(), 3);
+}
