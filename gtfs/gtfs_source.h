@@ -12,11 +12,12 @@
 
 class GtfsSource {
 public:
-    // 256 MiB of one file: the stop times of a large city's timetable, some
-    // seven million of them. Measured: 192 MB of stop times converted in
-    // 590 MB of memory, so that no feed the import accepts takes 1 GB, and a
-    // zip file that unpacks without end is stopped here.
-    static constexpr std::uint64_t kMaxFileBytes = std::uint64_t{256} << 20;
+    // 1 GiB of one file: the stop times of the largest cities' timetables,
+    // some twenty million of them. Measured: 535 MB of stop times (10 million)
+    // converted in 390 MB of memory, and a file refused at this bound has
+    // taken less than 1 GB by then, so that no feed takes 1 GB, and a zip file
+    // that unpacks without end is stopped here.
+    static constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 30;
 
     // Throws std::runtime_error when the path is neither a folder nor a zip
     // file that can be read. No file of the feed is read past `maxFileBytes`.
