@@ -109,8 +109,23 @@ PlakatTabela BuildTable(TLinia& linia, const FileHeader& header, const std::stri
             table.columns.push_back({DayColumnTitle(day), {day}});
     }
 
-    // Letters only where they tell destinations apart.
-    const bool letters = sheet.DestinationLegend().size() > 1;
+    // The destination with the most departures is the table's own and goes
+    // unmarked; every other gets a letter, "a", "b", ... in the order the
+    // sheet met them.
+    const std::vector<DestinationLegendRow>& destinations = sheet.DestinationLegend();
+    std::array<int, kVariantRows> runs{};
+    for (const PlakatKolumna& column : table.columns)
+        for (const ListaGodzin& entry : sheet.SheetTable(column.days.front()))
+            if (entry.destination < kVariantRows)
+                ++runs[entry.destination];
+    const auto main = std::max_element(runs.begin(), runs.end());
+    const int mainDestination = static_cast<int>(main - runs.begin());
+    std::array<std::string, kVariantRows> letterOf;
+    int next = 0;
+    for (const DestinationLegendRow& destination : destinations)
+        if (destination.destination != mainDestination && destination.destination < kVariantRows)
+            letterOf[destination.destination] = VariantLetter(next++);
+
     std::vector<std::vector<Timed>> columns(table.columns.size());
     int first = 30 * 60;
     int last = -1;
@@ -123,8 +138,8 @@ PlakatTabela BuildTable(TLinia& linia, const FileHeader& header, const std::stri
             Timed timed;
             timed.serviceMinute = times[i];
             timed.shown.minute = printed[i].minute;
-            if (letters)
-                timed.shown.letter = std::string(1, printed[i].letter);
+            if (printed[i].destination < kVariantRows)
+                timed.shown.letter = letterOf[printed[i].destination];
             timed.shown.marks = printed[i].marks;
             columns[c].push_back(std::move(timed));
             first = std::min(first, times[i]);
@@ -147,17 +162,20 @@ PlakatTabela BuildTable(TLinia& linia, const FileHeader& header, const std::stri
         table.rows.push_back(std::move(row));
     }
 
-    std::vector<std::string> ends;
-    for (const DestinationLegendRow& destination : sheet.DestinationLegend()) {
-        const std::string prefix = " - do: ";
-        std::string name = destination.text.substr(std::min(destination.text.size(), prefix.size()));
-        if (std::find(ends.begin(), ends.end(), name) == ends.end())
-            ends.push_back(name);
-        if (letters)
-            table.destinationLegend.push_back(VariantLetter(destination.destination) + destination.text);
+    // The direction: the table's own destination first, then the others.
+    const std::string prefix = " - do: ";
+    auto nameOf = [&prefix](const DestinationLegendRow& destination) {
+        return destination.text.substr(std::min(destination.text.size(), prefix.size()));
+    };
+    for (const DestinationLegendRow& destination : destinations)
+        if (destination.destination == mainDestination)
+            table.direction = nameOf(destination);
+    for (const DestinationLegendRow& destination : destinations) {
+        if (destination.destination == mainDestination || destination.destination >= kVariantRows)
+            continue;
+        table.direction += ", " + nameOf(destination);
+        table.destinationLegend.push_back(letterOf[destination.destination] + prefix + nameOf(destination));
     }
-    for (std::size_t i = 0; i < ends.size(); ++i)
-        table.direction += (i > 0 ? ", " : "") + ends[i];
     table.marksLegend = sheet.MarksLegend();
 
     table.following = BusiestRoute(linia);

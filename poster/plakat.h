@@ -4,9 +4,10 @@
 // One table per line and passage of the stop (a line that passes the stop
 // twice, out and back, has two): an hour row from the first to the last
 // departure of the day (the hours of runs after midnight, 24 to 29, at the
-// end), the minutes of each day type in that hour, each with its destination
-// letter where the table's departures end at more than one stop and the
-// letters of its marks; the following stops with the minutes to each; the
+// end), the minutes of each day type in that hour, each with the letters of
+// its marks and, where the table's runs end at more than one stop, a letter
+// for its destination (none for the destination of most runs, the table's
+// own); the following stops with the minutes to each; the
 // legends of the letters and marks the table uses. The letters and mark texts
 // are those of the printed sheet (TArkusz), so that both read alike.
 //
@@ -25,7 +26,7 @@ class TPlik;
 // One departure in an hour cell.
 struct PlakatOdjazd {
     std::uint8_t minute = 0;
-    std::string letter;  // the destination letter; empty where the table has one destination
+    std::string letter;  // the destination letter; empty for the table's own destination
     std::string marks;   // the letters of its marks, drawn raised; empty when none
 };
 
@@ -57,7 +58,7 @@ struct PlakatTabela {
     std::vector<PlakatKolumna> columns;
     std::vector<PlakatGodzina> rows;             // consecutive hours, first to last departure
     std::vector<PlakatPrzystanek> following;     // the route after the stop, of the busiest variant going on
-    std::vector<std::string> destinationLegend;  // "a - do: Dworzec", only where letters are shown
+    std::vector<std::string> destinationLegend;  // "a - do: Dworzec", for each letter shown
     std::vector<std::string> marksLegend;        // "x - nie kursuje 24 i 31 grudnia", for the marks used
 
     int DepartureCount() const;

@@ -87,23 +87,24 @@ TEST(Plakat, EveryLineAndPassageOfTheStopHasItsTable)
     // Line 9 has no record: left out.
     ASSERT_EQ(poster.tables.size(), 3u);
 
-    // First passage: two destinations, so letters; the run stored at 24:20 and
-    // the hours between come in rows up to 24, at the end.
+    // First passage: two destinations, so a letter for the runs to the one of
+    // fewer runs; the run stored at 24:20 and the hours between come in rows
+    // up to 24, at the end.
     const PlakatTabela& first = poster.tables[0];
     EXPECT_EQ(first.lineNumber, 1);
     EXPECT_EQ(first.occurrence, 1);
     EXPECT_EQ(first.lineNotes, "Kursuje przez Szpital");
     EXPECT_EQ(first.direction, "Osiedle, Zajezdnia");
     EXPECT_EQ(TableText(first), "[Dni robocze][Soboty][Niedziele i święta]\n"
-                                "6|00a 12b ||\n"
-                                "8|||02a^x \n"
-                                "23|57b ||\n"
-                                "24|22a ||\n");
+                                "6|00 12a ||\n"
+                                "8|||02^x \n"
+                                "23|57a ||\n"
+                                "24|22 ||\n");
     EXPECT_EQ(first.rows.front().hour, 6);
     EXPECT_EQ(first.rows.back().hour, 24);
     EXPECT_EQ(first.rows.size(), 19u);
     EXPECT_EQ(first.DepartureCount(), 5);
-    EXPECT_EQ(first.destinationLegend, (std::vector<std::string>{"a - do: Osiedle", "b - do: Zajezdnia"}));
+    EXPECT_EQ(first.destinationLegend, (std::vector<std::string>{"a - do: Zajezdnia"}));
     EXPECT_EQ(first.marksLegend, (std::vector<std::string>{"x - nie kursuje 24 i 31 grudnia"}));
     // The busiest variant, A, from Rynek on.
     EXPECT_EQ(FollowingText(first), "Szpital 2\nOsiedle 4\n");
