@@ -21,6 +21,7 @@
 #include "platform/messagebox.h"
 #include "platform/registry.h"
 #include "platform/tabcontrol.h"
+#include "poster/plakat_okno.h"
 #include "print/druk.h"
 #include "print/parametry.h"
 #include "search/szukaj.h"
@@ -170,6 +171,7 @@ void TfrmGlowna::ConnectHandlers()
     ConnectGuarded(sbDruk, &QToolButton::clicked, this, &TfrmGlowna::sbDrukClick);
     ConnectGuarded(miDodaj, &QAction::triggered, this, [this] { m_favourites->AddSelectedStop(); });
     ConnectGuarded(miUsun, &QAction::triggered, this, [this] { m_favourites->RemoveChosen(); });
+    ConnectGuarded(miPlakat, &QAction::triggered, this, &TfrmGlowna::miPlakatClick);
 
     lbTrasa->SetOwnerDraw([this](QPainter& canvas, int index, const QRect& rect, bool selected) {
         lbTrasaDrawItem(canvas, index, rect, selected);
@@ -394,6 +396,14 @@ void TfrmGlowna::sbSzukajClick()
     ConnectGuarded(window, &TfrmSzukaj::ConnectionChosen, this, &TfrmGlowna::ShowConnection);
     ConnectGuarded(window, &TfrmSzukaj::Closed, this, [this] { m_searchWindowOpen = false; });
     window->show();
+}
+
+void TfrmGlowna::miPlakatClick()
+{
+    if (m_currentStop == 0)
+        return;
+    TfrmPlakat frmPlakat(*m_plik, m_currentStop, this);
+    frmPlakat.exec();
 }
 
 void TfrmGlowna::sbDrukClick()

@@ -125,6 +125,8 @@ void TfrmGlowna::CreateMenu()
     miUsun->setObjectName(u"miUsun"_s);
     N1 = miUlubione->addSeparator();
     N1->setObjectName(u"N1"_s);
+    miPlakat = MainMenu1->addAction(u"Plakat przystanku…"_s);
+    miPlakat->setObjectName(u"miPlakat"_s);
 }
 
 void TfrmGlowna::CreateTopBar(QWidget* client)
