@@ -256,6 +256,26 @@ TPlakat BuildPoster(const TPlik& plik, std::int32_t stopNumber)
     return poster;
 }
 
+QString PosterFileName(std::int32_t stopNumber, const std::string& stopName)
+{
+    QString name;
+    for (const QChar c : FromCp1250(stopName).normalized(QString::NormalizationForm_D)) {
+        if (name.size() >= 64)
+            break;
+        if (c.isMark())
+            continue;
+        if (c == u'ł' || c == u'Ł')
+            name += c == u'ł' ? u'l' : u'L';
+        else if (c.unicode() < 128 && c.isLetterOrNumber())
+            name += c;
+        else if (!name.endsWith(u'_'))
+            name += u'_';
+    }
+    const QString number = stopNumber < 0 ? u"n%1"_s.arg(-static_cast<qint64>(stopNumber))
+                                          : QString::number(stopNumber).rightJustified(4, u'0');
+    return number + u'-' + name + u".pdf"_s;
+}
+
 std::vector<std::int32_t> PosterStops(const TPlik& plik)
 {
     std::vector<std::int32_t> stops;

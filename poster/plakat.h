@@ -83,6 +83,12 @@ int ClockHour(int hour);
 // the runs end nobody boards); a line without a record is left out. Throws EBrakDanych when there is no such stop.
 TPlakat BuildPoster(const TPlik& plik, std::int32_t stopNumber);
 
+// The name of a stop's poster file, safe on every file system: the stop's
+// number in four digits, "-", and its name in ASCII letters and digits (the
+// Polish letters without their marks, any other character "_"), at most 64
+// characters of it, and ".pdf"; "0105-Rynek_Glowny.pdf".
+QString PosterFileName(std::int32_t stopNumber, const std::string& stopName);
+
 // The stops that some line serves with a departure, in stop-file order, for
 // the posters of a whole network.
 std::vector<std::int32_t> PosterStops(const TPlik& plik);

@@ -136,6 +136,15 @@ TEST(Plakat, ClockHoursAfterMidnight)
     EXPECT_EQ(ClockHour(29), 5);
 }
 
+TEST(Plakat, FileNamesSafeOnEveryFileSystem)
+{
+    EXPECT_EQ(PosterFileName(105, "Rynek G\xB3\xF3wny"), u"0105-Rynek_Glowny.pdf"_s);
+    EXPECT_EQ(PosterFileName(7, "\x8Cwi\xEAtokrzyska / Plac: \"Nowy\"*?"), u"0007-Swietokrzyska_Plac_Nowy_.pdf"_s);
+    EXPECT_EQ(PosterFileName(123456, "..\\CON"), u"123456-_CON.pdf"_s);
+    EXPECT_EQ(PosterFileName(-3, ""), u"n3-.pdf"_s);
+    EXPECT_EQ(PosterFileName(1, std::string(300, 'a')), u"0001-"_s + QString(64, u'a') + u".pdf"_s);
+}
+
 TEST(Plakat, StopsOfAWholeNetwork)
 {
     OpenedNetwork network(Rynek());
