@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "network/network_read.h"
 #include "tests/support/fixture.h"
 #include "tests/support/tool_run.h"
 
@@ -56,6 +57,50 @@ TEST(TrbdatPoster, EveryStopALineLeavesFromGetsItsFile)
     EXPECT_TRUE(ToolOutput(u"pdfinfo"_s, {one}).contains(u"(A3)"_s));
     const QString text = ToolOutput(u"pdftotext"_s, {u"-layout"_s, one, u"-"_s});
     EXPECT_TRUE(text.contains(u"Dworzec Główny"_s)) << text.toStdString();
+}
+
+// Whether a run of some line listed at the stop leaves from it: a variant
+// with departures serves the stop at a route position with a served one after it.
+bool SomeRunLeavesFrom(const Network& network, const StopData& stop)
+{
+    for (const LineData& line : network.lines) {
+        if (std::find(stop.lines.begin(), stop.lines.end(), line.number) == stop.lines.end())
+            continue;
+        for (std::size_t v = 0; v < line.variants.size(); ++v) {
+            bool runs = false;
+            for (const auto& day : line.departures)
+                for (const HourEntry& entry : day)
+                    runs = runs || entry.variant == v;
+            const std::vector<std::int32_t>& cells = line.variants[v];
+            for (std::size_t p = 0; runs && p < cells.size() && p < line.route.size(); ++p)
+                if (line.route[p] == stop.number && cells[p] >= 0)
+                    for (std::size_t q = p + 1; q < cells.size() && q < line.route.size(); ++q)
+                        if (cells[q] >= 0)
+                            return true;
+        }
+    }
+    return false;
+}
+
+TEST(TrbdatPoster, TheDemoNetworkHasAPosterForEveryStopALineLeavesFrom)
+{
+    const std::filesystem::path demo(TRB_DEMO_DIR);
+    const Network network = ReadNetwork(demo / "l.dat", demo / "p.dat");
+    QStringList expected;
+    for (const StopData& stop : network.stops)
+        if (SomeRunLeavesFrom(network, stop))
+            expected.append(u"%1-"_s.arg(stop.number, 4, 10, QChar(u'0')));
+    ASSERT_GT(expected.size(), 100);
+
+    TempDir dir;
+    const QString folder = Q(dir.File("plakaty"));
+    const ToolRun all = Trbdat({u"poster"_s, Q(demo.string()), u"--all"_s, u"-o"_s, folder});
+    ASSERT_EQ(all.exitCode, 0) << all.err;
+    QStringList written;
+    for (const QString& file : QDir(folder).entryList(QDir::Files))
+        written.append(file.left(5));
+    EXPECT_EQ(written, expected);
+    EXPECT_NE(all.out.find(std::to_string(expected.size()) + " stop posters\n"), std::string::npos) << all.out;
 }
 
 TEST(TrbdatPoster, Refusals)
