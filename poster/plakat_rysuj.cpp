@@ -3,9 +3,11 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
+#include <map>
 #include <numeric>
 
 #include "poster/plakat.h"
@@ -43,9 +45,15 @@ public:
     }
     double Width(const QFont& font, const QString& text) const
     {
-        return QFontMetricsF(font, m_device).horizontalAdvance(text);
+        Cached& cached = CachedOf(font);
+        const auto known = cached.widths.constFind(text);
+        if (known != cached.widths.constEnd())
+            return *known;
+        const double width = cached.metrics.horizontalAdvance(text);
+        cached.widths.insert(text, width);
+        return width;
     }
-    double Height(const QFont& font) const { return QFontMetricsF(font, m_device).height(); }
+    double Height(const QFont& font) const { return CachedOf(font).metrics.height(); }
     // Text with its top-left corner at the point.
     void Text(const QFont& font, QPointF at, const QString& text, const QColor& colour = Qt::black) const
     {
@@ -53,7 +61,7 @@ public:
             return;
         m_painter->setFont(font);
         m_painter->setPen(colour);
-        m_painter->drawText(QPointF(at.x(), at.y() + QFontMetricsF(font, m_device).ascent()), text);
+        m_painter->drawText(QPointF(at.x(), at.y() + CachedOf(font).metrics.ascent()), text);
     }
     // Text wrapped at words within the width; returns its height.
     double Wrapped(const QFont& font, QPointF at, double width, const QString& text) const
@@ -61,7 +69,7 @@ public:
         if (text.isEmpty())
             return 0;
         const QRectF box(at, QSizeF(width, 1e6));
-        const QRectF used = QFontMetricsF(font, m_device).boundingRect(box, Qt::TextWordWrap, text);
+        const QRectF used = CachedOf(font).metrics.boundingRect(box, Qt::TextWordWrap, text);
         if (m_painter) {
             m_painter->setFont(font);
             m_painter->setPen(Qt::black);
@@ -71,7 +79,7 @@ public:
     }
     QString Elided(const QFont& font, const QString& text, double width) const
     {
-        return QFontMetricsF(font, m_device).elidedText(text, Qt::ElideRight, width);
+        return CachedOf(font).metrics.elidedText(text, Qt::ElideRight, width);
     }
     void Line(QPointF a, QPointF b, double width) const
     {
@@ -82,9 +90,26 @@ public:
     }
 
 private:
+    // Looking a font up and shaping a text cost far more than the layout
+    // around them, and a layout measures the same few fonts and minute texts
+    // over and over.
+    struct Cached {
+        QFontMetricsF metrics;
+        QHash<QString, double> widths;  // text -> its advance
+    };
+    Cached& CachedOf(const QFont& font) const
+    {
+        const std::pair<double, bool> key{font.pointSizeF(), font.bold()};
+        auto found = m_cache.find(key);
+        if (found == m_cache.end())
+            found = m_cache.emplace(key, Cached{QFontMetricsF(font, m_device), {}}).first;
+        return found->second;
+    }
+
     QPaintDevice* m_device;
     QPainter* m_painter;
     int m_dpi = 72;
+    mutable std::map<std::pair<double, bool>, Cached> m_cache;  // (size, bold) -> metrics and widths
 };
 
 // The device that layouts are measured on: 72 dots per inch, as the PDF writer is set.
@@ -257,20 +282,18 @@ Frame FrameOf(PosterPaper paper)
     return {kPageMargin, kPageMargin, page.width() - 2 * kPageMargin, page.height() - 2 * kPageMargin};
 }
 
-// What is left for blocks under the page's header at a type size.
-double Room(const TPlakat& poster, PosterPaper paper, double s)
+// What is left for blocks under the page's header at a type size; `ink` only measures.
+double Room(const Ink& ink, const TPlakat& poster, PosterPaper paper, double s)
 {
-    const Ink ink(&MeasuringImage(), nullptr);
     const Frame frame = FrameOf(paper);
     return (frame.height - PlaceHeader(ink, poster, s, frame.x, frame.top, frame.width)) * kSlack;
 }
 
-double BlockHeight(const TPlakat& poster, PosterPaper paper, const PosterBlock& block, double s)
+double BlockHeight(const Ink& ink, const TPlakat& poster, PosterPaper paper, const PosterBlock& block, double s)
 {
-    const Ink ink(&MeasuringImage(), nullptr);
     const Frame frame = FrameOf(paper);
     return PlaceBlock(ink, poster.tables[static_cast<std::size_t>(block.table)], block, s, frame.x, 0, frame.width,
-                      Room(poster, paper, s));
+                      Room(ink, poster, paper, s));
 }
 
 PosterBlock WholeTable(const TPlakat& poster, int table)
@@ -302,14 +325,15 @@ PosterLayout LayOutPoster(const TPlakat& poster, const std::vector<int>& tables,
     PosterLayout layout;
     if (tables.empty())
         return layout;
+    const Ink ink(&MeasuringImage(), nullptr);
 
     // Tables that fit a page at the base size share pages, in order, while they fit together.
-    const double baseRoom = Room(poster, paper, kBaseTypeSize);
+    const double baseRoom = Room(ink, poster, paper, kBaseTypeSize);
     double used = 0;
     bool sharing = false;
     for (int table : tables) {
         const PosterBlock whole = WholeTable(poster, table);
-        const double height = BlockHeight(poster, paper, whole, kBaseTypeSize);
+        const double height = BlockHeight(ink, poster, paper, whole, kBaseTypeSize);
         if (height <= baseRoom) {
             if (!sharing || used + height > baseRoom) {
                 layout.pages.push_back({kBaseTypeSize, {}});
@@ -325,7 +349,7 @@ PosterLayout LayOutPoster(const TPlakat& poster, const std::vector<int>& tables,
         // Alone on a page, at the largest size that fits.
         bool placed = false;
         for (double s = kBaseTypeSize - kTypeStep; s >= kFloorTypeSize - 1e-9; s -= kTypeStep)
-            if (BlockHeight(poster, paper, whole, s) <= Room(poster, paper, s)) {
+            if (BlockHeight(ink, poster, paper, whole, s) <= Room(ink, poster, paper, s)) {
                 layout.pages.push_back({s, {whole}});
                 placed = true;
                 break;
@@ -336,17 +360,17 @@ PosterLayout LayOutPoster(const TPlakat& poster, const std::vector<int>& tables,
         // Its hour rows over as many pages as they need at the floor size.
         layout.overflowing.push_back(table);
         const double s = kFloorTypeSize;
-        const double room = Room(poster, paper, s);
+        const double room = Room(ink, poster, paper, s);
         const int rows = whole.endRow;
         int first = 0;
         bool continued = false;
         while (true) {
             int end = std::min(rows, first + 1);
             while (end < rows &&
-                   BlockHeight(poster, paper, {table, first, end + 1, end + 1 == rows, continued}, s) <= room)
+                   BlockHeight(ink, poster, paper, {table, first, end + 1, end + 1 == rows, continued}, s) <= room)
                 ++end;
             PosterBlock block{table, first, end, end == rows, continued};
-            if (end == rows && BlockHeight(poster, paper, block, s) > room && end > first + 1) {
+            if (end == rows && BlockHeight(ink, poster, paper, block, s) > room && end > first + 1) {
                 // The legends need the room of the last row: it goes on with them.
                 --end;
                 block = {table, first, end, false, continued};
@@ -372,7 +396,9 @@ void DrawPosterPage(QPainter& painter, const TPlakat& poster, const PosterPage& 
     const Ink ink(painter.device(), &painter);
     const Frame frame = FrameOf(paper);
     double y = frame.top + PlaceHeader(ink, poster, page.typeSize, frame.x, frame.top, frame.width);
-    const double room = Room(poster, paper, page.typeSize);
+    // Measured as the layout was, so that the following stops are cut where the layout expected.
+    const Ink measuring(&MeasuringImage(), nullptr);
+    const double room = Room(measuring, poster, paper, page.typeSize);
     for (const PosterBlock& block : page.blocks)
         y += PlaceBlock(ink, poster.tables[static_cast<std::size_t>(block.table)], block, page.typeSize, frame.x, y,
                         frame.width, room);
