@@ -88,6 +88,7 @@ int main(int argc, char** argv)
     RegisterCoreBenchmarks(sizes);
     RegisterWindowBenchmarks(sizes);
     RegisterMemoryBenchmarks(sizes);
+    RegisterPosterBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     ReleaseWindows();
     ReleaseCore();
