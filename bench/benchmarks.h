@@ -21,6 +21,9 @@ bool CoreAgreed();
 void RegisterWindowBenchmarks(const std::vector<int>& sizes);
 void ReleaseWindows();
 
+// 1,000 PDF stop posters of the demo network's stops, as a timetable office makes them.
+void RegisterPosterBenchmarks();
+
 // Peak memory of a fresh process with the main window open on the city,
 // measured in a child process of this executable.
 void RegisterMemoryBenchmarks(const std::vector<int>& sizes);

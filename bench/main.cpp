@@ -107,6 +107,7 @@ int main(int argc, char** argv)
     RegisterWindowBenchmarks(sizes);
     RegisterMemoryBenchmarks(sizes);
     RegisterGtfsBenchmarks(gtfsSizes);
+    RegisterPosterBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     ReleaseWindows();
     ReleaseCore();

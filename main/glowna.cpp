@@ -26,6 +26,7 @@
 #include "platform/placement.h"
 #include "platform/registry.h"
 #include "platform/tabcontrol.h"
+#include "poster/plakat_okno.h"
 #include "print/druk.h"
 #include "print/parametry.h"
 #include "search/szukaj.h"
@@ -184,6 +185,7 @@ void TfrmGlowna::ConnectHandlers()
     ConnectGuarded(sbDruk, &QToolButton::clicked, this, &TfrmGlowna::sbDrukClick);
     ConnectGuarded(miDodaj, &QAction::triggered, this, [this] { m_favourites->AddSelectedStop(); });
     ConnectGuarded(miUsun, &QAction::triggered, this, [this] { m_favourites->RemoveChosen(); });
+    ConnectGuarded(miPlakat, &QAction::triggered, this, &TfrmGlowna::miPlakatClick);
 
     // Ctrl+Tab and Ctrl+Shift+Tab turn the day tabs from anywhere in the window.
     for (const auto& [keys, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
@@ -448,6 +450,14 @@ void TfrmGlowna::sbSzukajClick()
     window->raise();
     window->activateWindow();
     window->lbPrzystankiOd->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TfrmGlowna::miPlakatClick()
+{
+    if (m_currentStop == 0)
+        return;
+    TfrmPlakat frmPlakat(*m_plik, m_currentStop, this);
+    frmPlakat.exec();
 }
 
 void TfrmGlowna::sbDrukClick()

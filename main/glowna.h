@@ -154,6 +154,7 @@ public:
     void sbInfoClick();
     void sbSzukajClick();
     void sbDrukClick();
+    void miPlakatClick();
     void FormResize();
     void lbLinieMouseMove(const QPoint& pos);
     void lbGodzinyMouseMove(const QPoint& pos);
@@ -168,6 +169,7 @@ public:
     QMenu* miUlubione = nullptr;
     QAction* miDodaj = nullptr;
     QAction* miUsun = nullptr;
+    QAction* miPlakat = nullptr;
     QAction* N1 = nullptr;
 
     QFrame* panGorny = nullptr;

@@ -128,6 +128,8 @@ void TfrmGlowna::CreateMenu()
     N1->setObjectName(u"N1"_s);
     // The separator shows also while no favourite follows it, as the menu was made.
     miUlubione->setSeparatorsCollapsible(false);
+    miPlakat = MainMenu1->addAction(u"Plakat przystanku…"_s);
+    miPlakat->setObjectName(u"miPlakat"_s);
 }
 
 void TfrmGlowna::CreateTopBar(QWidget* client)

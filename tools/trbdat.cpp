@@ -1,6 +1,7 @@
 // trbdat: builds the timetable files l.dat and p.dat from their readable
 // description (JSON) or from a GTFS feed, writes the description of existing
 // files, and checks them.
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -17,6 +18,9 @@
 #include "tools/command_line.h"
 #if TRB_WITH_GTFS
 #include "tools/gtfs_command.h"
+#endif
+#if TRB_WITH_POSTER
+#include "tools/poster_command.h"
 #endif
 
 namespace {
@@ -36,6 +40,11 @@ constexpr const char* kUsage = R"(Usage:
                                        (a zip file or a folder) and report how
   trbdat check DIR                     list every fault of DIR/l.dat and DIR/p.dat
   trbdat check L.DAT P.DAT             the same for the given line and stop files
+  trbdat poster DIR --stop NAME -o FILE.pdf [--paper A3]
+                                       the poster of one stop of DIR as a PDF file
+  trbdat poster DIR --all -o FOLDER [--paper A3]
+                                       a PDF file in FOLDER for every stop that a
+                                       line leaves from, and a summary
   trbdat --help                        show this text
 
 A description is UTF-8 JSON; the files hold Windows-1250 texts. Without -o,
@@ -142,12 +151,22 @@ int Run(const std::vector<std::string>& words)
         std::fputs(kUsage, stdout);
         return 0;
     }
+    std::vector<std::string> options;
 #if TRB_WITH_GTFS
-    const std::vector<std::string> options = command == "gtfs" ? GtfsCommandOptions() : std::vector<std::string>{};
-#else
-    const std::vector<std::string> options;
+    if (command == "gtfs")
+        options = GtfsCommandOptions();
 #endif
-    const Arguments arguments = ParseArguments({words.begin() + 1, words.end()}, options);
+#if TRB_WITH_POSTER
+    if (command == "poster")
+        options = PosterCommandOptions();
+#endif
+    std::vector<std::string> rest(words.begin() + 1, words.end());
+    // poster's --all takes no value.
+    const auto all = std::find(rest.begin(), rest.end(), "--all");
+    const bool allStops = command == "poster" && all != rest.end();
+    if (allStops)
+        rest.erase(all);
+    const Arguments arguments = ParseArguments(rest, options);
     if (command == "build")
         Build(arguments);
     else if (command == "dump")
@@ -160,6 +179,13 @@ int Run(const std::vector<std::string>& words)
 #else
     else if (command == "gtfs")
         throw std::runtime_error("this trbdat was built without the GTFS import (TRB_BUILD_GTFS=OFF)");
+#endif
+#if TRB_WITH_POSTER
+    else if (command == "poster")
+        RunPosterCommand(arguments, allStops);
+#else
+    else if (command == "poster")
+        throw std::runtime_error("this trbdat was built without the windows' drawing (TRB_BUILD_GUI=OFF)");
 #endif
     else if (command == "check")
         return Check(arguments) == 0 ? 0 : kFailed;

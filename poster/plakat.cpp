@@ -1,0 +1,287 @@
+#include "poster/plakat.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+
+#include "print/arkusz.h"
+#include "print/parametry.h"
+#include "text/cp1250.h"
+#include "timetable/obiekty.h"
+#include "timetable/plik.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kDay = 1440;
+
+// One departure of a day type at the stop, with its time counted from the
+// start of the service day, so that runs after midnight (hours 24..29 in the
+// file, or pushed past midnight by their offset) sort after the evening.
+struct Timed {
+    int serviceMinute = 0;
+    PlakatOdjazd shown;
+};
+
+// The departures of a day type in the order of TLinia::Departures, timed on
+// the service day.
+std::vector<int> ServiceMinutes(const TLinia& linia, DayType day)
+{
+    std::vector<int> minutes;
+    const LineRecord& record = linia.LineRecordData();
+    for (int i = 0; i < DayTableCapacity(day); ++i) {
+        const HourEntry entry = record.Hour(day, i);
+        if (entry.hour == kHourEnd)
+            break;
+        const std::int32_t offset = linia.OffsetAtStop(entry.variant, linia.CurrentStop(), linia.CurrentOccurrence());
+        if (offset == -1)
+            continue;
+        // An offset of days would only wrap the clock: what is left of it moves the time.
+        const int t = entry.hour * 60 + entry.minute + static_cast<int>(offset % kDay);
+        minutes.push_back(t % (2 * kDay));
+    }
+    return minutes;
+}
+
+// The departure lists of the four day types are the same (time, variant, marks).
+bool SameDepartures(TLinia& linia, DayType a, DayType b)
+{
+    const std::span<const HourEntry> first = linia.Departures(a);
+    const std::vector<HourEntry> copy(first.begin(), first.end());
+    const std::span<const HourEntry> second = linia.Departures(b);
+    return std::equal(copy.begin(), copy.end(), second.begin(), second.end());
+}
+
+// The route after the stop of one variant at the current passage; empty when it does not serve it or ends there.
+std::vector<PlakatPrzystanek> FollowingStops(TLinia& linia, int variant)
+{
+    std::vector<PlakatPrzystanek> following;
+    RouteListingInfo info;
+    const std::span<ListaPrzys> route = linia.RouteListing(variant, linia.CurrentOccurrence(), info);
+    if (info.served)
+        for (std::size_t i = static_cast<std::size_t>(info.chosenRow) + 1; i < route.size(); ++i)
+            if (route[i].positionState == kAfterStop)
+                following.push_back({route[i].stopName, route[i].minutes});
+    return following;
+}
+
+// The following stops of the variant with the most departures at this
+// passage among those that go on from it; the first such on a tie.
+std::vector<PlakatPrzystanek> BusiestRoute(TLinia& linia)
+{
+    std::array<int, 256> count{};
+    for (DayType day = 0; day < kDayTypeCount; ++day)
+        for (const HourEntry& entry : linia.Departures(day))
+            ++count[entry.variant];
+    std::vector<PlakatPrzystanek> best;
+    int bestCount = -1;
+    for (int v = 0; v < linia.VariantCount(); ++v) {
+        if (count[static_cast<std::size_t>(v)] <= bestCount)
+            continue;
+        std::vector<PlakatPrzystanek> following = FollowingStops(linia, v);
+        if (following.empty())
+            continue;
+        best = std::move(following);
+        bestCount = count[static_cast<std::size_t>(v)];
+    }
+    return best;
+}
+
+// The table of the loaded line at the current passage of the stop; no rows when it has no departure.
+PlakatTabela BuildTable(TLinia& linia, const FileHeader& header, const std::string& stopName)
+{
+    PlakatTabela table;
+    const LineRecord& record = linia.LineRecordData();
+    table.lineNumber = record.LineNumber();
+    table.occurrence = linia.CurrentOccurrence();
+    table.lineName = record.Name();
+    table.lineNotes = record.Notes();
+
+    TArkusz sheet(BindParametry(linia, header, FromCp1250(stopName), FromCp1250(record.Name()), 0));
+    sheet.PrepareSheet();
+
+    if (SameDepartures(linia, 2, 3)) {
+        table.columns = {{DayColumnTitle(0), {0}}, {DayColumnTitle(1), {1}}, {SundaysAndHolidaysTitle(), {2, 3}}};
+    } else {
+        for (DayType day = 0; day < kDayTypeCount; ++day)
+            table.columns.push_back({DayColumnTitle(day), {day}});
+    }
+
+    // The destination with the most departures is the table's own and goes
+    // unmarked; every other gets a letter, "a", "b", ... in the order the
+    // sheet met them.
+    const std::vector<DestinationLegendRow>& destinations = sheet.DestinationLegend();
+    std::array<int, kVariantRows> runs{};
+    for (const PlakatKolumna& column : table.columns)
+        for (const ListaGodzin& entry : sheet.SheetTable(column.days.front()))
+            if (entry.destination < kVariantRows)
+                ++runs[entry.destination];
+    const auto main = std::max_element(runs.begin(), runs.end());
+    const int mainDestination = static_cast<int>(main - runs.begin());
+    std::array<std::string, kVariantRows> letterOf;
+    int next = 0;
+    for (const DestinationLegendRow& destination : destinations)
+        if (destination.destination != mainDestination && destination.destination < kVariantRows)
+            letterOf[destination.destination] = VariantLetter(next++);
+
+    std::vector<std::vector<Timed>> columns(table.columns.size());
+    int first = 30 * 60;
+    int last = -1;
+    for (std::size_t c = 0; c < table.columns.size(); ++c) {
+        // Merged day types have the same departures: the first one stands for both.
+        const DayType day = table.columns[c].days.front();
+        const std::span<const ListaGodzin> printed = sheet.SheetTable(day);
+        const std::vector<int> times = ServiceMinutes(linia, day);
+        for (std::size_t i = 0; i < printed.size() && i < times.size(); ++i) {
+            Timed timed;
+            timed.serviceMinute = times[i];
+            timed.shown.minute = printed[i].minute;
+            if (printed[i].destination < kVariantRows)
+                timed.shown.letter = letterOf[printed[i].destination];
+            timed.shown.marks = printed[i].marks;
+            columns[c].push_back(std::move(timed));
+            first = std::min(first, times[i]);
+            last = std::max(last, times[i]);
+        }
+        std::stable_sort(columns[c].begin(), columns[c].end(),
+                         [](const Timed& a, const Timed& b) { return a.serviceMinute < b.serviceMinute; });
+    }
+    if (last < 0)
+        return table;
+
+    for (int hour = first / 60; hour <= last / 60; ++hour) {
+        PlakatGodzina row;
+        row.hour = hour;
+        row.columns.resize(table.columns.size());
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            for (const Timed& timed : columns[c])
+                if (timed.serviceMinute / 60 == hour)
+                    row.columns[c].push_back(timed.shown);
+        table.rows.push_back(std::move(row));
+    }
+
+    // The direction: the table's own destination first, then the others.
+    const std::string prefix = " - do: ";
+    auto nameOf = [&prefix](const DestinationLegendRow& destination) {
+        return destination.text.substr(std::min(destination.text.size(), prefix.size()));
+    };
+    for (const DestinationLegendRow& destination : destinations)
+        if (destination.destination == mainDestination)
+            table.direction = nameOf(destination);
+    for (const DestinationLegendRow& destination : destinations) {
+        if (destination.destination == mainDestination || destination.destination >= kVariantRows)
+            continue;
+        table.direction += ", " + nameOf(destination);
+        table.destinationLegend.push_back(letterOf[destination.destination] + prefix + nameOf(destination));
+    }
+    table.marksLegend = sheet.MarksLegend();
+
+    table.following = BusiestRoute(linia);
+    return table;
+}
+
+}  // namespace
+
+int PlakatTabela::DepartureCount() const
+{
+    int count = 0;
+    for (const PlakatGodzina& row : rows)
+        for (const auto& cell : row.columns)
+            count += static_cast<int>(cell.size());
+    return count;
+}
+
+QString DayColumnTitle(DayType day)
+{
+    switch (day) {
+    case 0: return u"Dni robocze"_s;
+    case 1: return u"Soboty"_s;
+    case 2: return u"Niedziele"_s;
+    case 3: return u"Święta"_s;
+    default: return {};
+    }
+}
+
+QString SundaysAndHolidaysTitle()
+{
+    return u"Niedziele i święta"_s;
+}
+
+int ClockHour(int hour)
+{
+    return hour % 24;
+}
+
+TPlakat BuildPoster(const TPlik& plik, std::int32_t stopNumber)
+{
+    TPlakat poster;
+    FileHeader header;
+    plik.ReadLineHeader(header);
+    if (header.IssueYear() > 0 && header.IssueDay() >= 1 && header.IssueDay() <= 31 && header.IssueMonth() >= 1 &&
+        header.IssueMonth() <= 12)
+        poster.validFrom = QString::number(header.IssueDay()) + u'.' +
+                           QString::number(header.IssueMonth()).rightJustified(2, u'0') + u'.' +
+                           QString::number(header.IssueYear());
+
+    TLinia linia(plik);
+    linia.SetStop(stopNumber);
+    poster.stopNumber = stopNumber;
+    poster.stopName = linia.StopRecordData().Name();
+
+    const StopRecord stop = linia.StopRecordData();
+    std::set<std::int32_t> done;
+    for (int i = 0; i < kMaxStopLines && stop.Line(i) != kEndOfList; ++i) {
+        const std::int32_t line = stop.Line(i);
+        // A line listed twice gets its tables once.
+        if (!done.insert(line).second)
+            continue;
+        try {
+            linia.LoadLine(line);
+        } catch (const EBrakDanych&) {
+            continue;
+        }
+        const int passages = linia.CountOccurrences();
+        for (int occurrence = 1; occurrence <= passages; ++occurrence) {
+            int variant = -1;
+            RouteListingInfo info;
+            linia.RouteListing(variant, occurrence, info);
+            PlakatTabela table = BuildTable(linia, header, poster.stopName);
+            // Where the runs end, nobody boards: a passage without a following stop has no table.
+            if (!table.rows.empty() && !table.following.empty())
+                poster.tables.push_back(std::move(table));
+        }
+    }
+    return poster;
+}
+
+QString PosterFileName(std::int32_t stopNumber, const std::string& stopName)
+{
+    QString name;
+    for (const QChar c : FromCp1250(stopName).normalized(QString::NormalizationForm_D)) {
+        if (name.size() >= 64)
+            break;
+        if (c.isMark())
+            continue;
+        if (c == u'ł' || c == u'Ł')
+            name += c == u'ł' ? u'l' : u'L';
+        else if (c.unicode() < 128 && c.isLetterOrNumber())
+            name += c;
+        else if (!name.endsWith(u'_'))
+            name += u'_';
+    }
+    const QString number = stopNumber < 0 ? u"n%1"_s.arg(-static_cast<qint64>(stopNumber))
+                                          : QString::number(stopNumber).rightJustified(4, u'0');
+    return number + u'-' + name + u".pdf"_s;
+}
+
+std::vector<std::int32_t> PosterStops(const TPlik& plik)
+{
+    std::vector<std::int32_t> stops;
+    StopRecord record;
+    for (int n = 1; plik.ReadStopRecord(n, record) == TPlik::ResultFound; ++n)
+        if (!BuildPoster(plik, record.StopNumber()).tables.empty())
+            stops.push_back(record.StopNumber());
+    return stops;
+}

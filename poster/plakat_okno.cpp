@@ -1,0 +1,168 @@
+#include "poster/plakat_okno.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "text/cp1250.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The preview's scale: a page of A4 about as wide as half a screen.
+constexpr double kPreviewPixelsPerPoint = 0.9;
+
+// A file name made of the stop's name: letters, digits, "-" and "_" only.
+QString FileNameOf(const QString& stopName)
+{
+    QString name;
+    for (const QChar c : stopName)
+        name += c.isLetterOrNumber() ? c : u'_';
+    return (name.isEmpty() ? u"plakat"_s : name) + u".pdf"_s;
+}
+
+}  // namespace
+
+TfrmPlakat::TfrmPlakat(const TPlik& plik, std::int32_t stopNumber, QWidget* parent)
+    : QDialog(parent), m_poster(BuildPoster(plik, stopNumber))
+{
+    setObjectName(u"frmPlakat"_s);
+    setWindowTitle(u"Plakat przystanku "_s + FromCp1250(m_poster.stopName));
+
+    lbLinie = new QListWidget(this);
+    lbLinie->setObjectName(u"lbLinie"_s);
+    for (const PlakatTabela& table : m_poster.tables) {
+        auto* item =
+            new QListWidgetItem(FromCp1250(table.lineName).trimmed() + u" - "_s + FromCp1250(table.direction), lbLinie);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+    }
+    cbPapier = new QComboBox(this);
+    cbPapier->setObjectName(u"cbPapier"_s);
+    cbPapier->addItems({u"A4"_s, u"A3"_s});
+    labStrony = new QLabel(this);
+    labStrony->setObjectName(u"labStrony"_s);
+    btnZapisz = new QPushButton(u"Zapisz..."_s, this);
+    btnZapisz->setObjectName(u"btnZapisz"_s);
+    btnDrukuj = new QPushButton(u"Drukuj..."_s, this);
+    btnDrukuj->setObjectName(u"btnDrukuj"_s);
+    btnZamknij = new QPushButton(u"Zamknij"_s, this);
+    btnZamknij->setObjectName(u"btnZamknij"_s);
+
+    auto* sideWidget = new QWidget(this);
+    sideWidget->setFixedWidth(220);
+    auto* side = new QVBoxLayout(sideWidget);
+    side->setContentsMargins(0, 0, 0, 0);
+    side->addWidget(new QLabel(u"Linie:"_s, this));
+    side->addWidget(lbLinie, 1);
+    side->addWidget(new QLabel(u"Papier:"_s, this));
+    side->addWidget(cbPapier);
+    side->addWidget(labStrony);
+    side->addWidget(btnZapisz);
+    side->addWidget(btnDrukuj);
+    side->addWidget(btnZamknij);
+
+    auto* pages = new QWidget;
+    m_pages = new QVBoxLayout(pages);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(u"sbPodglad"_s);
+    scroll->setWidget(pages);
+    scroll->setWidgetResizable(true);
+    scroll->setBackgroundRole(QPalette::Dark);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(sideWidget);
+    layout->addWidget(scroll, 1);
+    resize(860, 760);
+
+    connect(lbLinie, &QListWidget::itemChanged, this, &TfrmPlakat::Relayout);
+    connect(cbPapier, &QComboBox::currentIndexChanged, this, &TfrmPlakat::Relayout);
+    connect(btnZapisz, &QPushButton::clicked, this, &TfrmPlakat::btnZapiszClick);
+    connect(btnDrukuj, &QPushButton::clicked, this, &TfrmPlakat::btnDrukujClick);
+    connect(btnZamknij, &QPushButton::clicked, this, &QDialog::accept);
+    Relayout();
+}
+
+PosterPaper TfrmPlakat::Paper() const
+{
+    return cbPapier->currentIndex() == 1 ? PosterPaper::A3 : PosterPaper::A4;
+}
+
+std::vector<int> TfrmPlakat::ChosenTables() const
+{
+    std::vector<int> chosen;
+    for (int i = 0; i < lbLinie->count(); ++i)
+        if (lbLinie->item(i)->checkState() == Qt::Checked)
+            chosen.push_back(i);
+    return chosen;
+}
+
+void TfrmPlakat::Relayout()
+{
+    m_layout = LayOutPoster(m_poster, ChosenTables(), Paper());
+    while (QLayoutItem* item = m_pages->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const PosterPage& page : m_layout.pages) {
+        auto* label = new QLabel;
+        label->setPixmap(QPixmap::fromImage(RenderPosterPage(m_poster, page, Paper(), kPreviewPixelsPerPoint)));
+        m_pages->addWidget(label, 0, Qt::AlignHCenter);
+    }
+    m_pages->addStretch(1);
+    labStrony->setText(u"Stron: %1"_s.arg(m_layout.pages.size()));
+    btnZapisz->setEnabled(!m_layout.pages.empty());
+    btnDrukuj->setEnabled(!m_layout.pages.empty());
+}
+
+bool TfrmPlakat::SaveTo(const QString& file)
+{
+    QString error;
+    if (WritePosterPdf(file, m_poster, m_layout, Paper(), &error))
+        return true;
+    QMessageBox::critical(this, windowTitle(), error);
+    return false;
+}
+
+void TfrmPlakat::btnZapiszClick()
+{
+    const QString file = QFileDialog::getSaveFileName(this, u"Zapisz plakat"_s,
+                                                      QDir::home().filePath(FileNameOf(FromCp1250(m_poster.stopName))),
+                                                      u"Pliki PDF (*.pdf)"_s);
+    if (!file.isEmpty())
+        SaveTo(file);
+}
+
+void TfrmPlakat::btnDrukujClick()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(PageSizeOf(Paper()));
+    printer.setFullPage(true);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        QMessageBox::critical(this, windowTitle(), u"Nie można drukować."_s);
+        return;
+    }
+    bool first = true;
+    for (const PosterPage& page : m_layout.pages) {
+        if (!first)
+            printer.newPage();
+        first = false;
+        DrawPosterPage(painter, m_poster, page, Paper());
+    }
+    painter.end();
+}

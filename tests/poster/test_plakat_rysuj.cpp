@@ -1,0 +1,294 @@
+// The stop poster's pages: the fit rule, and the PDF written for real and
+// read back with poppler's tools: the page size and count, the fonts
+// embedded, and every departure of every day type once in its hour row and
+// day column, with its letters.
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <map>
+
+#include "poster/plakat.h"
+#include "poster/plakat_rysuj.h"
+#include "tests/support/gui_support.h"
+#include "tests/support/linia_support.h"
+#include "tests/support/tool_run.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Stops 1 Dworzec, 2 Rynek, 3 Szpital, 4 Osiedle, 5 Zajezdnia.
+// Line 1: route 1 2 3 4 2 5            (Rynek is passed twice)
+//   variant A: 0 2 4 6                 ends at Osiedle
+//   variant B: 0 2 4 6 8 10            ends at Zajezdnia
+//   working days A 5:58, B 6:10, B 23:55, A 24:20 (after midnight);
+//   no Saturdays; Sundays and holidays alike: A 8:00 marked x.
+// Line 2: route 2 3; variant A: 0 5; Sundays 10:00, holidays 10:30 marked x and y.
+Network Rynek()
+{
+    Network network;
+    network.header.issueDay = 1;
+    network.header.issueMonth = 9;
+    network.header.issueYear = 2026;
+    network.header.marks[0] = {'x', "nie kursuje 24 i 31 grudnia"};
+    network.header.marks[1] = {'y', "kurs do zajezdni"};
+    network.stops = {MakeStop(1, "Dworzec", {1}), MakeStop(2, "Rynek", {1, 2}), MakeStop(3, "Szpital", {1, 2}),
+                     MakeStop(4, "Osiedle", {1}), MakeStop(5, "Zajezdnia", {1})};
+    LineData one = MakeLine(1, {1, 2, 3, 4, 2, 5}, {{0, 2, 4, 6}, {0, 2, 4, 6, 8, 10}});
+    one.departures[0] = {At(5, 58, 0), At(6, 10, 1), At(23, 55, 1), At(24, 20, 0)};
+    one.departures[2] = {At(8, 0, 0, 0x01)};
+    one.departures[3] = {At(8, 0, 0, 0x01)};
+    LineData two = MakeLine(2, {2, 3}, {{0, 5}});
+    two.departures[2] = {At(10, 0)};
+    two.departures[3] = {At(10, 30, 0, 0x03)};
+    network.lines = {one, two};
+    return network;
+}
+
+// A busy line: 100 runs on working days (every 10 minutes from 5:00 and on,
+// some to the depot, some marked), 70 on Saturdays, 40 on Sundays, with 24
+// stops after the first, every name long enough to be read.
+Network Busy()
+{
+    Network network;
+    network.header.marks[0] = {'x', "nie kursuje 24 i 31 grudnia"};
+    std::vector<std::int32_t> route;
+    std::vector<std::int32_t> offsets;
+    for (int i = 1; i <= 25; ++i) {
+        network.stops.push_back(MakeStop(i, "Przystanek numer " + std::to_string(i), {7}));
+        route.push_back(i);
+        offsets.push_back(2 * (i - 1));
+    }
+    std::vector<std::int32_t> shorter(offsets.begin(), offsets.begin() + 20);
+    LineData line = MakeLine(7, route, {offsets, shorter});
+    for (int i = 0; i < 100; ++i)
+        line.departures[0].push_back(At(5 + i / 6, (i % 6) * 10 + 3, i % 7 == 0 ? 1 : 0, i % 9 == 0 ? 1 : 0));
+    for (int i = 0; i < 70; ++i)
+        line.departures[1].push_back(At(5 + i / 4, (i % 4) * 15 + 1));
+    for (int i = 0; i < 40; ++i)
+        line.departures[2].push_back(At(6 + i / 2, (i % 2) * 30 + 7));
+    network.lines = {line};
+    return network;
+}
+
+struct Word {
+    double xMin, yMin, xMax, yMax;
+    QString text;
+};
+
+// The words of every page, top to bottom, as pdftotext -bbox places them.
+std::vector<std::vector<Word>> WordsOf(const QString& pdf)
+{
+    const QString html = ToolOutput(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s});
+    std::vector<std::vector<Word>> pages;
+    static const QRegularExpression word(
+        uR"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"_s);
+    for (const QString& page : html.split(u"<page "_s).mid(1)) {
+        std::vector<Word> words;
+        for (const QRegularExpressionMatch& m : word.globalMatch(page))
+            words.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                             m.captured(4).toDouble(), m.captured(5).replace(u"&amp;"_s, u"&"_s)});
+        pages.push_back(std::move(words));
+    }
+    return pages;
+}
+
+// The hour tables of the pages as text, a table per line, read from where
+// the words stand: "hour|column|column..." per hour row holding a departure,
+// each departure as its minute with its letter, "^" and the raised mark
+// letters. A table is found by its first column's title; its hours are the
+// numbers just left of the columns, its columns begin at their titles.
+std::string TablesText(const std::vector<std::vector<Word>>& pages)
+{
+    std::string text;
+    for (const std::vector<Word>& words : pages) {
+        std::vector<double> tops;
+        for (const Word& w : words)
+            if (w.text == u"Dni"_s)
+                tops.push_back(w.yMin);
+        for (std::size_t t = 0; t < tops.size(); ++t) {
+            const double top = tops[t];
+            const double bottom = t + 1 < tops.size() ? tops[t + 1] : 1e9;
+            std::vector<double> columns;
+            double titleBottom = top;
+            for (const Word& w : words)
+                if (w.yMin >= top - 1 && w.yMin < top + 1 &&
+                    (w.text == u"Dni"_s || w.text == u"Soboty"_s || w.text == u"Niedziele"_s ||
+                     w.text == u"Święta"_s)) {
+                    columns.push_back(w.xMin);
+                    titleBottom = std::max(titleBottom, w.yMax);
+                }
+            std::sort(columns.begin(), columns.end());
+            // Wrapped titles ("Niedziele i święta") go below the first line of titles.
+            for (const Word& w : words)
+                if (w.yMin < titleBottom + 1 && w.yMin >= top && w.xMin >= columns.front() - 1)
+                    titleBottom = std::max(titleBottom, w.yMax);
+            std::vector<const Word*> hours;
+            for (const Word& w : words)
+                if (w.yMin > titleBottom && w.yMin < bottom && w.xMax <= columns.front() &&
+                    w.xMin > columns.front() - 30 && w.text.front().isDigit())
+                    hours.push_back(&w);
+            std::sort(hours.begin(), hours.end(), [](const Word* a, const Word* b) { return a->yMin < b->yMin; });
+            if (hours.empty())
+                continue;
+            const double normalHeight = hours.front()->yMax - hours.front()->yMin;
+            // Minutes, and the raised mark letters after them; not the note of a column without runs.
+            std::vector<const Word*> minutes;
+            for (const Word& w : words)
+                if (w.yMin > titleBottom && w.yMin < bottom && w.xMin >= columns.front() - 1 &&
+                    (w.text.front().isDigit() || w.yMax - w.yMin < normalHeight * 0.8))
+                    minutes.push_back(&w);
+            // row -> column -> departures in reading order
+            std::map<std::size_t, std::map<std::size_t, std::string>> cells;
+            // Reading order: by line (a raised mark sits a little above its minute), then left to right.
+            std::sort(minutes.begin(), minutes.end(), [normalHeight](const Word* a, const Word* b) {
+                const double ay = (a->yMin + a->yMax) / 2;
+                const double by = (b->yMin + b->yMax) / 2;
+                return std::abs(ay - by) > normalHeight * 0.6 ? ay < by : a->xMin < b->xMin;
+            });
+            for (const Word* w : minutes) {
+                std::size_t row = 0;
+                while (row + 1 < hours.size() && hours[row + 1]->yMin - 2 <= w->yMin)
+                    ++row;
+                std::size_t column = 0;
+                while (column + 1 < columns.size() && columns[column + 1] - 1 <= w->xMin)
+                    ++column;
+                // Raised marks are smaller than the minutes they follow.
+                const bool raised = w->yMax - w->yMin < normalHeight * 0.8;
+                std::string& cell = cells[row][column];
+                cell += raised ? "^" + w->text.toStdString() : (cell.empty() ? "" : " ") + w->text.toStdString();
+            }
+            text += "table\n";
+            for (const auto& [row, byColumn] : cells) {
+                std::string line = hours[row]->text.toStdString();
+                for (std::size_t c = 0; c < columns.size(); ++c)
+                    line += "|" + (byColumn.count(c) ? byColumn.at(c) : std::string());
+                text += line + "\n";
+            }
+        }
+    }
+    return text;
+}
+
+QString Written(const TPlakat& poster, const PosterLayout& layout, PosterPaper paper, const QString& file)
+{
+    QString error;
+    EXPECT_TRUE(WritePosterPdf(file, poster, layout, paper, &error)) << error.toStdString();
+    return file;
+}
+
+TEST(PlakatRysuj, ThePdfHoldsEveryDepartureOnceInItsRowAndColumn)
+{
+    OpenedNetwork network(Rynek());
+    const TPlakat poster = BuildPoster(network.Plik(), 2);
+    const PosterLayout layout = LayOutPoster(poster, PosterPaper::A4);
+    // Small tables share pages at the base size.
+    ASSERT_LT(layout.pages.size(), 3u);
+    for (const PosterPage& page : layout.pages)
+        EXPECT_EQ(page.typeSize, kBaseTypeSize);
+
+    TempDir dir;
+    const QString pdf = Written(poster, layout, PosterPaper::A4, QString::fromStdString(dir.File("rynek.pdf")));
+    // The passage out (two ends: letters; after midnight at the end; a day
+    // type without runs; merged Sundays and holidays; a mark), the passage
+    // back, and the line of four day types.
+    EXPECT_EQ(TablesText(WordsOf(pdf)), "table\n"
+                                        "6|00 12a||\n"
+                                        "8|||02^x\n"
+                                        "23|57a||\n"
+                                        "0|22||\n"
+                                        "table\n"
+                                        "6|18||\n"
+                                        "0|03||\n"
+                                        "table\n"
+                                        "10|||00|30^xy\n");
+
+    const QString text = ToolOutput(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+    for (const QString& expected :
+         {u"Rynek"_s, u"Rozkład ważny od 1.09.2026"_s, u"Kierunek: Osiedle, Zajezdnia"_s, u"Kierunek: Zajezdnia"_s,
+          u"a - do: Zajezdnia"_s, u"x - nie kursuje 24 i 31 grudnia"_s, u"y - kurs do zajezdni"_s, u"Szpital"_s,
+          u"nie kursuje"_s})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    // Only the legends that the page uses: line 2's table has no letters.
+    EXPECT_EQ(text.count(u"- do:"_s), 1);
+
+    const QString info = ToolOutput(u"pdfinfo"_s, {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(u"Pages:\\s+%1\\n"_s.arg(layout.pages.size())))) << info.toStdString();
+    EXPECT_TRUE(info.contains(u"(A4)"_s)) << info.toStdString();
+    // Every font embedded: the fourth column of pdffonts' table below its two header lines.
+    const QStringList fonts = ToolOutput(u"pdffonts"_s, {pdf}).split(u'\n', Qt::SkipEmptyParts).mid(2);
+    ASSERT_FALSE(fonts.isEmpty());
+    for (const QString& font : fonts)
+        EXPECT_TRUE(font.contains(QRegularExpression(u"\\s+yes\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+$"_s)))
+            << font.toStdString();
+}
+
+TEST(PlakatRysuj, ABusyLineFitsOneA4PageAtAReadableSize)
+{
+    OpenedNetwork network(Busy());
+    const TPlakat poster = BuildPoster(network.Plik(), 1);
+    ASSERT_EQ(poster.tables.size(), 1u);
+    ASSERT_EQ(poster.tables[0].DepartureCount(), 210);
+    ASSERT_EQ(poster.tables[0].following.size(), 24u);
+    const PosterLayout layout = LayOutPoster(poster, PosterPaper::A4);
+    ASSERT_EQ(layout.pages.size(), 1u);
+    EXPECT_GE(layout.pages[0].typeSize, 9.0);
+    EXPECT_TRUE(layout.overflowing.empty());
+
+    TempDir dir;
+    const QString pdf = Written(poster, layout, PosterPaper::A4, QString::fromStdString(dir.File("busy.pdf")));
+    const std::string tables = TablesText(WordsOf(pdf));
+    // Every departure once: the minutes of the words count 100 + 70 + 40.
+    int count = 0;
+    static const QRegularExpression minute(u"\\d\\d"_s);
+    for (const QString& line : QString::fromStdString(tables).split(u'\n'))
+        for (const QString& cell : line.split(u'|').mid(1))
+            for (QRegularExpressionMatchIterator it = minute.globalMatch(cell); it.hasNext(); it.next())
+                ++count;
+    EXPECT_EQ(count, 210) << tables;
+    EXPECT_NE(tables.find("5|03a^x 13 23 33 43 53|01 16 31 46||\n"), std::string::npos) << tables;
+    const QString text = ToolOutput(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+    EXPECT_TRUE(text.contains(u"Przystanek numer 25"_s));
+}
+
+TEST(PlakatRysuj, ManyLinesTakeAPageEachAndA3IsAskedFor)
+{
+    // The busy line's table and the small ones do not share a page.
+    Network network = Busy();
+    network.stops[0].lines = {7, 8, 9};
+    for (std::int32_t number : {8, 9}) {
+        LineData line = Busy().lines[0];
+        line.number = number;
+        line.name = std::to_string(number);
+        network.lines.push_back(line);
+    }
+    OpenedNetwork opened(network);
+    const TPlakat poster = BuildPoster(opened.Plik(), 1);
+    ASSERT_EQ(poster.tables.size(), 3u);
+    const PosterLayout a4 = LayOutPoster(poster, PosterPaper::A4);
+    EXPECT_EQ(a4.pages.size(), 3u);
+    const PosterLayout chosen = LayOutPoster(poster, {2}, PosterPaper::A3);
+    ASSERT_EQ(chosen.pages.size(), 1u);
+    EXPECT_EQ(chosen.pages[0].blocks[0].table, 2);
+
+    TempDir dir;
+    const QString pdf = Written(poster, a4, PosterPaper::A4, QString::fromStdString(dir.File("three.pdf")));
+    EXPECT_TRUE(ToolOutput(u"pdfinfo"_s, {pdf}).contains(QRegularExpression(u"Pages:\\s+3\\n"_s)));
+    const QString a3 = Written(poster, chosen, PosterPaper::A3, QString::fromStdString(dir.File("a3.pdf")));
+    const QString info = ToolOutput(u"pdfinfo"_s, {a3});
+    EXPECT_TRUE(info.contains(u"(A3)"_s)) << info.toStdString();
+}
+
+TEST(PlakatRysuj, AFileThatCannotBeWrittenIsReported)
+{
+    OpenedNetwork network(Rynek());
+    const TPlakat poster = BuildPoster(network.Plik(), 2);
+    TempDir dir;
+    QString error;
+    EXPECT_FALSE(WritePosterPdf(QString::fromStdString(dir.File("no/such/dir/x.pdf")), poster,
+                                LayOutPoster(poster, PosterPaper::A4), PosterPaper::A4, &error));
+    EXPECT_TRUE(error.contains(u"x.pdf"_s));
+}
+
+}  // namespace
