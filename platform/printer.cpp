@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QIODevice>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -13,14 +12,8 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 #include <cerrno>
-#include <system_error>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
+#include "platform/pdffile.h"
 
 using namespace Qt::StringLiterals;
 
@@ -60,118 +53,7 @@ QString FreshFile(const QDir& directory, const QString& baseName)
     return path;
 }
 
-// What a failed write of a file comes to, in the user's words.
-QString WriteFailure(int error)
-{
-    switch (error) {
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-        return u"brak miejsca na dysku"_s;
-    case EACCES:
-    case EPERM: return u"brak prawa zapisu"_s;
-    case EROFS: return u"dysk jest tylko do odczytu"_s;
-    default: return u"błąd zapisu (%1)"_s.arg(QString::fromStdString(std::generic_category().message(error)));
-    }
-}
-
 }  // namespace
-
-// A new PDF file written through a descriptor of its own: every write is
-// checked, and the first failure is kept with its reason.
-class PdfOutput : public QIODevice {
-public:
-    // Makes the file, which must not exist yet; false with Error() when it cannot.
-    bool Create(const QString& path)
-    {
-        const QByteArray native = QFile::encodeName(path);
-#ifdef _WIN32
-        m_descriptor = ::_open(native.constData(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, 0644);
-#else
-        m_descriptor = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-#endif
-        if (m_descriptor < 0) {
-            m_error = errno;
-            return false;
-        }
-        m_path = path;
-        return open(QIODevice::WriteOnly);
-    }
-
-    // Makes the written bytes durable and closes the file; false with
-    // Error() when any write failed.
-    bool Finish()
-    {
-        close();
-        if (m_descriptor < 0)
-            return m_error == 0;
-#ifdef _WIN32
-        const bool closed = ::_close(m_descriptor) == 0;
-#else
-        const bool synced = ::fsync(m_descriptor) == 0;
-        if (!synced && m_error == 0)
-            m_error = errno;
-        const bool closed = ::close(m_descriptor) == 0;
-#endif
-        if (!closed && m_error == 0)
-            m_error = errno;
-        m_descriptor = -1;
-        return m_error == 0;
-    }
-
-    // Removes the file, made by this device.
-    void Remove()
-    {
-        Finish();
-        if (!m_path.isEmpty())
-            QFile::remove(m_path);
-        m_path.clear();
-    }
-
-    int Error() const
-    {
-        return m_error;
-    }
-
-    ~PdfOutput() override
-    {
-        Finish();
-    }
-
-protected:
-    qint64 readData(char*, qint64) override
-    {
-        return -1;
-    }
-
-    qint64 writeData(const char* data, qint64 length) override
-    {
-        if (m_error != 0)
-            return -1;
-        qint64 done = 0;
-        while (done < length) {
-#ifdef _WIN32
-            const auto n = ::_write(m_descriptor, data + done, static_cast<unsigned>(length - done));
-#else
-            const auto n = ::write(m_descriptor, data + done, static_cast<size_t>(length - done));
-#endif
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                m_error = n < 0 ? errno : ENOSPC;
-                return -1;
-            }
-            done += n;
-        }
-        return done;
-    }
-
-private:
-    QString m_path;         // the file made
-    int m_descriptor = -1;  // open while the job runs
-    int m_error = 0;        // the first failure's errno; 0 while all is well
-};
 
 Printer::Printer(Destination destination, const QString& pdfDirectory) : m_pdfDirectory(pdfDirectory)
 {
@@ -251,7 +133,7 @@ bool Printer::BeginDoc(QPainter& painter, const QString& fileName)
     }
     // A new file, never one that is there: a name taken in the meantime
     // moves on to the next.
-    m_output = std::make_unique<PdfOutput>();
+    m_output = std::make_unique<PdfFile>();
     for (;;) {
         m_outputFile = FreshFile(directory, SafeFileName(fileName));
         if (m_output->Create(m_outputFile))
@@ -261,7 +143,7 @@ bool Printer::BeginDoc(QPainter& painter, const QString& fileName)
             m_output.reset();
             return false;
         }
-        m_output = std::make_unique<PdfOutput>();
+        m_output = std::make_unique<PdfFile>();
     }
     m_pdf = std::make_unique<QPdfWriter>(m_output.get());
     m_pdf->setResolution(kPdfResolution);
@@ -273,7 +155,7 @@ bool Printer::BeginDoc(QPainter& painter, const QString& fileName)
     m_output->Remove();
     m_pdf.reset();
     m_output.reset();
-    m_failure = u"Nie udało się zapisać pliku PDF w folderze „%1”."_s.arg(QDir::toNativeSeparators(directory.path()));
+    m_failure = PdfWriteFailure(directory.path(), 0);
     return false;
 }
 
@@ -310,10 +192,5 @@ bool Printer::EndPdf(QPainter& painter)
 
 void Printer::FailPdf(const QString& directory, int error)
 {
-    if (error == 0) {
-        m_failure = u"Nie udało się zapisać pliku PDF w folderze „%1”."_s.arg(QDir::toNativeSeparators(directory));
-        return;
-    }
-    m_failure = u"Nie udało się zapisać pliku PDF w folderze „%1”: %2."_s.arg(QDir::toNativeSeparators(directory),
-                                                                              WriteFailure(error));
+    m_failure = PdfWriteFailure(directory, error);
 }

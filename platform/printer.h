@@ -11,7 +11,7 @@
 #include <QString>
 #include <memory>
 
-class PdfOutput;
+class PdfFile;
 class QPainter;
 class QPdfWriter;
 class QPrinter;
@@ -63,7 +63,7 @@ private:
     void FailPdf(const QString& directory, int error);
 
     std::unique_ptr<QPrinter> m_printer;  // the printer; for PDF files, the page's metrics
-    std::unique_ptr<PdfOutput> m_output;  // the PDF file of the job under way
+    std::unique_ptr<PdfFile> m_output;    // the PDF file of the job under way
     std::unique_ptr<QPdfWriter> m_pdf;    // the job under way, painting into m_output
     QString m_failure;                    // why the last job failed
     QString m_pdfDirectory;               // empty: the user's Documents folder

@@ -1,5 +1,8 @@
 #include "poster/plakat_rysuj.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
@@ -7,9 +10,13 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <numeric>
 
+#include "platform/pdffile.h"
 #include "poster/plakat.h"
 #include "text/cp1250.h"
 
@@ -421,30 +428,59 @@ QImage RenderPosterPage(const TPlakat& poster, const PosterPage& page, PosterPap
 bool WritePosterPdf(const QString& file, const TPlakat& poster, const PosterLayout& layout, PosterPaper paper,
                     QString* error)
 {
-    QPdfWriter writer(file);
-    writer.setResolution(72);
-    writer.setPageSize(PageSizeOf(paper));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setTitle(u"Rozkład jazdy - "_s + FromCp1250(poster.stopName));
-    writer.setCreator(u"Tramrok"_s);
-    QPainter painter;
-    if (!painter.begin(&writer)) {
-        if (error)
-            *error = u"Nie można zapisać pliku "_s + file;
+    const auto fail = [&](int reason) {
+        if (error) {
+            *error = u"Nie udało się zapisać pliku PDF „%1”"_s.arg(QDir::toNativeSeparators(file));
+            *error += reason == 0 ? u"."_s : u": "_s + WriteFailureReason(reason) + u'.';
+        }
         return false;
+    };
+    // A new file beside the chosen one, renamed over it only when whole: a
+    // failed write leaves what was there, and a link in its place is
+    // replaced, never written through.
+    const QFileInfo target(file);
+    auto output = std::make_unique<PdfFile>();
+    for (int n = 1;; ++n) {
+        const QString temporary = target.absoluteDir().filePath(
+            u".%1.%2-%3.tmp"_s.arg(target.fileName()).arg(QCoreApplication::applicationPid()).arg(n));
+        if (output->Create(temporary))
+            break;
+        if (output->Error() != EEXIST || n == 100)
+            return fail(output->Error());
+        output = std::make_unique<PdfFile>();
     }
-    bool first = true;
-    for (const PosterPage& page : layout.pages) {
-        if (!first)
-            writer.newPage();
-        first = false;
-        DrawPosterPage(painter, poster, page, paper);
+    bool drawn = false;
+    {
+        QPdfWriter writer(output.get());
+        writer.setResolution(72);
+        writer.setPageSize(PageSizeOf(paper));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setTitle(u"Rozkład jazdy - "_s + FromCp1250(poster.stopName));
+        writer.setCreator(u"Tramrok"_s);
+        QPainter painter;
+        if (painter.begin(&writer)) {
+            bool first = true;
+            for (const PosterPage& page : layout.pages) {
+                if (!first)
+                    writer.newPage();
+                first = false;
+                DrawPosterPage(painter, poster, page, paper);
+            }
+            drawn = painter.end();
+        }
     }
-    const bool ended = painter.end();
-    if (!ended || QFileInfo(file).size() == 0) {
-        if (error)
-            *error = u"Nie można zapisać pliku "_s + file;
-        return false;
+    // QPainter::end() says nothing of failed writes: the device does.
+    if (!output->Finish() || !drawn) {
+        const int reason = output->Error();
+        output->Remove();
+        return fail(reason);
+    }
+    std::error_code renamed;
+    std::filesystem::rename(QFile::encodeName(output->Path()).toStdString(), QFile::encodeName(file).toStdString(),
+                            renamed);
+    if (renamed) {
+        output->Remove();
+        return fail(renamed.value());
     }
     return true;
 }

@@ -3,15 +3,19 @@
 // embedded, and every departure of every day type once in its hour row and
 // day column, with its letters.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 #include "poster/plakat.h"
 #include "poster/plakat_rysuj.h"
 #include "tests/support/gui_support.h"
 #include "tests/support/linia_support.h"
+#include "tests/support/sample_network.h"
 #include "tests/support/tool_run.h"
 
 using namespace Qt::StringLiterals;
@@ -289,6 +293,49 @@ TEST(PlakatRysuj, AFileThatCannotBeWrittenIsReported)
     EXPECT_FALSE(WritePosterPdf(QString::fromStdString(dir.File("no/such/dir/x.pdf")), poster,
                                 LayOutPoster(poster, PosterPaper::A4), PosterPaper::A4, &error));
     EXPECT_TRUE(error.contains(u"x.pdf"_s));
+}
+
+// A poster that cannot be written whole leaves the file that was there as it
+// was, and no file of its own; one that is written replaces a link in its
+// place and leaves the link's target alone.
+TEST(PlakatRysuj, AFailedWriteLeavesTheOldFileAndALinkIsReplaced)
+{
+    OpenedNetwork network(Rynek());
+    const TPlakat poster = BuildPoster(network.Plik(), 2);
+    const PosterLayout layout = LayOutPoster(poster, PosterPaper::A4);
+    TempDir dir;
+    QString error;
+
+    const std::filesystem::path notes = dir.Path() / "notes.txt";
+    WriteText(notes.string(), "mine");
+    const std::filesystem::path linked = dir.Path() / "linked.pdf";
+    std::filesystem::create_symlink(notes, linked);
+    ASSERT_TRUE(WritePosterPdf(QString::fromStdString(linked.string()), poster, layout, PosterPaper::A4, &error))
+        << error.toStdString();
+    EXPECT_TRUE(ReadText(notes.string()) == "mine") << "the link's target was written";
+    EXPECT_FALSE(std::filesystem::is_symlink(linked));
+    EXPECT_TRUE(ReadText(linked.string()).starts_with("%PDF"));
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can mount a small file system to fill";
+    const std::filesystem::path small = dir.Path() / "small";
+    std::filesystem::create_directory(small);
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no tmpfs here";
+    WriteText((small / "plakat.pdf").string(), "old");
+    WriteText((small / "inne").string(), std::string(52 * 1024, 'x'));
+    const bool written = WritePosterPdf(QString::fromStdString((small / "plakat.pdf").string()), poster, layout,
+                                        PosterPaper::A4, &error);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(small))
+        names.push_back(entry.path().filename().string());
+    const std::string old = ReadText((small / "plakat.pdf").string());
+    ::umount(small.c_str());
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(error.contains(u"brak miejsca na dysku"_s)) << error.toStdString();
+    EXPECT_EQ(old, "old");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"inne", "plakat.pdf"}));
 }
 
 }  // namespace
