@@ -103,6 +103,7 @@ void RunPosterCommand(const Arguments& arguments, bool all)
     std::size_t posters = 0;
     std::size_t pages = 0;
     std::vector<std::string> overflowing;
+    std::vector<std::string> withoutDepartures;  // only arrivals, or no line at all
     for (std::size_t i = 0; i < stops.size(); ++i) {
         const TPlakat poster = BuildPoster(plik, stops[i]);
         if (!poster.tables.empty()) {
@@ -112,6 +113,8 @@ void RunPosterCommand(const Arguments& arguments, bool all)
             pages += layout.pages.size();
             if (!layout.overflowing.empty())
                 overflowing.push_back(Utf8FromCp1250(poster.stopName));
+        } else {
+            withoutDepartures.push_back(Utf8FromCp1250(poster.stopName));
         }
         if (terminal)
             Progress(i + 1, stops.size());
@@ -123,6 +126,12 @@ void RunPosterCommand(const Arguments& arguments, bool all)
         std::printf("%s did not fit a page at the smallest type and went on over a further page:\n",
                     Count(overflowing.size(), "stop").c_str());
         for (const std::string& name : overflowing)
+            std::printf("  %s\n", name.c_str());
+    }
+    if (!withoutDepartures.empty()) {
+        std::printf("%s without a poster, no line leaving from there:\n",
+                    Count(withoutDepartures.size(), "stop").c_str());
+        for (const std::string& name : withoutDepartures)
             std::printf("  %s\n", name.c_str());
     }
 }

@@ -44,8 +44,10 @@ TEST(TrbdatPoster, EveryStopALineLeavesFromGetsItsFile)
     const QString folder = Q(dir.File("plakaty"));
     const ToolRun all = Trbdat({u"poster"_s, Q(dir.Path().string()), u"--all"_s, u"-o"_s, folder});
     ASSERT_EQ(all.exitCode, 0) << all.err;
-    // Not a terminal: no progress bar, only the summary.
-    EXPECT_EQ(all.out, "2 stop posters\n2 pages\nevery table fitted its page\n");
+    // Not a terminal: no progress bar, only the summary, which names the
+    // stops left without a poster.
+    EXPECT_EQ(all.out, "2 stop posters\n2 pages\nevery table fitted its page\n"
+                       "2 stops without a poster, no line leaving from there:\n  Osiedle\n  P\u0119tla\n");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{u"0001-Dworzec_Glowny.pdf"_s, u"0002-Rynek.pdf"_s}));
     EXPECT_TRUE(
         ToolOutput(u"pdftotext"_s, {QDir(folder).filePath(u"0002-Rynek.pdf"_s), u"-"_s}).contains(u"Osiedle"_s));
