@@ -101,7 +101,8 @@ void ReadHeader(const Json& object, const std::string& prefix, NetworkHeader& he
 
 // The stops by number and by name, to resolve routes.
 struct StopIndex {
-    std::unordered_map<std::int32_t, std::string> names;  // stop number → its name as written
+    // stop number → its name as written, in the description read
+    std::unordered_map<std::int32_t, std::string_view> names;
     // Windows-1250 name → stop number; the names are those of the network's
     // stops, whose list is reserved in full before the first is read.
     std::unordered_map<std::string_view, std::int32_t> byName;
@@ -153,12 +154,12 @@ private:
         const Json& object = value;
         CheckKeys(object, here, {"number", "name", "lines"});
         if (m_stops.names.contains(stop.number))
-            Fail(here + " number",
-                 "stop " + std::to_string(stop.number) + " is already " + Quoted(m_stops.names[stop.number]));
+            Fail(here + " number", "stop " + std::to_string(stop.number) + " is already " +
+                                       Quoted(std::string(m_stops.names[stop.number])));
         stop.name = Text(Required(object, "name", here), here + " name", StopRecord::kNameWidth);
         if (stop.name.empty())
             Fail(here + " name", "is empty");
-        const std::string name = object["name"].get<std::string>();
+        const std::string& name = object["name"].get_ref<const std::string&>();
         if (const auto it = m_stops.byName.find(stop.name); it != m_stops.byName.end())
             Fail(here + " name", Quoted(name) + " is already the name of stop " + std::to_string(it->second) +
                                      "; a stop is found by its name, so names are unique");
@@ -258,7 +259,8 @@ private:
                               "line " + std::to_string(variantCount) + " variants (a to " +
                               VariantLetter(static_cast<int>(variantCount) - 1) + ")");
             line.route.push_back(RouteStop(cells[0], row));
-            const std::string place = row + " (" + m_stops.names[line.route.back()] + ")";
+            const std::int32_t stop = line.route.back();
+            const auto place = [&] { return row + " (" + std::string(m_stops.names[stop]) + ")"; };
             for (std::size_t v = 0; v < variantCount; ++v) {
                 const Json none;
                 ReadRouteCell(v + 1 < cells.size() ? cells[v + 1] : none, p, place, v, progress[v], line.variants[v]);
@@ -286,13 +288,14 @@ private:
 
     // A variant's cell at route position p, appended to its row: minutes, "-"
     // where it passes without serving the stop, null where its row ends.
-    // `place` is the row's, and the cell is that of variant v.
-    void ReadRouteCell(const Json& cell, std::size_t p, const std::string& place, std::size_t v,
-                       VariantProgress& progress, std::vector<std::int32_t>& row)
+    // `place` gives the row's place, and the cell is that of variant v.
+    template <typename Place>
+    void ReadRouteCell(const Json& cell, std::size_t p, const Place& place, std::size_t v, VariantProgress& progress,
+                       std::vector<std::int32_t>& row)
     {
         // The cell's place is made only for a fault: made for each of a
         // million cells it took longer than reading them.
-        const auto here = [&] { return place + " variant " + VariantLetter(static_cast<int>(v)); };
+        const auto here = [&] { return place() + " variant " + VariantLetter(static_cast<int>(v)); };
         if (progress.endedAt != 0) {
             if (!cell.is_null())
                 Fail(here(), "the variant has ended at route[" + std::to_string(progress.endedAt) +
