@@ -8,10 +8,8 @@
 
 namespace {
 
-constexpr int kLines = 1000;
 constexpr int kLinesPerGroup = 99;
-constexpr int kGroups = (kLines + kLinesPerGroup - 1) / kLinesPerGroup;
-constexpr int kHubs = 2 * kGroups;
+constexpr int kStopsPerLine = 50;     // the city's stops for each of its lines
 constexpr int kOrdinaryPerLine = 48;  // each line's stops between its two hubs
 constexpr int kRouteLength = 1 + kOrdinaryPerLine + 1 + kOrdinaryPerLine + 1;
 static_assert(kRouteLength == kMaxRouteStops);
@@ -43,58 +41,62 @@ std::string StopName(int index)
            std::to_string(index / static_cast<int>(kStreets.size()) + 1);
 }
 
-// Whether variant v serves route position p, and where its row ends (the
-// first position it does not reach).
-bool Serves(int v, int p)
+// Whether variant v of line l serves route position p, and where its row
+// ends (the first position it does not reach): each line skips and turns at
+// places of its own.
+bool Serves(int v, int p, int l)
 {
+    const int q = p + l % 7;
     switch (v) {
-    case 1: return p % 4 != 2;
-    case 2: return p >= 10;
-    case 3: return p % 3 != 1;
+    case 1: return q % 4 != 2;
+    case 2: return p >= 10 + l % 5;
+    case 3: return q % 3 != 1;
     case 5: return p >= 49;
-    case 7: return p % 5 != 3;
-    case 8: return p >= 20;
-    case 9: return p % 2 == 0;
+    case 7: return q % 5 != 3;
+    case 8: return p >= 20 + l % 9;
+    case 9: return q % 2 == 0;
     default: return true;
     }
 }
 
-int RowEnd(int v)
+int RowEnd(int v, int l)
 {
     switch (v) {
     case 4: return 50;
-    case 6: return 81;
-    case 7: return 91;
-    case 8: return 71;
+    case 6: return 81 - l % 11;
+    case 7: return 91 - l % 6;
+    case 8: return 71 + l % 13;
     default: return kRouteLength;
     }
 }
 
-std::vector<std::int32_t> VariantRow(int v)
+std::vector<std::int32_t> VariantRow(int v, int l)
 {
     std::vector<std::int32_t> row;
     int first = -1;
-    for (int p = 0; p < RowEnd(v); ++p) {
-        if (!Serves(v, p)) {
+    for (int p = 0; p < RowEnd(v, l); ++p) {
+        if (!Serves(v, p, l)) {
             row.push_back(kNotServed);
             continue;
         }
         if (first < 0)
             first = p;
-        row.push_back((2 + v % 2) * (p - first));
+        row.push_back((2 + (v + l) % 3) * (p - first));
     }
     return row;
 }
 
-std::vector<HourEntry> DepartureTable(DayType day)
+// Full tables, each line's starting and following at times of its own.
+std::vector<HourEntry> DepartureTable(DayType day, int l)
 {
     static constexpr std::array<int, kDayTypeCount> kStep = {11, 15, 15, 20};
     std::vector<HourEntry> table;
     for (int i = 0; i < DayTableCapacity(day); ++i) {
-        const int t = 270 + i * kStep[static_cast<std::size_t>(day)];
-        const int marks = (i % 7 == 0 ? 0x01 : 0) | (i % 11 == 0 ? 0x04 : 0) | (i % 13 == 0 ? 0x80 : 0);
+        const int t = 270 + l % 37 + i * (kStep[static_cast<std::size_t>(day)] + l % 3);
+        const int marks = ((i + l) % 7 == 0 ? 0x01 : 0) | ((i + l) % 11 == 0 ? 0x04 : 0) | (i % 13 == 0 ? 0x80 : 0);
         table.push_back({static_cast<std::uint8_t>(t / 60), static_cast<std::uint8_t>(t % 60),
-                         static_cast<std::uint8_t>((i * 3 + day) % kVariantRows), static_cast<std::uint8_t>(marks)});
+                         static_cast<std::uint8_t>((i * 3 + day + l) % kVariantRows),
+                         static_cast<std::uint8_t>(marks)});
     }
     return table;
 }
@@ -105,7 +107,14 @@ BigNetwork MakeBigNetwork(int stopCount)
 {
     if (stopCount < 100)
         throw std::invalid_argument("a city of fewer than 100 stops has no room for its lines");
-    const int ordinary = stopCount - kHubs;
+    // The line file grows with the city: a line for every 50 stops, and at
+    // least the 99 lines that call at the busiest stops.
+    const int lineCount = std::max(kLinesPerGroup, stopCount / kStopsPerLine);
+    const int groups = (lineCount + kLinesPerGroup - 1) / kLinesPerGroup;
+    const int hubCount = 2 * groups;
+    const int ordinary = stopCount - hubCount;
+    if (ordinary < kOrdinaryPerLine)
+        throw std::invalid_argument("a city too small for its lines");
 
     BigNetwork big;
     Network& network = big.network;
@@ -127,25 +136,18 @@ BigNetwork MakeBigNetwork(int stopCount)
                                                      {'w', "w wakacje"}}};
     network.header.marks = marks;
 
-    std::vector<std::vector<std::int32_t>> variants;
-    for (int v = 0; v < kVariantRows; ++v)
-        variants.push_back(VariantRow(v));
-    std::array<std::vector<HourEntry>, kDayTypeCount> departures;
-    for (DayType day = 0; day < kDayTypeCount; ++day)
-        departures[static_cast<std::size_t>(day)] = DepartureTable(day);
-
-    // Stop index i has number i + 1; hubs are indexes 0..kHubs - 1.
+    // Stop index i has number i + 1; hubs are indexes 0..hubCount - 1.
     std::vector<std::vector<std::int32_t>> linesAt(static_cast<std::size_t>(stopCount));
     std::vector<LineData> lines;
-    lines.reserve(kLines);
-    for (int l = 0; l < kLines; ++l) {
+    lines.reserve(static_cast<std::size_t>(lineCount));
+    for (int l = 0; l < lineCount; ++l) {
         const int group = l / kLinesPerGroup;
         const int hubStart = 2 * group;
         const int hubEnd = 2 * group + 1;
         std::vector<int> stops;  // stop indexes in route order
         stops.push_back(hubStart);
         for (int k = 0; k < kOrdinaryPerLine; ++k)
-            stops.push_back(kHubs + (l * kOrdinaryPerLine + k) % ordinary);
+            stops.push_back(hubCount + (l * kOrdinaryPerLine + k) % ordinary);
         stops.push_back(hubEnd);
         for (int k = kOrdinaryPerLine - 1; k >= 0; --k)
             stops.push_back(stops[static_cast<std::size_t>(k) + 1]);
@@ -169,18 +171,20 @@ BigNetwork MakeBigNetwork(int stopCount)
             if (at.empty() || at.back() != line.number)
                 at.push_back(line.number);
         }
-        line.variants = variants;
-        line.departures = departures;
+        for (int v = 0; v < kVariantRows; ++v)
+            line.variants.push_back(VariantRow(v, l));
+        for (DayType day = 0; day < kDayTypeCount; ++day)
+            line.departures[static_cast<std::size_t>(day)] = DepartureTable(day, l);
         lines.push_back(std::move(line));
     }
 
     std::mt19937 random(20240902);
     std::vector<int> stopOrder;
-    for (int i = kHubs; i < stopCount; ++i)
+    for (int i = hubCount; i < stopCount; ++i)
         stopOrder.push_back(i);
     std::shuffle(stopOrder.begin(), stopOrder.end(), random);
     std::vector<int> hubs;
-    for (int i = 0; i < kHubs; ++i)
+    for (int i = 0; i < hubCount; ++i)
         hubs.push_back(i);
     stopOrder.insert(stopOrder.begin() + static_cast<std::ptrdiff_t>(stopOrder.size() / 2), hubs.begin(), hubs.end());
     network.stops.reserve(static_cast<std::size_t>(stopCount));
@@ -191,11 +195,10 @@ BigNetwork MakeBigNetwork(int stopCount)
         network.stops.push_back({index + 1, StopName(index), std::move(at)});
     }
 
-    // The line file is the same whatever the city's size.
     std::mt19937 lineRandom(20240903);
     std::shuffle(lines.begin(), lines.end(), lineRandom);
     network.lines = std::move(lines);
 
-    big.landmarks = {1, 2, kHubs + 1, 1, 2, StopName(0), StopName(1)};
+    big.landmarks = {1, 2, hubCount + 1, 1, 2, StopName(0), StopName(1)};
     return big;
 }

@@ -1,16 +1,18 @@
 #pragma once
 // The networks the benchmark measures on, generated in code: a city of N
-// stops with 1,000 lines as full as the files allow.
+// stops with a line for every 50 stops (at least 99), as full as the files
+// allow, each line with variant rows and tables of its own.
 //
-//   line L (1..1000) belongs to group g = (L - 1) / 99; each group has two
-//   hubs, its terminus H_g and its far end D_g (22 hub stops in all);
+//   line L belongs to group g = (L - 1) / 99; each group has two hubs, its
+//   terminus H_g and its far end D_g;
 //   route (99 positions, out and back): H_g r0 r1 .. r47 D_g r47 .. r1 r0 H_g
 //   where r0..r47 are 48 ordinary stops taken in turn from the rest of the
 //   city, so neighbouring lines share no stretch and the ordinary stops are
 //   shared as evenly as the city's size allows;
-//   variant A serves every position, 2 minutes apart; B..J skip stops (-2),
-//   start late or turn short; full departure tables (100, 70, 70, 50),
-//   variants and marks in turn.
+//   variant A serves every position, 2 to 4 minutes apart; B..J skip stops
+//   (-2), start late or turn short, where and how far depending on the line;
+//   full departure tables (100, 70, 70, 50) from a start and at a step of the
+//   line's own, variants and marks in turn.
 //
 // So H_0 and D_0 are each served by 99 lines (the most a stop's list takes),
 // every route passes H_g twice (the reverse-direction button), and a search

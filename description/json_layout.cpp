@@ -7,11 +7,11 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::size_t kWidth = 110;  // the right margin
-constexpr std::size_t kStep = 2;     // indentation of one level
+constexpr std::size_t kWidth = kJsonWidth;
+constexpr std::size_t kStep = kJsonStep;
 
 // Width on screen: UTF-8 continuation bytes take no column.
-std::size_t Columns(const std::string& text)
+std::size_t Columns(std::string_view text)
 {
     return static_cast<std::size_t>(
         std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
@@ -134,4 +134,19 @@ std::string LayOut(const Json& value, const std::string& indent, std::size_t col
 std::string LayOutJson(const nlohmann::ordered_json& value)
 {
     return LayOut(value, "", 0) + "\n";
+}
+
+std::string LayOutJsonAt(const nlohmann::ordered_json& value, const std::string& indent, std::size_t column)
+{
+    return LayOut(value, indent, column);
+}
+
+std::string JsonScalar(const nlohmann::ordered_json& value)
+{
+    return Scalar(value);
+}
+
+std::size_t JsonColumns(std::string_view text)
+{
+    return Columns(text);
 }

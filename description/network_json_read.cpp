@@ -5,9 +5,11 @@
 #include <chrono>
 #include <limits>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_map>
 
 #include "description/json_checks.h"
@@ -99,8 +101,11 @@ void ReadHeader(const Json& object, const std::string& prefix, NetworkHeader& he
 
 // The stops by number and by name, to resolve routes.
 struct StopIndex {
-    std::unordered_map<std::int32_t, std::string> names;   // stop number → its name as written
-    std::unordered_map<std::string, std::int32_t> byName;  // Windows-1250 name → stop number
+    // stop number → its name as written, in the description read
+    std::unordered_map<std::int32_t, std::string_view> names;
+    // Windows-1250 name → stop number; the names are those of the network's
+    // stops, whose list is reserved in full before the first is read.
+    std::unordered_map<std::string_view, std::int32_t> byName;
 };
 
 class Reader {
@@ -123,6 +128,9 @@ public:
         const Json& lines = m_json.contains("lines") ? m_json["lines"] : none;
         Array(stops, "stops", std::numeric_limits<std::size_t>::max(), "stops");
         Array(lines, "lines", std::numeric_limits<std::size_t>::max(), "lines");
+        m_stops.names.reserve(stops.size());
+        m_stops.byName.reserve(stops.size());
+        m_network.stops.reserve(stops.size());
         for (std::size_t i = 0; i < stops.size(); ++i)
             ReadStop(stops[i], "stops[" + std::to_string(i) + "]");
         for (std::size_t i = 0; i < lines.size(); ++i)
@@ -132,7 +140,8 @@ public:
             ReadStopLines(stops[i],
                           "stops[" + std::to_string(i) + "] (stop " + std::to_string(m_network.stops[i].number) + ")",
                           m_network.stops[i]);
-        return m_network;
+        m_stops = {};  // it names the stops of m_network
+        return std::move(m_network);
     }
 
 private:
@@ -145,18 +154,18 @@ private:
         const Json& object = value;
         CheckKeys(object, here, {"number", "name", "lines"});
         if (m_stops.names.contains(stop.number))
-            Fail(here + " number",
-                 "stop " + std::to_string(stop.number) + " is already " + Quoted(m_stops.names[stop.number]));
+            Fail(here + " number", "stop " + std::to_string(stop.number) + " is already " +
+                                       Quoted(std::string(m_stops.names[stop.number])));
         stop.name = Text(Required(object, "name", here), here + " name", StopRecord::kNameWidth);
         if (stop.name.empty())
             Fail(here + " name", "is empty");
-        const std::string name = object["name"].get<std::string>();
+        const std::string& name = object["name"].get_ref<const std::string&>();
         if (const auto it = m_stops.byName.find(stop.name); it != m_stops.byName.end())
             Fail(here + " name", Quoted(name) + " is already the name of stop " + std::to_string(it->second) +
                                      "; a stop is found by its name, so names are unique");
         m_stops.names[stop.number] = name;
-        m_stops.byName[stop.name] = stop.number;
         m_network.stops.push_back(std::move(stop));
+        m_stops.byName[m_network.stops.back().name] = m_network.stops.back().number;
     }
 
     // Run once every line is known: a stop's lines are either given or derived from the routes.
@@ -250,11 +259,11 @@ private:
                               "line " + std::to_string(variantCount) + " variants (a to " +
                               VariantLetter(static_cast<int>(variantCount) - 1) + ")");
             line.route.push_back(RouteStop(cells[0], row));
-            const std::string place = row + " (" + m_stops.names[line.route.back()] + ")";
+            const std::int32_t stop = line.route.back();
+            const auto place = [&] { return row + " (" + std::string(m_stops.names[stop]) + ")"; };
             for (std::size_t v = 0; v < variantCount; ++v) {
                 const Json none;
-                ReadRouteCell(v + 1 < cells.size() ? cells[v + 1] : none, p,
-                              place + " variant " + VariantLetter(static_cast<int>(v)), progress[v], line.variants[v]);
+                ReadRouteCell(v + 1 < cells.size() ? cells[v + 1] : none, p, place, v, progress[v], line.variants[v]);
             }
         }
         for (std::size_t v = 0; v < variantCount; ++v)
@@ -279,20 +288,25 @@ private:
 
     // A variant's cell at route position p, appended to its row: minutes, "-"
     // where it passes without serving the stop, null where its row ends.
-    void ReadRouteCell(const Json& cell, std::size_t p, const std::string& here, VariantProgress& progress,
+    // `place` gives the row's place, and the cell is that of variant v.
+    template <typename Place>
+    void ReadRouteCell(const Json& cell, std::size_t p, const Place& place, std::size_t v, VariantProgress& progress,
                        std::vector<std::int32_t>& row)
     {
+        // The cell's place is made only for a fault: made for each of a
+        // million cells it took longer than reading them.
+        const auto here = [&] { return place() + " variant " + VariantLetter(static_cast<int>(v)); };
         if (progress.endedAt != 0) {
             if (!cell.is_null())
-                Fail(here, "the variant has ended at route[" + std::to_string(progress.endedAt) +
-                               "], so no cell may follow; write \"-\" where it passes a stop without "
-                               "serving it");
+                Fail(here(), "the variant has ended at route[" + std::to_string(progress.endedAt) +
+                                 "], so no cell may follow; write \"-\" where it passes a stop without "
+                                 "serving it");
             return;
         }
         if (cell.is_null()) {
             if (p == 0)
-                Fail(here, "the first stop needs a cell of every variant; write \"-\" if the variant "
-                           "does not serve it");
+                Fail(here(), "the first stop needs a cell of every variant; write \"-\" if the variant "
+                             "does not serve it");
             progress.endedAt = p;
             return;
         }
@@ -301,15 +315,19 @@ private:
             return;
         }
         if (!cell.is_number_integer() || cell.get<std::int64_t>() < 0)
-            Fail(here, "must be minutes from the run's departure (0 to " + std::to_string(kMaxOffset) +
-                           "), \"-\" where the variant passes without serving the stop, or null where its "
-                           "row ends; not " +
-                           KindOf(cell));
-        const auto offset = static_cast<std::int32_t>(Integer(cell, here, 0, kMaxOffset));
+            Fail(here(), "must be minutes from the run's departure (0 to " + std::to_string(kMaxOffset) +
+                             "), \"-\" where the variant passes without serving the stop, or null where its "
+                             "row ends; not " +
+                             KindOf(cell));
+        const bool inRange = cell.is_number_unsigned()
+                                 ? cell.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMaxOffset)
+                                 : cell.get<std::int64_t>() >= 0 && cell.get<std::int64_t>() <= kMaxOffset;
+        const auto offset =
+            static_cast<std::int32_t>(inRange ? cell.get<std::int64_t>() : Integer(cell, here(), 0, kMaxOffset));
         if (offset < progress.lastOffset)
-            Fail(here, std::to_string(offset) + " minutes is less than " + std::to_string(progress.lastOffset) +
-                           " at route[" + std::to_string(progress.lastServed) +
-                           "]; a variant's minutes never decrease along the route");
+            Fail(here(), std::to_string(offset) + " minutes is less than " + std::to_string(progress.lastOffset) +
+                             " at route[" + std::to_string(progress.lastServed) +
+                             "]; a variant's minutes never decrease along the route");
         progress.lastOffset = offset;
         progress.lastServed = p;
         row.push_back(offset);
@@ -326,15 +344,19 @@ private:
             const Json& entries =
                 Array(value[key], here, static_cast<std::size_t>(DayTableCapacity(day)), "departures");
             for (std::size_t i = 0; i < entries.size(); ++i)
-                line.departures[static_cast<std::size_t>(day)].push_back(
-                    Departure(entries[i], here + "[" + std::to_string(i) + "]", line));
+                line.departures[static_cast<std::size_t>(day)].push_back(Departure(entries[i], here, i, line));
         }
     }
 
     // "7:05", "7:05 b" or "7:05 b ns": the time at the variant's minute 0, the
     // variant (a when not given) and the letters of the marks.
-    HourEntry Departure(const Json& value, const std::string& at, const LineData& line)
+    // `table` and `index` name its place.
+    HourEntry Departure(const Json& value, const std::string& table, std::size_t index, const LineData& line)
     {
+        if (value.is_string())
+            if (const std::optional<HourEntry> entry = PlainDeparture(value.get_ref<const std::string&>(), line))
+                return *entry;
+        const std::string at = table + "[" + std::to_string(index) + "]";
         static const std::regex pattern(R"((\d{1,2}):(\d{2})(?: +(\S+))?(?: +(\S+))?)");
         if (!value.is_string())
             Fail(at, "must be a string such as \"7:05\", \"7:05 b\" or \"7:05 b ns\", not " + KindOf(value));
@@ -380,6 +402,38 @@ private:
                 entry.marks |= static_cast<std::uint8_t>(1u << (it - marks.begin()));
             }
         }
+        return entry;
+    }
+
+    // The departure read by hand where it is a time with at most a variant
+    // letter, all in range, the way the pattern below reads it; none for
+    // anything else, which the pattern reads or names the fault of.
+    static std::optional<HourEntry> PlainDeparture(const std::string& text, const LineData& line)
+    {
+        const auto digit = [&](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+        std::size_t i = 0;
+        int hour = 0;
+        while (i < 2 && digit(i))
+            hour = hour * 10 + (text[i++] - '0');
+        if (i == 0 || i >= text.size() || text[i] != ':' || !digit(i + 1) || !digit(i + 2))
+            return std::nullopt;
+        const int minute = (text[i + 1] - '0') * 10 + (text[i + 2] - '0');
+        i += 3;
+        if (hour > kMaxHour || minute > 59)
+            return std::nullopt;
+        HourEntry entry;
+        entry.hour = static_cast<std::uint8_t>(hour);
+        entry.minute = static_cast<std::uint8_t>(minute);
+        if (i == text.size())
+            return entry;
+        if (text[i] != ' ' || i + 2 != text.size())
+            return std::nullopt;
+        const int variant = text[i + 1] >= 'a' && text[i + 1] <= 'z'   ? text[i + 1] - 'a'
+                            : text[i + 1] >= 'A' && text[i + 1] <= 'Z' ? text[i + 1] - 'A'
+                                                                       : -1;
+        if (variant < 0 || static_cast<std::size_t>(variant) >= line.variants.size())
+            return std::nullopt;
+        entry.variant = static_cast<std::uint8_t>(variant);
         return entry;
     }
 

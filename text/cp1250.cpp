@@ -3,6 +3,7 @@
 #include <QList>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -146,7 +147,23 @@ void RequireCp1250()
 
 std::string ToCp1250Strict(std::string_view utf8, const std::string& place)
 {
+    // Plain ASCII is the same bytes in Windows-1250.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(utf8);
     const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    // A text of characters that one byte decodes to is those bytes, without a
+    // converter for each text; any other goes to the codec, which names the fault.
+    const CharacterTable& characterBytes = CharacterTableOnce();
+    std::string direct;
+    direct.reserve(static_cast<std::size_t>(text.size()));
+    for (const QChar c : text) {
+        const std::int16_t byte = characterBytes[c.unicode()];
+        if (c.unicode() == 0xFFFD || byte < 0)
+            break;
+        direct += static_cast<char>(byte);
+    }
+    if (direct.size() == static_cast<std::size_t>(text.size()))
+        return direct;
     bool written = false;
     const QByteArray bytes = Encode(text, written);
     if (written)
@@ -210,6 +227,9 @@ QString FromCp1250(std::string_view bytes)
 
 std::string Utf8FromCp1250(std::string_view bytes)
 {
+    // Plain ASCII is the same bytes in UTF-8.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(bytes);
     return FromCp1250(bytes).toStdString();
 }
 

@@ -69,18 +69,13 @@ finds a fault.
 // its keys and its spaces.
 constexpr std::uintmax_t kMaxDescriptionBytes = std::uintmax_t{256} << 20;
 
-std::string ReadText(const std::filesystem::path& file)
-{
-    const std::vector<std::uint8_t> bytes = ReadFileBytes(file, kMaxDescriptionBytes);
-    return {bytes.begin(), bytes.end()};
-}
-
 Network ReadDescription(const std::string& file)
 {
-    // A file that cannot be read names itself.
-    const std::string text = ReadText(file);
+    // A file that cannot be read names itself. The bytes are read as they
+    // are, not copied into a string once more.
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(file, kMaxDescriptionBytes);
     try {
-        return NetworkFromJsonText(text);
+        return NetworkFromJsonText({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     } catch (const std::runtime_error& error) {
         throw std::runtime_error(file + ": " + error.what());
     }

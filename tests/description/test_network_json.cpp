@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
+#include <utility>
 
+#include "description/json_layout.h"
 #include "description/network_json.h"
 #include "network/network_read.h"
 #include "tests/support/fixture.h"
@@ -200,6 +203,66 @@ TEST(Description, LinesOfEveryStopAtOnceAreThoseOfEachStop)
     }
 }
 
+TEST(Description, TextWrittenDirectlyIsTheLaidOutDescription)
+{
+    // The text is written without the JSON value of the stops and the lines;
+    // it must be the value laid out, in every form the layout takes.
+    std::vector<std::pair<std::string, std::function<void(Network&)>>> cases = {
+        {"sample", [](Network&) {}},
+        {"a name too long for one line, with quotes and a backslash",
+         [](Network& n) {
+             n.stops[0].name = std::string(120, 'x') + "\"\\";
+             n.lines[0].name = "\x8Cl\xB9ska \"7\"";
+         }},
+        {"names that are not ASCII, one that fits by its columns but not its bytes",
+         [](Network& n) {
+             n.stops[1].name = "\xAF\xF3\xB3wia";
+             n.stops[3].name = std::string(30, '\xB3') + std::string(30, 'a');
+         }},
+        {"a name of two stops, a route naming them by number", [](Network& n) { n.stops[1].name = n.stops[0].name; }},
+        {"a stop's own lines, short and wrapped",
+         [](Network& n) {
+             n.stops[0].lines = {1, 3};
+             n.stops[1].lines.assign(60, 12345);
+         }},
+        {"a route stop no stop has, a short variant, cells not served",
+         [](Network& n) {
+             n.lines[0].route.push_back(99999);
+             for (auto& cells : n.lines[0].variants)
+                 cells.resize(std::min(cells.size(), std::size_t{2}));
+             n.lines[0].variants[0].push_back(kNotServed);
+         }},
+        {"departures on one line, none, and wrapped",
+         [](Network& n) {
+             for (auto& table : n.lines[0].departures)
+                 table.resize(std::min(table.size(), std::size_t{1}));
+             n.lines[1].departures[0].clear();
+             n.lines[1].departures[1].assign(200, HourEntry{23, 59, 0, 0});
+         }},
+        {"texts and notes of a line",
+         [](Network& n) {
+             n.lines[0].endStops = "Rynek - \xAF\xF3\xB3wia";
+             n.lines[0].routeDescription = std::string(200, 'r');
+             n.lines[0].notes = "first\r\nsecond";
+             n.lines[1].notes = "one \"line\"\ttab";
+         }},
+        {"an empty route",
+         [](Network& n) {
+             n.lines[1].route.clear();
+             n.lines[1].variants.clear();
+             for (auto& table : n.lines[1].departures)
+                 table.clear();
+         }},
+        {"no lines", [](Network& n) { n.lines.clear(); }},
+        {"no stops", [](Network& n) { n.stops.clear(); }},
+    };
+    for (const auto& [name, change] : cases) {
+        Network network = SampleNetwork();
+        change(network);
+        EXPECT_EQ(NetworkToJsonText(network), LayOutJson(NetworkToJson(network))) << name;
+    }
+}
+
 TEST(Description, WhatItCannotSayIsRefusedWhenWriting)
 {
     Network network = SampleNetwork();
@@ -214,10 +277,21 @@ TEST(Description, WhatItCannotSayIsRefusedWhenWriting)
             }
         },
         std::runtime_error);
+    EXPECT_THROW(
+        {
+            try {
+                NetworkToJsonText(network);
+            } catch (const std::runtime_error& error) {
+                EXPECT_STREQ(error.what(), "line 3 sundays[0]: variant index 4 names no variant of the line");
+                throw;
+            }
+        },
+        std::runtime_error);
 
     network = SampleNetwork();
     network.lines[1].departures[2][0].marks = 0x02;  // mark bit 1 has no entry
     EXPECT_THROW(NetworkToJson(network), std::runtime_error);
+    EXPECT_THROW(NetworkToJsonText(network), std::runtime_error);
 }
 
 namespace {

@@ -68,6 +68,13 @@ TEST(Cp1250Strict, NamesTheFirstCharacterItLacksAndItsPlace)
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "stops[2] name: the character \"\xD0\x96\" (U+0416) has no Windows-1250 form");
     }
+    // Bytes that are no UTF-8 are the replacement character, which has no form either.
+    try {
+        ToCp1250Strict("Rynek \xFF", "stops[3] name");
+        FAIL() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "stops[3] name: the character \"\xEF\xBF\xBD\" (U+FFFD) has no Windows-1250 form");
+    }
 }
 
 TEST(Cp1250Lenient, WritesWhatItLacksInAnotherForm)
