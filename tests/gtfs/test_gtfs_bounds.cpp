@@ -14,15 +14,6 @@
 
 namespace {
 
-GtfsFiles SmallFeed()
-{
-    GtfsFixture fixture;
-    fixture.stops = {{"S1", "Rynek"}, {"S2", "Polna"}};
-    fixture.routes = {{"R1", "1"}};
-    fixture.AddTrip("T1", "R1", "WD", 0, {"S1", "S2"}, T(8, 0));
-    return fixture.Files();
-}
-
 // The error of reading the feed with the file replaced, after "<feed>: ".
 std::string ReadingError(const std::string& file, const std::string& text, bool zipped)
 {

@@ -225,20 +225,6 @@ TEST(GtfsCalendar, WithoutAWeekTakesTheBusiestWeek)
     EXPECT_THROW(ChooseReferenceDays(GtfsFeed{}, std::nullopt, std::nullopt), std::runtime_error);
 }
 
-namespace {
-
-// One route, two stops, one trip: the smallest feed, as files.
-GtfsFiles SmallFeed()
-{
-    GtfsFixture fixture;
-    fixture.stops = {{"S1", "Rynek"}, {"S2", "Polna"}};
-    fixture.routes = {{"R1", "1"}};
-    fixture.AddTrip("T1", "R1", "WD", 0, {"S1", "S2"}, T(8, 0));
-    return fixture.Files();
-}
-
-}  // namespace
-
 TEST(GtfsSource, ReadsFoldersAndZipFiles)
 {
     TempDir dir;

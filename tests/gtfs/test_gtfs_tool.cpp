@@ -17,11 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-ToolRun Trbdat(const QStringList& arguments)
-{
-    return RunTool(QString::fromUtf8(TRBDAT_EXECUTABLE), arguments);
-}
-
 QString Q(const std::filesystem::path& path)
 {
     return QString::fromStdString(path.string());

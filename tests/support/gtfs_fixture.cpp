@@ -251,3 +251,12 @@ void ExpectShownAsInFeed(const GtfsFixture& fixture, const GtfsConversion& conve
         }
     }
 }
+
+GtfsFiles SmallFeed()
+{
+    GtfsFixture fixture;
+    fixture.stops = {{"S1", "Rynek"}, {"S2", "Polna"}};
+    fixture.routes = {{"R1", "1"}};
+    fixture.AddTrip("T1", "R1", "WD", 0, {"S1", "S2"}, T(8, 0));
+    return fixture.Files();
+}

@@ -99,3 +99,6 @@ ShownDepartures ReadBackDepartures(const std::filesystem::path& directory);
 // one to one. Trips of one route with the same stops and times are one departure.
 void ExpectShownAsInFeed(const GtfsFixture& fixture, const GtfsConversion& conversion,
                          const std::filesystem::path& directory);
+
+// One route, two stops, one trip: the smallest feed, as files.
+GtfsFiles SmallFeed();

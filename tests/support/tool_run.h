@@ -16,3 +16,11 @@ ToolRun RunTool(const QString& program, const QStringList& arguments);
 // What a tool that must succeed writes to its output; a test failure when it
 // does not succeed.
 QString ToolOutput(const QString& program, const QStringList& arguments);
+
+#ifdef TRBDAT_EXECUTABLE
+// The trbdat of this build, for the tests that are given its path.
+inline ToolRun Trbdat(const QStringList& arguments)
+{
+    return RunTool(QString::fromUtf8(TRBDAT_EXECUTABLE), arguments);
+}
+#endif

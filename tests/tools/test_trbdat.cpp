@@ -20,11 +20,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-ToolRun Trbdat(const QStringList& arguments)
-{
-    return RunTool(QString::fromUtf8(TRBDAT_EXECUTABLE), arguments);
-}
-
 QString Q(const std::string& text)
 {
     return QString::fromStdString(text);
