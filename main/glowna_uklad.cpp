@@ -2,6 +2,7 @@
 // texts and hints, the menu, the place on the desktop and the layout on resize.
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -130,6 +131,10 @@ void TfrmGlowna::CreateMenu()
     miUlubione->setSeparatorsCollapsible(false);
     miPlakat = MainMenu1->addAction(u"Plakat przystanku…"_s);
     miPlakat->setObjectName(u"miPlakat"_s);
+    // Enter on an item of the menu bar itself opens only menus: the poster has
+    // its key, as the top bar's buttons have theirs.
+    miPlakat->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    miPlakat->setShortcutContext(Qt::WindowShortcut);
 }
 
 void TfrmGlowna::CreateTopBar(QWidget* client)

@@ -132,7 +132,9 @@ TEST_P(WindowKeyTest, ABarButtonsKeyOpensItsWindowFromEveryStop)
 INSTANTIATE_TEST_SUITE_P(Keys, WindowKeyTest,
                          ::testing::Values(WindowKeyCase{"Print", Qt::Key_P, Qt::ControlModifier, "TfrmDruk"},
                                            WindowKeyCase{"Colours", Qt::Key_K, Qt::ControlModifier, "TfrmKonfig"},
-                                           WindowKeyCase{"About", Qt::Key_I, Qt::ControlModifier, "TfrmWineta"}),
+                                           WindowKeyCase{"About", Qt::Key_I, Qt::ControlModifier, "TfrmWineta"},
+                                           WindowKeyCase{"Poster", Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier,
+                                                         "TfrmPlakat"}),
                          [](const ::testing::TestParamInfo<WindowKeyCase>& p) { return std::string(p.param.name); });
 
 TEST_F(KlawiaturaTest, TheOtherBarButtonsHaveTheirKeysToo)
