@@ -291,5 +291,11 @@ std::vector<std::string> CheckNetworkFiles(const std::filesystem::path& lineFile
     }
     if (!faults.empty())
         return faults;
-    return CheckNetworkFiles(ReadFileBytes(lineFile), ReadFileBytes(stopFile), lineFile.string(), stopFile.string());
+    const MappedFileBytes lines(lineFile);
+    const MappedFileBytes stops(stopFile);
+    std::vector<std::string> found =
+        CheckNetworkFiles(lines.Bytes(), stops.Bytes(), lineFile.string(), stopFile.string());
+    lines.CheckUnchanged();
+    stops.CheckUnchanged();
+    return found;
 }
