@@ -19,6 +19,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "description/flat_index.h"
 #include "description/network_json.h"
 #include "text/cp1250.h"
 
@@ -277,78 +278,6 @@ private:
     const char* m_at;
     const char* m_end;
 };
-
-// An open-addressing table of indexes into a list, found by a hash and a test
-// of the entry: the stops by number and by name, with one array probed where
-// a map of nodes missed the cache several times for each of 200,000 route
-// rows. It grows as entries come, keeping 32 bits of each hash.
-class FlatIndex {
-public:
-    static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
-
-    template <typename Same>
-    std::uint32_t Find(std::uint32_t hash, const Same& same) const
-    {
-        if (m_slots.empty())
-            return kNone;
-        for (std::size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
-            const Slot& slot = m_slots[i];
-            if (slot.index == kNone)
-                return kNone;
-            if (slot.hash == hash && same(slot.index))
-                return slot.index;
-        }
-    }
-
-    // For an entry that Find does not find.
-    void Insert(std::uint32_t hash, std::uint32_t index)
-    {
-        if ((m_count + 1) * 2 > m_slots.size())
-            Grow();
-        Place({hash, index});
-        ++m_count;
-    }
-
-private:
-    struct Slot {
-        std::uint32_t hash = 0;
-        std::uint32_t index = kNone;
-    };
-
-    void Place(Slot slot)
-    {
-        std::size_t i = slot.hash & m_mask;
-        while (m_slots[i].index != kNone)
-            i = (i + 1) & m_mask;
-        m_slots[i] = slot;
-    }
-
-    void Grow()
-    {
-        std::vector<Slot> old = std::move(m_slots);
-        m_slots.assign(std::max<std::size_t>(64, old.size() * 2), Slot{});
-        m_mask = m_slots.size() - 1;
-        for (const Slot& slot : old)
-            if (slot.index != kNone)
-                Place(slot);
-    }
-
-    std::vector<Slot> m_slots;
-    std::size_t m_mask = 0;
-    std::size_t m_count = 0;
-};
-
-std::uint32_t HashOf(std::string_view text)
-{
-    const std::uint64_t hash = std::hash<std::string_view>{}(text);
-    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
-}
-
-std::uint32_t HashOf(std::int32_t number)
-{
-    return static_cast<std::uint32_t>(
-        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(number)) * 0x9E3779B97F4A7C15ull) >> 32);
-}
 
 class DirectReader {
 public:

@@ -247,6 +247,15 @@ TEST(Description, TextWrittenDirectlyIsTheLaidOutDescription)
              n.lines[0].notes = "first\r\nsecond";
              n.lines[1].notes = "one \"line\"\ttab";
          }},
+        {"a mark letter that JSON escapes, minutes and cells no writer makes",
+         [](Network& n) {
+             n.header.marks[1] = {'"', "cudzys\xB3\xF3w"};
+             n.lines[0].departures[0][0].marks = 0x03;
+             n.lines[0].departures[0][1] = HourEntry{200, 120, 1, 0};
+             n.lines[0].variants[1][0] = -7;
+         }},
+        {"two stops of one number, the second named by its own name",
+         [](Network& n) { n.stops.push_back(MakeStop(n.stops[0].number, "Inna", {12})); }},
         {"an empty route",
          [](Network& n) {
              n.lines[1].route.clear();
