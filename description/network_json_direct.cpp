@@ -3,15 +3,13 @@
 // longer than everything else that `trbdat build` does. It takes the forms
 // that the writer writes and those a person usually writes. At anything else,
 // a fault or a form it leaves alone (a key out of the usual order, a negative
-// zero, an escaped surrogate pair), it gives up,
-// and the reader of the JSON value reads the text again and names the fault
-// with its place: the checks here only decide whether to give up, so every
-// message stays that reader's.
+// zero, an escaped surrogate pair), it gives up, and the reader of the JSON
+// value reads the text again and names the fault with its place: the checks
+// here only decide whether to give up, so every message stays that reader's.
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <deque>
-#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -395,9 +393,9 @@ private:
             GiveUpHere();
         m_byNumber.Insert(numberHash, index);
         m_byName.Insert(nameHash, index);
-        // Another text of the same bytes cannot be taken for another stop,
-        // the bytes being unique: a route that names it so is left to the
-        // reader of the value.
+        // A route finds a stop by its name as written here; one that writes
+        // it otherwise (escaped differently) is left to the reader of the
+        // value, which finds it by its bytes.
         if (m_byUtf8.Find(utf8Hash, [&](std::uint32_t i) { return m_utf8Names[i] == utf8; }) == FlatIndex::kNone)
             m_byUtf8.Insert(utf8Hash, index);
         m_utf8Names.push_back(utf8);
