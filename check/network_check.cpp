@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "network/network_read.h"
 #include "text/cp1250.h"
@@ -54,11 +54,21 @@ private:
     std::span<const std::uint8_t> m_stopFile;
     std::string m_lineName;
     std::string m_stopName;
-    std::vector<LineRecord> m_lines;
-    std::vector<StopRecord> m_stops;
-    std::map<std::int32_t, std::size_t> m_lineAt;  // line number → its first record (from 1)
-    std::map<std::int32_t, std::size_t> m_stopAt;  // stop number → its first record (from 1)
-    std::optional<FileHeader> m_header;            // the line file's, for its mark table
+    // Record n (from 1), read where it stands rather than all copied first.
+    LineRecord LineAt(std::size_t n) const
+    {
+        return RecordAt<LineRecord>(m_lineFile, kHeaderSize + (n - 1) * kLineRecordSize);
+    }
+    StopRecord StopAt(std::size_t n) const
+    {
+        return RecordAt<StopRecord>(m_stopFile, kHeaderSize + (n - 1) * kStopRecordSize);
+    }
+
+    std::size_t m_lineCount = 0;  // records, the last perhaps cut short
+    std::size_t m_stopCount = 0;
+    std::unordered_map<std::int32_t, std::size_t> m_lineAt;  // line number → its first record (from 1)
+    std::unordered_map<std::int32_t, std::size_t> m_stopAt;  // stop number → its first record (from 1)
+    std::optional<FileHeader> m_header;                      // the line file's, for its mark table
     std::vector<std::string> m_faults;
 };
 
@@ -88,20 +98,24 @@ bool Checker::CheckHeader(std::span<const std::uint8_t> bytes, bool lineFile, co
 
 void Checker::CheckStop(std::size_t n, const StopRecord& stop)
 {
-    const std::string at = m_stopName + " record " + std::to_string(n) + " (stop " + std::to_string(stop.StopNumber()) +
-                           " " + Quoted(stop.Name()) + "): ";
+    // The place is made only for a fault: made for each of 100,000 stops it
+    // took longer than the checks.
+    const auto at = [&] {
+        return m_stopName + " record " + std::to_string(n) + " (stop " + std::to_string(stop.StopNumber()) + " " +
+               Quoted(stop.Name()) + "): ";
+    };
     if (stop.StopNumber() <= 0)
-        Fault(at + "the stop number " + std::to_string(stop.StopNumber()) + " is not positive");
+        Fault(at() + "the stop number " + std::to_string(stop.StopNumber()) + " is not positive");
     for (int i = 0; i < kMaxStopLines; ++i) {
         const std::int32_t line = stop.Line(i);
         if (line == kEndOfList)
             return;
         if (!m_lineAt.contains(line))
-            Fault(at + "its list of lines names line " + std::to_string(line) + ", which " + m_lineName +
+            Fault(at() + "its list of lines names line " + std::to_string(line) + ", which " + m_lineName +
                   " does not have");
     }
     if (stop.Line(kMaxStopLines) != kEndOfList)
-        Fault(at + "its list of lines has no end (-1) after the first " + std::to_string(kMaxStopLines) +
+        Fault(at() + "its list of lines has no end (-1) after the first " + std::to_string(kMaxStopLines) +
               " entries; the program lists only those");
 }
 
@@ -138,7 +152,7 @@ void Checker::CheckVariants(const std::string& at, const LineRecord& line, int r
 {
     const auto stopText = [&](int p) {
         const auto it = m_stopAt.find(line.RouteStop(p));
-        return it == m_stopAt.end() ? std::string() : " (" + Utf8FromCp1250(m_stops[it->second - 1].Name()) + ")";
+        return it == m_stopAt.end() ? std::string() : " (" + Utf8FromCp1250(StopAt(it->second).Name()) + ")";
     };
     while (variants < kVariantRows && line.Cell(variants, 0) != kEndOfList)
         ++variants;
@@ -190,27 +204,28 @@ void Checker::CheckDepartures(const std::string& at, const LineRecord& line, int
             const HourEntry entry = line.Hour(d, i);
             if (entry.hour == kHourEnd)
                 break;
-            const std::string departure = at + kDayNames[d] + " departure " + std::to_string(i + 1) + " (" +
-                                          std::to_string(entry.hour) + ":" + (entry.minute < 10 ? "0" : "") +
-                                          std::to_string(entry.minute) + ")";
+            const auto departure = [&] {
+                return at + kDayNames[d] + " departure " + std::to_string(i + 1) + " (" + std::to_string(entry.hour) +
+                       ":" + (entry.minute < 10 ? "0" : "") + std::to_string(entry.minute) + ")";
+            };
             if (entry.hour > kHourEnd)
-                Fault(departure + ": the hour must be 0 to 29 (30 ends the table)");
+                Fault(departure() + ": the hour must be 0 to 29 (30 ends the table)");
             if (entry.minute > 59)
-                Fault(departure + ": the minute must be 0 to 59");
+                Fault(departure() + ": the minute must be 0 to 59");
             if (entry.variant >= variants)
-                Fault(departure + ": it is of variant " +
+                Fault(departure() + ": it is of variant " +
                       (entry.variant < kVariantRows ? VariantLetter(entry.variant)
                                                     : "#" + std::to_string(entry.variant)) +
                       ", which the line does not have, so the program never shows it");
             for (int k = 0; k < kMarkCount; ++k)
                 if ((entry.marks >> k & 1) && m_header &&
                     (m_header->MarkLetter(k) == '\0' || m_header->MarkLetter(k) == ' '))
-                    Fault(departure + ": it carries mark " + std::to_string(k) + ", which the mark table of " +
+                    Fault(departure() + ": it carries mark " + std::to_string(k) + ", which the mark table of " +
                           m_lineName + " leaves without a letter");
             const int time = entry.hour * 60 + entry.minute;
             if (time < previous)
-                Fault(departure + ": it comes after a later departure; the nearest departure relies on the order "
-                                  "of the times");
+                Fault(departure() + ": it comes after a later departure; the nearest departure relies on the order "
+                                    "of the times");
             previous = std::max(previous, time);
         }
     }
@@ -220,16 +235,20 @@ std::vector<std::string> Checker::Run()
 {
     const bool lines = CheckHeader(m_lineFile, true, m_lineName, kLineRecordSize);
     const bool stops = CheckHeader(m_stopFile, false, m_stopName, kStopRecordSize);
+    const auto count = [](std::span<const std::uint8_t> bytes, std::size_t size) {
+        return (bytes.size() - static_cast<std::size_t>(kHeaderSize) + size - 1) / size;
+    };
     if (lines)
-        for (std::size_t offset = kHeaderSize; offset < m_lineFile.size(); offset += kLineRecordSize)
-            m_lines.push_back(RecordAt<LineRecord>(m_lineFile, offset));
+        m_lineCount = count(m_lineFile, kLineRecordSize);
     if (stops)
-        for (std::size_t offset = kHeaderSize; offset < m_stopFile.size(); offset += kStopRecordSize)
-            m_stops.push_back(RecordAt<StopRecord>(m_stopFile, offset));
+        m_stopCount = count(m_stopFile, kStopRecordSize);
 
-    std::map<std::string, std::size_t> stopNamed;  // name → its first record
-    for (std::size_t n = 1; n <= m_stops.size(); ++n) {
-        const StopRecord& stop = m_stops[n - 1];
+    std::unordered_map<std::string, std::size_t> stopNamed;  // name → its first record
+    stopNamed.reserve(m_stopCount);
+    m_stopAt.reserve(m_stopCount);
+    m_lineAt.reserve(m_lineCount);
+    for (std::size_t n = 1; n <= m_stopCount; ++n) {
+        const StopRecord stop = StopAt(n);
         const auto [it, added] = m_stopAt.emplace(stop.StopNumber(), n);
         if (!added)
             Fault(m_stopName + " record " + std::to_string(n) + ": stop " + std::to_string(stop.StopNumber()) +
@@ -240,17 +259,17 @@ std::vector<std::string> Checker::Run()
                   " is already that of record " + std::to_string(named->second) +
                   "; the program finds stops by name, so it reaches only the first");
     }
-    for (std::size_t n = 1; n <= m_lines.size(); ++n) {
-        const auto [it, added] = m_lineAt.emplace(m_lines[n - 1].LineNumber(), n);
+    for (std::size_t n = 1; n <= m_lineCount; ++n) {
+        const std::int32_t number = LineAt(n).LineNumber();
+        const auto [it, added] = m_lineAt.emplace(number, n);
         if (!added)
-            Fault(m_lineName + " record " + std::to_string(n) + ": line " +
-                  std::to_string(m_lines[n - 1].LineNumber()) + " is already record " + std::to_string(it->second) +
-                  "; the program finds only the first");
+            Fault(m_lineName + " record " + std::to_string(n) + ": line " + std::to_string(number) +
+                  " is already record " + std::to_string(it->second) + "; the program finds only the first");
     }
-    for (std::size_t n = 1; n <= m_lines.size(); ++n)
-        CheckLine(n, m_lines[n - 1]);
-    for (std::size_t n = 1; n <= m_stops.size(); ++n)
-        CheckStop(n, m_stops[n - 1]);
+    for (std::size_t n = 1; n <= m_lineCount; ++n)
+        CheckLine(n, LineAt(n));
+    for (std::size_t n = 1; n <= m_stopCount; ++n)
+        CheckStop(n, StopAt(n));
     return std::move(m_faults);
 }
 
@@ -291,5 +310,11 @@ std::vector<std::string> CheckNetworkFiles(const std::filesystem::path& lineFile
     }
     if (!faults.empty())
         return faults;
-    return CheckNetworkFiles(ReadFileBytes(lineFile), ReadFileBytes(stopFile), lineFile.string(), stopFile.string());
+    const MappedFileBytes lines(lineFile);
+    const MappedFileBytes stops(stopFile);
+    std::vector<std::string> found =
+        CheckNetworkFiles(lines.Bytes(), stops.Bytes(), lineFile.string(), stopFile.string());
+    lines.CheckUnchanged();
+    stops.CheckUnchanged();
+    return found;
 }

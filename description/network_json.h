@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -31,6 +32,12 @@
 // of the first fault (a JSON syntax error by its line and column).
 Network NetworkFromJsonText(std::string_view text);
 Network NetworkFromJson(const nlohmann::ordered_json& json);
+
+// The description read straight from its text in one pass, without a JSON
+// value of it, as NetworkFromJsonText tries first: the network that
+// NetworkFromJson gives for the text, or none where the text has a fault or a
+// form left to that reader, which then names the fault.
+std::optional<Network> NetworkFromJsonTextDirect(std::string_view text);
 
 // The canonical description of a network: what NetworkFromJson reads back to
 // the same Network. Throws std::runtime_error for what the description cannot

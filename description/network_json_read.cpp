@@ -486,6 +486,9 @@ Network NetworkFromJson(const nlohmann::ordered_json& json)
 
 Network NetworkFromJsonText(std::string_view text)
 {
+    RequireCp1250();
+    if (std::optional<Network> network = NetworkFromJsonTextDirect(text))
+        return std::move(*network);
     nlohmann::ordered_json json;
     try {
         json = nlohmann::ordered_json::parse(text);

@@ -3,11 +3,13 @@
 // follow from the routes, the end of a variant's row).
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
 
+#include "description/flat_index.h"
 #include "description/json_layout.h"
 #include "description/network_json.h"
 #include "text/cp1250.h"
@@ -96,65 +98,158 @@ std::string Departure(const HourEntry& entry, const LineData& line, const Networ
     return text + " " + Utf8FromCp1250(letters);
 }
 
-// A text as JSON writes it; plain ASCII without escapes directly.
-std::string Quoted(const std::string& text)
+// Whether JSON writes the UTF-8 text as it is, without escapes: it escapes
+// only control characters, the quote and the backslash.
+bool Plain(std::string_view text)
 {
-    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
-        return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F && c != '"' && c != '\\';
-    });
-    return plain ? "\"" + text + "\"" : JsonScalar(Json(text));
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x20 && c != '"' && c != '\\'; });
 }
 
-// Plain values, already JSON text, laid out as LayOutJsonAt lays out the list
-// of them: on one line where it fits, else wrapped like a paragraph.
-std::string ListText(const std::vector<std::string>& items, const std::string& indent, std::size_t column)
+// A UTF-8 text as JSON writes it; one without escapes directly.
+std::string Quoted(const std::string& text)
 {
-    if (items.empty())
-        return "[]";
-    std::string oneLine = "[";
-    for (std::size_t i = 0; i < items.size(); ++i)
-        oneLine += (i > 0 ? ", " : "") + items[i];
-    oneLine += "]";
-    if (column + JsonColumns(oneLine) + 1 <= kJsonWidth)
-        return oneLine;
+    return Plain(text) ? "\"" + text + "\"" : JsonScalar(Json(text));
+}
+
+void AppendNumber(std::string& out, std::int64_t number)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    out.append(digits, end);
+}
+
+std::size_t NumberWidth(std::int64_t number)
+{
+    char digits[24];
+    return static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+}
+
+// Plain values, already JSON text, one after the other in `text`, each
+// ending where `ends` says, with the columns each takes.
+struct Items {
+    std::string text;
+    std::vector<std::size_t> ends;
+    std::vector<std::size_t> columns;
+
+    std::size_t size() const { return ends.size(); }
+    std::string_view operator[](std::size_t i) const
+    {
+        const std::size_t start = i == 0 ? 0 : ends[i - 1];
+        return std::string_view(text).substr(start, ends[i] - start);
+    }
+    void Close(std::size_t start)
+    {
+        ends.push_back(text.size());
+        columns.push_back(JsonColumns(std::string_view(text).substr(start)));
+    }
+    // The columns of the items on one line, between brackets.
+    std::size_t OneLineColumns() const
+    {
+        std::size_t total = 2 + (ends.empty() ? 0 : 2 * (ends.size() - 1));
+        for (const std::size_t width : columns)
+            total += width;
+        return total;
+    }
+};
+
+void AppendOneLine(std::string& out, const Items& items)
+{
+    out += '[';
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            out += ", ";
+        out += items[i];
+    }
+    out += ']';
+}
+
+// The items laid out as LayOutJsonAt lays out the list of them: on one line
+// where it fits, else wrapped like a paragraph.
+void AppendList(std::string& out, const Items& items, const std::string& indent, std::size_t column)
+{
+    if (items.size() == 0) {
+        out += "[]";
+        return;
+    }
+    if (column + items.OneLineColumns() + 1 <= kJsonWidth) {
+        AppendOneLine(out, items);
+        return;
+    }
     const std::string inner = indent + std::string(kJsonStep, ' ');
-    std::string text = "[\n" + inner;
+    out += "[\n";
+    out += inner;
     column = inner.size();
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const std::size_t width = JsonColumns(items[i]) + (i + 1 < items.size() ? 1 : 0);
+        const std::size_t width = items.columns[i] + (i + 1 < items.size() ? 1 : 0);
         if (column > inner.size() && column + 1 + width > kJsonWidth) {
-            text += "\n" + inner;
+            out += '\n';
+            out += inner;
             column = inner.size();
         } else if (column > inner.size()) {
-            text += " ";
+            out += ' ';
             ++column;
         }
-        text += items[i];
+        out += items[i];
         if (i + 1 < items.size())
-            text += ",";
+            out += ',';
         column += width;
     }
-    return text + "\n" + indent + "]";
+    out += '\n';
+    out += indent;
+    out += ']';
 }
+
+// How a route names a stop: by its name or its number, as JSON text.
+struct RouteName {
+    std::int32_t number = 0;
+    std::size_t stop = 0;  // the index of the stop named
+    bool byName = false;
+    std::string text;
+    std::size_t columns = 0;  // of the text
+};
 
 class Writer {
 public:
     explicit Writer(const Network& network) : m_network(network), m_stopLines(LinesCallingEachStop(network.lines))
     {
-        std::unordered_map<std::string_view, int> uses;
-        uses.reserve(network.stops.size());
-        for (const StopData& stop : network.stops)
-            ++uses[stop.name];
+        // The uses of each name, counted at its first stop.
+        FlatIndex byName;
+        std::vector<std::uint32_t> firstOfName(network.stops.size());
+        std::vector<int> uses(network.stops.size());
+        for (std::uint32_t i = 0; i < network.stops.size(); ++i) {
+            const std::string& name = network.stops[i].name;
+            const std::uint32_t hash = HashOf(std::string_view(name));
+            std::uint32_t first = byName.Find(hash, [&](std::uint32_t j) { return network.stops[j].name == name; });
+            if (first == FlatIndex::kNone)
+                byName.Insert(hash, first = i);
+            firstOfName[i] = first;
+            ++uses[first];
+        }
         // A route names a stop by its name where that is unambiguous, else by
         // number; the first stop of a number is the one named.
-        m_routeNames.reserve(network.stops.size());
-        for (const StopData& stop : network.stops) {
-            const auto [it, added] = m_routeNames.try_emplace(stop.number);
-            if (!added)
+        for (std::uint32_t i = 0; i < network.stops.size(); ++i) {
+            const StopData& stop = network.stops[i];
+            const std::uint32_t hash = HashOf(stop.number);
+            if (m_byNumber.Find(hash, [&](std::uint32_t j) { return m_routeNames[j].number == stop.number; }) !=
+                FlatIndex::kNone)
                 continue;
-            it->second.byName = uses[stop.name] == 1;
-            it->second.text = it->second.byName ? Quoted(Utf8FromCp1250(stop.name)) : std::to_string(stop.number);
-            it->second.columns = JsonColumns(it->second.text);
+            m_byNumber.Insert(hash, static_cast<std::uint32_t>(m_routeNames.size()));
+            RouteName& entry = m_routeNames.emplace_back();
+            entry.number = stop.number;
+            entry.stop = i;
+            entry.byName = uses[firstOfName[i]] == 1;
+            entry.text = entry.byName ? Quoted(Utf8FromCp1250(stop.name)) : std::to_string(stop.number);
+            entry.columns = JsonColumns(entry.text);
+        }
+        // The text of each mark's letter in a departure, where it needs no escape.
+        for (std::size_t k = 0; k < kMarkCount; ++k) {
+            const MarkData& mark = network.header.marks[k];
+            if (mark == MarkData{} || mark.letter == ' ')
+                continue;
+            const std::string letter = Utf8FromCp1250(std::string(1, mark.letter));
+            if (Plain(letter))
+                m_markLetters[k] = letter;
         }
     }
 
@@ -170,16 +265,23 @@ public:
             const std::string head = std::string(kJsonStep, ' ') + JsonScalar(it.key()) + ": ";
             text += head + LayOutJsonAt(*it, std::string(kJsonStep, ' '), JsonColumns(head)) + ",\n";
         }
+        // Room for what a city's stops and lines take, as in the benchmark's.
+        text.reserve(text.size() + m_network.stops.size() * 64 + m_network.lines.size() * 12000);
         text += "  \"stops\": [\n";
-        for (std::size_t i = 0; i < m_network.stops.size(); ++i)
-            text += "    " + StopText(m_network.stops[i]) + (i + 1 < m_network.stops.size() ? ",\n" : "\n");
+        for (std::size_t i = 0; i < m_network.stops.size(); ++i) {
+            text += "    ";
+            AppendStop(text, i);
+            text += i + 1 < m_network.stops.size() ? ",\n" : "\n";
+        }
         text += "  ],\n  \"lines\": [\n";
         for (std::size_t i = 0; i < m_network.lines.size(); ++i) {
             const LineData& line = m_network.lines[i];
-            text += "    " + LineText(line, "line " + std::to_string(line.number)) +
-                    (i + 1 < m_network.lines.size() ? ",\n" : "\n");
+            text += "    ";
+            AppendLine(text, line, "line " + std::to_string(line.number));
+            text += i + 1 < m_network.lines.size() ? ",\n" : "\n";
         }
-        return text + "  ]\n}\n";
+        text += "  ]\n}\n";
+        return text;
     }
 
     // Without the stops and the lines when `whole` is false.
@@ -239,107 +341,195 @@ private:
     }
 
     // A stop in the list of stops, at the list's indentation.
-    std::string StopText(const StopData& stop) const
+    void AppendStop(std::string& out, std::size_t index) const
     {
-        if (!LinesDerived(stop))
-            return LayOutJsonAt(Stop(stop), "    ", 4);
-        const std::string number = std::to_string(stop.number);
-        const std::string name = Quoted(Utf8FromCp1250(stop.name));
-        std::string oneLine = "{\"number\": " + number + ", \"name\": " + name + "}";
-        if (4 + JsonColumns(oneLine) + 1 <= kJsonWidth)
-            return oneLine;
-        return "{\n      \"number\": " + number + ",\n      \"name\": " + name + "\n    }";
+        const StopData& stop = m_network.stops[index];
+        if (!LinesDerived(stop)) {
+            out += LayOutJsonAt(Stop(stop), "    ", 4);
+            return;
+        }
+        // The name as a route names it, where it does.
+        const RouteName* routeName = RouteNameOf(stop.number);
+        const std::string name = routeName && routeName->stop == index && routeName->byName
+                                     ? routeName->text
+                                     : Quoted(Utf8FromCp1250(stop.name));
+        const std::size_t start = out.size();
+        out += "{\"number\": ";
+        AppendNumber(out, stop.number);
+        out += ", \"name\": ";
+        out += name;
+        out += '}';
+        if (4 + JsonColumns(std::string_view(out).substr(start)) + 1 <= kJsonWidth)
+            return;
+        out.resize(start);
+        out += "{\n      \"number\": ";
+        AppendNumber(out, stop.number);
+        out += ",\n      \"name\": ";
+        out += name;
+        out += "\n    }";
     }
 
     // A line in the list of lines, at the list's indentation: one member a line.
-    std::string LineText(const LineData& line, const std::string& at) const
+    void AppendLine(std::string& out, const LineData& line, const std::string& at) const
     {
         const std::string inner = "      ";
-        std::string text = "{\n" + inner + "\"number\": " + std::to_string(line.number) + ",\n";
-        text += inner + "\"name\": " + Quoted(Utf8FromCp1250(line.name)) + ",\n";
+        out += "{\n" + inner + "\"number\": ";
+        AppendNumber(out, line.number);
+        out += ",\n" + inner + "\"name\": " + Quoted(Utf8FromCp1250(line.name)) + ",\n";
         if (!line.endStops.empty())
-            text += inner + "\"endStops\": " + Quoted(Utf8FromCp1250(line.endStops)) + ",\n";
+            out += inner + "\"endStops\": " + Quoted(Utf8FromCp1250(line.endStops)) + ",\n";
         if (!line.routeDescription.empty())
-            text += inner + "\"routeDescription\": " + Quoted(Utf8FromCp1250(line.routeDescription)) + ",\n";
+            out += inner + "\"routeDescription\": " + Quoted(Utf8FromCp1250(line.routeDescription)) + ",\n";
         if (!line.notes.empty()) {
             const std::string head = inner + "\"notes\": ";
-            text += head + LayOutJsonAt(Notes(line.notes), inner, JsonColumns(head)) + ",\n";
+            out += head + LayOutJsonAt(Notes(line.notes), inner, JsonColumns(head)) + ",\n";
         }
-        text += inner + "\"route\": " + RouteText(line, at, inner) + ",\n";
-        text += inner + "\"departures\": " + DeparturesText(line, at, inner, JsonColumns(inner + "\"departures\": "));
-        return text + "\n    }";
+        out += inner + "\"route\": ";
+        AppendRoute(out, line, at, inner);
+        out += ",\n" + inner + "\"departures\": ";
+        AppendDepartures(out, line, at, inner, JsonColumns(inner + "\"departures\": "));
+        out += "\n    }";
+    }
+
+    const RouteName* RouteNameOf(std::int32_t stop) const
+    {
+        const std::uint32_t i =
+            m_byNumber.Find(HashOf(stop), [&](std::uint32_t j) { return m_routeNames[j].number == stop; });
+        return i == FlatIndex::kNone ? nullptr : &m_routeNames[i];
     }
 
     // The route as its table: one row per route position, the names aligned
     // left and the cells right.
-    std::string RouteText(const LineData& line, const std::string& at, const std::string& indent) const
+    void AppendRoute(std::string& out, const LineData& line, const std::string& at, const std::string& indent) const
     {
         CheckVariants(line, at);
-        if (line.route.empty())
-            return "[]";
-        std::vector<std::vector<std::string>> rows(line.route.size());
-        std::vector<std::size_t> widths;
+        if (line.route.empty()) {
+            out += "[]";
+            return;
+        }
+        // A cell's text: minutes, "-" where not served, null past the end of its row.
+        const auto cellWidth = [&](std::size_t v, std::size_t p) {
+            const std::vector<std::int32_t>& cells = line.variants[v];
+            return p >= cells.size() ? 4 : cells[p] == kNotServed ? 3 : NumberWidth(cells[p]);
+        };
+        // The cells of a row, the nulls at its end left out.
+        const auto rowCells = [&](std::size_t p) {
+            std::size_t count = line.variants.size();
+            while (count > 0 && p >= line.variants[count - 1].size())
+                --count;
+            return count;
+        };
+        std::vector<const RouteName*> names(line.route.size());
+        std::vector<std::size_t> widths(1 + line.variants.size(), 0);
         for (std::size_t p = 0; p < line.route.size(); ++p) {
-            std::vector<std::string>& row = rows[p];
-            const auto name = m_routeNames.find(line.route[p]);
-            row.push_back(name != m_routeNames.end() ? name->second.text : std::to_string(line.route[p]));
-            for (const auto& cells : line.variants)
-                row.push_back(p >= cells.size()        ? std::string("null")
-                              : cells[p] == kNotServed ? std::string("\"-\"")
-                                                       : std::to_string(cells[p]));
-            while (row.back() == "null")
-                row.pop_back();
-            for (std::size_t j = 0; j < row.size(); ++j) {
-                if (widths.size() <= j)
-                    widths.push_back(0);
-                const std::size_t width = j == 0 && name != m_routeNames.end() ? name->second.columns : row[j].size();
-                widths[j] = std::max(widths[j], width);
-            }
+            names[p] = RouteNameOf(line.route[p]);
+            widths[0] = std::max(widths[0], names[p] ? names[p]->columns : NumberWidth(line.route[p]));
+            for (std::size_t v = 0; v < rowCells(p); ++v)
+                widths[v + 1] = std::max(widths[v + 1], cellWidth(v, p));
         }
-        std::string text = "[\n";
-        for (std::size_t p = 0; p < rows.size(); ++p) {
-            const std::vector<std::string>& row = rows[p];
-            text += indent + "  [";
-            for (std::size_t j = 0; j < row.size(); ++j) {
-                const std::size_t width = j == 0 ? JsonColumns(row[j]) : row[j].size();
-                const std::string pad(widths[j] - width, ' ');
-                text += j == 0 ? row[j] : pad + row[j];
-                if (j + 1 < row.size())
-                    text += j == 0 ? "," + pad + " " : ", ";
+        out += "[\n";
+        for (std::size_t p = 0; p < line.route.size(); ++p) {
+            out += indent;
+            out += "  [";
+            std::size_t width = 0;
+            if (names[p]) {
+                out += names[p]->text;
+                width = names[p]->columns;
+            } else {
+                AppendNumber(out, line.route[p]);
+                width = NumberWidth(line.route[p]);
             }
-            text += p + 1 < rows.size() ? "],\n" : "]\n";
+            const std::size_t cells = rowCells(p);
+            if (cells > 0) {
+                out += ',';
+                out.append(widths[0] - width, ' ');
+                out += ' ';
+            }
+            for (std::size_t v = 0; v < cells; ++v) {
+                out.append(widths[v + 1] - cellWidth(v, p), ' ');
+                const std::vector<std::int32_t>& row = line.variants[v];
+                if (p >= row.size())
+                    out += "null";
+                else if (row[p] == kNotServed)
+                    out += "\"-\"";
+                else
+                    AppendNumber(out, row[p]);
+                if (v + 1 < cells)
+                    out += ", ";
+            }
+            out += p + 1 < line.route.size() ? "],\n" : "]\n";
         }
-        return text + indent + "]";
+        out += indent;
+        out += ']';
+    }
+
+    // A departure as its JSON text, "7:05", "7:05 b" or "7:05 a ns", directly
+    // where it is plain; any other through Departure, which names a fault.
+    void AppendDeparture(Items& items, const HourEntry& entry, const LineData& line, DayType day, const std::string& at,
+                         std::size_t index) const
+    {
+        const std::size_t start = items.text.size();
+        bool plain = entry.variant < line.variants.size() && entry.variant < kVariantRows && entry.minute < 100;
+        for (int k = 0; k < kMarkCount && plain; ++k)
+            plain = (entry.marks & (1u << k)) == 0 || !m_markLetters[static_cast<std::size_t>(k)].empty();
+        if (!plain) {
+            items.text += Quoted(Departure(entry, line, m_network.header, at + " " + kDayKeys[day], index));
+            items.Close(start);
+            return;
+        }
+        std::string& out = items.text;
+        out += '"';
+        AppendNumber(out, entry.hour);
+        out += ':';
+        out += static_cast<char>('0' + entry.minute / 10);
+        out += static_cast<char>('0' + entry.minute % 10);
+        if (entry.variant != 0 || entry.marks != 0) {
+            out += ' ';
+            out += static_cast<char>('a' + entry.variant);
+        }
+        if (entry.marks != 0) {
+            out += ' ';
+            for (std::size_t k = 0; k < kMarkCount; ++k)
+                if (entry.marks & (1u << k))
+                    out += m_markLetters[k];
+        }
+        out += '"';
+        items.Close(start);
     }
 
     // The four departure tables: on one line where they fit, else one a line.
-    std::string DeparturesText(const LineData& line, const std::string& at, const std::string& indent,
-                               std::size_t column) const
+    void AppendDepartures(std::string& out, const LineData& line, const std::string& at, const std::string& indent,
+                          std::size_t column) const
     {
-        std::array<std::vector<std::string>, kDayTypeCount> days;
+        std::array<Items, kDayTypeCount> days;
+        std::size_t oneLine = 1;
         for (DayType day = 0; day < kDayTypeCount; ++day) {
-            const std::string here = at + " " + kDayKeys[day];
             const auto& table = line.departures[static_cast<std::size_t>(day)];
             for (std::size_t i = 0; i < table.size(); ++i)
-                days[day].push_back(Quoted(Departure(table[i], line, m_network.header, here, i)));
+                AppendDeparture(days[day], table[i], line, day, at, i);
+            oneLine +=
+                (day > 0 ? 2 : 0) + 2 + std::char_traits<char>::length(kDayKeys[day]) + 2 + days[day].OneLineColumns();
         }
-        std::string oneLine = "{";
-        for (DayType day = 0; day < kDayTypeCount; ++day) {
-            oneLine += std::string(day > 0 ? ", " : "") + "\"" + kDayKeys[day] + "\": [";
-            for (std::size_t i = 0; i < days[day].size(); ++i)
-                oneLine += (i > 0 ? ", " : "") + days[day][i];
-            oneLine += "]";
+        ++oneLine;
+        if (column + oneLine + 1 <= kJsonWidth) {
+            out += '{';
+            for (DayType day = 0; day < kDayTypeCount; ++day) {
+                out += std::string(day > 0 ? ", " : "") + "\"" + kDayKeys[day] + "\": ";
+                AppendOneLine(out, days[day]);
+            }
+            out += '}';
+            return;
         }
-        oneLine += "}";
-        if (column + JsonColumns(oneLine) + 1 <= kJsonWidth)
-            return oneLine;
         const std::string inner = indent + std::string(kJsonStep, ' ');
-        std::string text = "{\n";
+        out += "{\n";
         for (DayType day = 0; day < kDayTypeCount; ++day) {
             const std::string head = inner + "\"" + kDayKeys[day] + "\": ";
-            text += head + ListText(days[day], inner, JsonColumns(head)) + (day + 1 < kDayTypeCount ? ",\n" : "\n");
+            out += head;
+            AppendList(out, days[day], inner, JsonColumns(head));
+            out += day + 1 < kDayTypeCount ? ",\n" : "\n";
         }
-        return text + indent + "}";
+        out += indent;
+        out += '}';
     }
 
     static void CheckVariants(const LineData& line, const std::string& at)
@@ -384,10 +574,8 @@ private:
         CheckVariants(line, at);
         Json rows = Json::array();
         for (std::size_t p = 0; p < line.route.size(); ++p) {
-            const auto name = m_routeNames.find(line.route[p]);
-            Json row = Json::array({name == m_routeNames.end() ? Json(line.route[p])
-                                    : name->second.byName      ? Json::parse(name->second.text)
-                                                               : Json(line.route[p])});
+            const RouteName* name = RouteNameOf(line.route[p]);
+            Json row = Json::array({name && name->byName ? Json::parse(name->text) : Json(line.route[p])});
             for (const auto& cells : line.variants) {
                 if (p >= cells.size())
                     row.push_back(nullptr);
@@ -404,14 +592,12 @@ private:
     }
 
     const Network& m_network;
-    StopLines m_stopLines;  // the lines calling at each stop
-    // How a route names a stop: by its name or its number, as JSON text.
-    struct RouteName {
-        bool byName = false;
-        std::string text;
-        std::size_t columns = 0;  // of the text
-    };
-    std::unordered_map<std::int32_t, RouteName> m_routeNames;  // by stop number
+    StopLines m_stopLines;                // the lines calling at each stop
+    std::vector<RouteName> m_routeNames;  // one for each stop number
+    FlatIndex m_byNumber;                 // into m_routeNames
+    // The UTF-8 letter of each mark as a departure writes it; empty for a
+    // mark without a letter, or one whose letter JSON escapes.
+    std::array<std::string, kMarkCount> m_markLetters;
 };
 
 }  // namespace

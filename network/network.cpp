@@ -16,18 +16,54 @@
 
 namespace {
 
-void CheckText(const std::string& text, std::size_t width, const std::string& what)
+// The checks build their messages only for a fault: made for each of
+// 100,000 stops, they took longer than encoding the stops.
+template <typename What>
+void CheckText(const std::string& text, std::size_t width, const What& what)
 {
     if (text.size() > width)
-        throw std::invalid_argument(what + " is " + std::to_string(text.size()) + " bytes long; its field holds " +
+        throw std::invalid_argument(what() + " is " + std::to_string(text.size()) + " bytes long; its field holds " +
                                     std::to_string(width));
 }
 
-void CheckCount(std::size_t count, std::size_t capacity, const std::string& what)
+template <typename What>
+void CheckCount(std::size_t count, std::size_t capacity, const What& what)
 {
     if (count > capacity)
-        throw std::invalid_argument(what + " has " + std::to_string(count) + " entries; the record holds " +
+        throw std::invalid_argument(what() + " has " + std::to_string(count) + " entries; the record holds " +
                                     std::to_string(capacity));
+}
+
+std::string LineName(const LineData& line)
+{
+    return "line " + std::to_string(line.number);
+}
+
+// Every check of EncodeLine, in its order.
+void CheckLine(const LineData& line)
+{
+    CheckText(line.name, LineRecord::kNameWidth, [&] { return "the name of " + LineName(line); });
+    CheckText(line.endStops, LineRecord::kNameWidth, [&] { return "the end stops of " + LineName(line); });
+    CheckText(line.routeDescription, LineRecord::kNameWidth,
+              [&] { return "the route description of " + LineName(line); });
+    CheckText(line.notes, LineRecord::kNotesWidth, [&] { return "the notes of " + LineName(line); });
+    CheckCount(line.route.size(), kRouteSlots, [&] { return "the route of " + LineName(line); });
+    CheckCount(line.variants.size(), kVariantRows, [&] { return "the variant table of " + LineName(line); });
+    for (DayType day = 0; day < kDayTypeCount; ++day)
+        CheckCount(line.departures[static_cast<std::size_t>(day)].size(),
+                   static_cast<std::size_t>(DayTableCapacity(day)),
+                   [&] { return "the departures of day type " + std::to_string(day) + " of " + LineName(line); });
+    for (std::size_t v = 0; v < line.variants.size(); ++v)
+        CheckCount(line.variants[v].size(), kRouteSlots,
+                   [&] { return "variant " + VariantLetter(static_cast<int>(v)) + " of " + LineName(line); });
+}
+
+// Every check of EncodeStop, in its order.
+void CheckStop(const StopData& stop)
+{
+    const auto what = [&](const char* field) { return field + std::string("stop ") + std::to_string(stop.number); };
+    CheckText(stop.name, StopRecord::kNameWidth, [&] { return what("the name of "); });
+    CheckCount(stop.lines.size(), kStopLineSlots, [&] { return what("the line list of "); });
 }
 
 template <typename Record>
@@ -40,7 +76,7 @@ void Append(std::vector<std::uint8_t>& bytes, const Record& record)
 
 FileHeader EncodeHeader(const NetworkHeader& header, bool lineFile)
 {
-    CheckText(header.notes, FileHeader::kNotesWidth, "the timetable notes");
+    CheckText(header.notes, FileHeader::kNotesWidth, [] { return std::string("the timetable notes"); });
     FileHeader result;
     result.SetMagic(lineFile ? kLineMagic : kStopMagic);
     result.SetFormatVersion(kFormatVersion);
@@ -49,7 +85,8 @@ FileHeader EncodeHeader(const NetworkHeader& header, bool lineFile)
     result.SetNotes(header.notes);
     for (int k = 0; k < kMarkCount; ++k) {
         const MarkData& mark = header.marks[static_cast<std::size_t>(k)];
-        CheckText(mark.description, FileHeader::kMarkDescriptionWidth, "the description of mark " + std::to_string(k));
+        CheckText(mark.description, FileHeader::kMarkDescriptionWidth,
+                  [&] { return "the description of mark " + std::to_string(k); });
         result.SetMark(k, mark.letter, mark.description);
     }
     return result;
@@ -57,14 +94,7 @@ FileHeader EncodeHeader(const NetworkHeader& header, bool lineFile)
 
 LineRecord EncodeLine(const LineData& line)
 {
-    const std::string what = "line " + std::to_string(line.number);
-    CheckText(line.name, LineRecord::kNameWidth, "the name of " + what);
-    CheckText(line.endStops, LineRecord::kNameWidth, "the end stops of " + what);
-    CheckText(line.routeDescription, LineRecord::kNameWidth, "the route description of " + what);
-    CheckText(line.notes, LineRecord::kNotesWidth, "the notes of " + what);
-    CheckCount(line.route.size(), kRouteSlots, "the route of " + what);
-    CheckCount(line.variants.size(), kVariantRows, "the variant table of " + what);
-
+    CheckLine(line);
     LineRecord record;
     record.SetLineNumber(line.number);
     record.SetName(line.name);
@@ -75,8 +105,6 @@ LineRecord EncodeLine(const LineData& line)
     for (DayType day = 0; day < kDayTypeCount; ++day) {
         const std::vector<HourEntry>& entries = line.departures[static_cast<std::size_t>(day)];
         const int capacity = DayTableCapacity(day);
-        CheckCount(entries.size(), static_cast<std::size_t>(capacity),
-                   "the departures of day type " + std::to_string(day) + " of " + what);
         for (int i = 0; i < capacity; ++i) {
             const auto index = static_cast<std::size_t>(i);
             record.SetHour(day, i, index < entries.size() ? entries[index] : HourEntry{kHourEnd, 0, 0, 0});
@@ -92,7 +120,6 @@ LineRecord EncodeLine(const LineData& line)
         const auto row = static_cast<std::size_t>(v);
         const std::vector<std::int32_t> none;
         const std::vector<std::int32_t>& cells = row < line.variants.size() ? line.variants[row] : none;
-        CheckCount(cells.size(), kRouteSlots, "variant " + VariantLetter(v) + " of " + what);
         for (int p = 0; p < kRouteSlots; ++p) {
             const auto index = static_cast<std::size_t>(p);
             record.SetCell(v, p, index < cells.size() ? cells[index] : kEndOfList);
@@ -103,9 +130,7 @@ LineRecord EncodeLine(const LineData& line)
 
 StopRecord EncodeStop(const StopData& stop)
 {
-    const std::string what = "stop " + std::to_string(stop.number);
-    CheckText(stop.name, StopRecord::kNameWidth, "the name of " + what);
-    CheckCount(stop.lines.size(), kStopLineSlots, "the line list of " + what);
+    CheckStop(stop);
     StopRecord record;
     record.SetStopNumber(stop.number);
     record.SetName(stop.name);
@@ -175,19 +200,22 @@ public:
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    // Writes all the bytes, readable as a new file of the user's, and makes
-    // them durable: a full disk fails here, not later.
-    void Write(const std::vector<std::uint8_t>& bytes, mode_t mode)
+    // Appends the bytes, written a piece at a time.
+    void Append(const std::uint8_t* data, std::size_t size)
     {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(m_descriptor, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                FailWriting(m_target, n < 0 ? errno : ENOSPC);
-            done += static_cast<std::size_t>(n);
-        }
+        if (m_buffer.size() + size > kPiece)
+            Flush();
+        if (size >= kPiece)
+            WriteAll(data, size);
+        else
+            m_buffer.insert(m_buffer.end(), data, data + size);
+    }
+
+    // Writes the rest, makes the file readable as a new file of the user's,
+    // and makes it durable: a full disk fails here, not later.
+    void Finish(mode_t mode)
+    {
+        Flush();
         if (::fchmod(m_descriptor, mode) != 0 || ::fsync(m_descriptor) != 0)
             FailWriting(m_target, errno);
         const int descriptor = m_descriptor;
@@ -205,10 +233,40 @@ public:
     }
 
 private:
+    // The bytes go out in pieces of this size, not gathered whole first: the
+    // files of a large city take 84 MB.
+    static constexpr std::size_t kPiece = std::size_t{1} << 20;
+
+    void Flush()
+    {
+        WriteAll(m_buffer.data(), m_buffer.size());
+        m_buffer.clear();
+    }
+
+    void WriteAll(const std::uint8_t* data, std::size_t size)
+    {
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t n = ::write(m_descriptor, data + done, size - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                FailWriting(m_target, n < 0 ? errno : ENOSPC);
+            done += static_cast<std::size_t>(n);
+        }
+    }
+
     std::filesystem::path m_target;  // the file to replace
     std::string m_path;              // the temporary file; empty once renamed
     int m_descriptor = -1;
+    std::vector<std::uint8_t> m_buffer;  // what Append has not written yet
 };
+
+template <typename Record>
+void Append(TemporaryFile& file, const Record& record)
+{
+    file.Append(record.bytes.data(), record.bytes.size());
+}
 
 // The mode of a new file: what the user's umask leaves of rw-rw-rw-.
 mode_t NewFileMode()
@@ -252,27 +310,37 @@ void WriteNetwork(const Network& network, const std::filesystem::path& directory
     const std::uintmax_t stopSize = kHeaderSize + std::uintmax_t{network.stops.size()} * kStopRecordSize;
     CheckOpenable(directory / "l.dat", lineSize, network.lines.size(), "line");
     CheckOpenable(directory / "p.dat", stopSize, network.stops.size(), "stop");
-    // Both files are encoded before either is written, so that a network the
-    // files cannot hold leaves nothing half written.
-    const std::vector<std::uint8_t> lineFile = LineFileBytes(network);
-    const std::vector<std::uint8_t> stopFile = StopFileBytes(network);
+    // Every record is checked before either file is written, so that a
+    // network the files cannot hold leaves nothing half written.
+    const FileHeader lineHeader = EncodeHeader(network.header, true);
+    for (const LineData& line : network.lines)
+        CheckLine(line);
+    const FileHeader stopHeader = EncodeHeader(network.stopHeader.value_or(network.header), false);
+    for (const StopData& stop : network.stops)
+        CheckStop(stop);
     std::filesystem::create_directories(directory);
     const std::filesystem::path linePath = directory / "l.dat";
     const std::filesystem::path stopPath = directory / "p.dat";
 #ifdef _WIN32
-    WriteBytes(linePath, lineFile);
-    WriteBytes(stopPath, stopFile);
+    WriteBytes(linePath, LineFileBytes(network));
+    WriteBytes(stopPath, StopFileBytes(network));
 #else
     // Both are written whole beside the old pair before either replaces its
     // file, so that a failure leaves the old pair as it was and no new file
-    // beside an old one.
+    // beside an old one. The records are encoded as they are written.
     CheckReplaceable(linePath);
     CheckReplaceable(stopPath);
     const mode_t mode = NewFileMode();
     TemporaryFile newLines(linePath);
     TemporaryFile newStops(stopPath);
-    newLines.Write(lineFile, mode);
-    newStops.Write(stopFile, mode);
+    Append(newLines, lineHeader);
+    for (const LineData& line : network.lines)
+        Append(newLines, EncodeLine(line));
+    newLines.Finish(mode);
+    Append(newStops, stopHeader);
+    for (const StopData& stop : network.stops)
+        Append(newStops, EncodeStop(stop));
+    newStops.Finish(mode);
     // The old line file is kept under a second name (a hard link, where the
     // file system has them) until the new stop file is in place, to be put
     // back if that fails.

@@ -49,18 +49,15 @@ FileHeader CheckedHeader(std::span<const std::uint8_t> bytes, bool lineFile, con
     return header;
 }
 
-// The records after the header; a trailing piece shorter than a record is refused.
+// The number of records after the header; a trailing piece shorter than a record is refused.
 template <typename Record>
-std::vector<Record> Records(std::span<const std::uint8_t> bytes, const std::string& name)
+std::size_t RecordCount(std::span<const std::uint8_t> bytes, const std::string& name)
 {
     const std::size_t body = bytes.size() - static_cast<std::size_t>(kHeaderSize);
     if (body % Record::kSize != 0)
         throw std::runtime_error(name + ": " + std::to_string(body % Record::kSize) +
                                  " bytes after the last whole record of " + std::to_string(Record::kSize) + " bytes");
-    std::vector<Record> records;
-    for (std::size_t offset = kHeaderSize; offset < bytes.size(); offset += Record::kSize)
-        records.push_back(RecordAt<Record>(bytes, offset));
-    return records;
+    return body / Record::kSize;
 }
 
 }  // namespace
@@ -123,19 +120,39 @@ Network DecodeNetwork(std::span<const std::uint8_t> lineFile, std::span<const st
     const NetworkHeader stopHeader = DecodeHeader(CheckedHeader(stopFile, false, stopFileName));
     if (stopHeader != network.header)
         network.stopHeader = stopHeader;
-    for (const LineRecord& record : Records<LineRecord>(lineFile, lineFileName))
-        network.lines.push_back(DecodeLine(record));
-    for (const StopRecord& record : Records<StopRecord>(stopFile, stopFileName))
-        network.stops.push_back(DecodeStop(record));
+    // Each record decoded where it stands, without a copy of all of them.
+    const std::size_t lines = RecordCount<LineRecord>(lineFile, lineFileName);
+    const std::size_t stops = RecordCount<StopRecord>(stopFile, stopFileName);
+    network.lines.reserve(lines);
+    for (std::size_t i = 0; i < lines; ++i)
+        network.lines.push_back(DecodeLine(RecordAt<LineRecord>(lineFile, kHeaderSize + i * LineRecord::kSize)));
+    network.stops.reserve(stops);
+    for (std::size_t i = 0; i < stops; ++i)
+        network.stops.push_back(DecodeStop(RecordAt<StopRecord>(stopFile, kHeaderSize + i * StopRecord::kSize)));
     return network;
 }
 
 Network ReadNetwork(const std::filesystem::path& lineFile, const std::filesystem::path& stopFile)
 {
-    return DecodeNetwork(ReadFileBytes(lineFile), ReadFileBytes(stopFile), lineFile.string(), stopFile.string());
+    const MappedFileBytes lines(lineFile);
+    const MappedFileBytes stops(stopFile);
+    try {
+        Network network = DecodeNetwork(lines.Bytes(), stops.Bytes(), lineFile.string(), stopFile.string());
+        lines.CheckUnchanged();
+        stops.CheckUnchanged();
+        return network;
+    } catch (const std::runtime_error&) {
+        // A file cut while it was read is named as such, not by what the cut left.
+        lines.CheckUnchanged();
+        stops.CheckUnchanged();
+        throw;
+    }
 }
 
-std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& file, std::uintmax_t limit)
+namespace {
+
+// The size of a regular file of at most `limit` bytes.
+std::uintmax_t ReadableSize(const std::filesystem::path& file, std::uintmax_t limit)
 {
     // Looked at before it is opened: a FIFO would block the open, and a
     // device or a sparse file of many gigabytes would be read without end.
@@ -151,6 +168,19 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& file, std::
     if (size > limit)
         throw std::runtime_error(file.string() + ": cannot be read: it holds " + std::to_string(size) +
                                  " bytes, more than the " + std::to_string(limit >> 20) + " MiB read at most");
+    return size;
+}
+
+[[noreturn]] void FailGrown(const std::filesystem::path& file)
+{
+    throw std::runtime_error(file.string() + ": cannot be read: it grew while it was read");
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& file, std::uintmax_t limit)
+{
+    const std::uintmax_t size = ReadableSize(file, limit);
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw std::runtime_error(file.string() + ": cannot be opened");
@@ -161,6 +191,32 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& file, std::
     if (in.bad())
         throw std::runtime_error(file.string() + ": cannot be read");
     if (in.peek() != std::ifstream::traits_type::eof())
-        throw std::runtime_error(file.string() + ": cannot be read: it grew while it was read");
+        FailGrown(file);
     return bytes;
+}
+
+MappedFileBytes::MappedFileBytes(const std::filesystem::path& file, std::uintmax_t limit) : m_file(file)
+{
+    const std::uintmax_t size = ReadableSize(file, limit);
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw std::runtime_error(file.string() + ": cannot be opened");
+    if (m_mapping.Open(file.string().c_str(), in, static_cast<std::size_t>(size))) {
+        m_bytes = {m_mapping.Data(), m_mapping.Size()};
+    } else {
+        m_copy = ReadFileBytes(file, limit);
+        m_bytes = m_copy;
+    }
+}
+
+void MappedFileBytes::CheckUnchanged() const
+{
+    if (!m_copy.empty() || m_bytes.empty())
+        return;  // a copy is read whole, checked as it is read
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(m_file, error);
+    if (!m_mapping.Intact() || error || size < m_bytes.size())
+        throw std::runtime_error(m_file.string() + ": cannot be read: it was cut while it was read");
+    if (size > m_bytes.size())
+        FailGrown(m_file);
 }

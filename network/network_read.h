@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "network/network.h"
+#include "timetable/mapping.h"
 #include "timetable/plik.h"
 
 // One record's content. Lists are taken up to their end marker: the route and
@@ -32,3 +33,23 @@ Network ReadNetwork(const std::filesystem::path& lineFile, const std::filesystem
 // on a data file unless told); an error naming it when it cannot be read, is
 // not a regular file or is larger.
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& file, std::uintmax_t limit = TPlik::kMaxFileSize);
+
+// The same bytes with the same checks and errors, mapped read-only rather
+// than copied where the file can be mapped: the tools read files of 80 MB,
+// and their copy cost more than decoding them.
+class MappedFileBytes {
+public:
+    explicit MappedFileBytes(const std::filesystem::path& file, std::uintmax_t limit = TPlik::kMaxFileSize);
+
+    std::span<const std::uint8_t> Bytes() const { return m_bytes; }
+    // Throws the error naming the file when it has been cut or has grown
+    // since it was opened: what was read of it may not be its content.
+    // Asked after reading.
+    void CheckUnchanged() const;
+
+private:
+    std::filesystem::path m_file;
+    MappedFile m_mapping;
+    std::vector<std::uint8_t> m_copy;  // where the file cannot be mapped
+    std::span<const std::uint8_t> m_bytes;
+};

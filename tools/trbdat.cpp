@@ -71,12 +71,16 @@ constexpr std::uintmax_t kMaxDescriptionBytes = std::uintmax_t{256} << 20;
 
 Network ReadDescription(const std::string& file)
 {
-    // A file that cannot be read names itself. The bytes are read as they
-    // are, not copied into a string once more.
-    const std::vector<std::uint8_t> bytes = ReadFileBytes(file, kMaxDescriptionBytes);
+    // A file that cannot be read names itself. The bytes are read where
+    // they are mapped, not copied.
+    const MappedFileBytes bytes(file, kMaxDescriptionBytes);
     try {
-        return NetworkFromJsonText({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+        Network network =
+            NetworkFromJsonText({reinterpret_cast<const char*>(bytes.Bytes().data()), bytes.Bytes().size()});
+        bytes.CheckUnchanged();
+        return network;
     } catch (const std::runtime_error& error) {
+        bytes.CheckUnchanged();
         throw std::runtime_error(file + ": " + error.what());
     }
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 #include <utility>
+#include <variant>
 
 #include "description/json_layout.h"
 #include "description/network_json.h"
@@ -246,6 +247,15 @@ TEST(Description, TextWrittenDirectlyIsTheLaidOutDescription)
              n.lines[0].notes = "first\r\nsecond";
              n.lines[1].notes = "one \"line\"\ttab";
          }},
+        {"a mark letter that JSON escapes, minutes and cells no writer makes",
+         [](Network& n) {
+             n.header.marks[1] = {'"', "cudzys\xB3\xF3w"};
+             n.lines[0].departures[0][0].marks = 0x03;
+             n.lines[0].departures[0][1] = HourEntry{200, 120, 1, 0};
+             n.lines[0].variants[1][0] = -7;
+         }},
+        {"two stops of one number, the second named by its own name",
+         [](Network& n) { n.stops.push_back(MakeStop(n.stops[0].number, "Inna", {12})); }},
         {"an empty route",
          [](Network& n) {
              n.lines[1].route.clear();
@@ -412,6 +422,9 @@ TEST_P(DescriptionFaultTest, NamesThePlace)
     const std::size_t at = text.find(fault.from);
     ASSERT_NE(at, std::string::npos) << fault.from;
     text.replace(at, fault.from.size(), fault.to);
+    // The reading straight from the text leaves every fault to the reader of
+    // the JSON value, which names it.
+    EXPECT_FALSE(NetworkFromJsonTextDirect(text));
     try {
         NetworkFromJsonText(text);
         FAIL() << "no error";
@@ -431,7 +444,104 @@ std::string DemoText()
     return ReadText(TRB_DEMO_DESCRIPTION);
 }
 
+// What the reader of the JSON value alone makes of a text: the network, or the fault it names.
+std::variant<Network, std::string> ReadByValue(const std::string& text)
+{
+    try {
+        return NetworkFromJson(nlohmann::ordered_json::parse(text));
+    } catch (const std::exception& error) {
+        return std::string(error.what());
+    }
+}
+
+// Forms that people write: keys in another order, escapes, stops named by
+// number, a stop's lines given, spaces between the words of a departure.
+const std::string kHandWritten = R"({"marks": [{"letter": "n", "text": "n"}, {"letter": "s", "text": "s"}],
+  "stops": [{"name": "R\u0079nek", "number": 1, "lines": [4]}, {"number": 2, "name": "Polna\u0141"}],
+  "lines": [{"number": 4, "name": "4", "notes": ["a", "b"],
+             "route": [[1, 0, "-"], ["Polna\u0141", 3, 0], ["Rynek", null, 4], [2, null]],
+             "departures": {"holidays": [], "workdays": ["07:05 a", "7:20 B", "7:35  a   sn"]}}]})";
+
 }  // namespace
+
+TEST(Description, DirectReadingGivesTheNetworkOfTheValue)
+{
+    // Read straight from the text: what trbdat writes, with escapes, and the
+    // hand-written forms.
+    Network escapes = SampleNetwork();
+    std::string all;
+    for (int c = 1; c < 256; ++c)
+        all += static_cast<char>(c);
+    escapes.stops[3].name = all;
+    escapes.lines[1].notes = "\"\\/\b\f\n\r\t";
+    const std::vector<std::string> texts = {
+        kSmallDescription, NetworkToJsonText(SampleNetwork()), NetworkToJsonText(escapes), kHandWritten, "{}",
+        DemoText(),
+    };
+    for (const std::string& text : texts) {
+        const std::optional<Network> direct = NetworkFromJsonTextDirect(text);
+        const auto byValue = ReadByValue(text);
+        ASSERT_TRUE(std::holds_alternative<Network>(byValue)) << std::get<std::string>(byValue);
+        ASSERT_TRUE(direct) << text;
+        EXPECT_EQ(*direct, std::get<Network>(byValue)) << text;
+    }
+}
+
+TEST(Description, FormsLeftToTheReaderOfTheValueReadAsBefore)
+{
+    // Valid texts that the reading straight from the text does not take.
+    const std::string stops = R"("stops": [{"number": 1, "name": "Rynek"}, {"number": 2, "name": "Łąkowa"}],)";
+    const std::string route = R"("route": [["Rynek", 0, "-"], ["Łąkowa", 3, 0], ["Rynek", null, 3]],)";
+    const std::vector<std::pair<std::string, std::string>> changes = {
+        {stops + "\n  \"lines\": [", "\"lines\": ["},  // the lines before the stops
+        {R"("lines": [)", R"("version": "1.1", "lines": [)"},
+        {route + "\n    \"departures\": {\"workdays\": [\"7:05\", \"7:20 b n\"]}",
+         "\"departures\": {\"workdays\": [\"7:05\", \"7:20 b n\"]},\n    " + route.substr(0, route.size() - 1)},
+        {R"(["Rynek", 0, "-"])", R"(["Rynek", -0, "-"])"},
+        {R"("name": "12")", R"("name": "1", "name": "12")"},
+        {"{\n", "\xEF\xBB\xBF{\n"},
+    };
+    for (const auto& [from, to] : changes) {
+        std::string text = kSmallDescription;
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        if (from.starts_with(stops))
+            text.insert(text.rfind('}'), ",\n  " + stops.substr(0, stops.size() - 1) + "\n");
+        const auto byValue = ReadByValue(text);
+        ASSERT_TRUE(std::holds_alternative<Network>(byValue)) << text << std::get<std::string>(byValue);
+        EXPECT_FALSE(NetworkFromJsonTextDirect(text)) << text;
+        EXPECT_EQ(NetworkFromJsonText(text), std::get<Network>(byValue)) << text;
+    }
+}
+
+TEST(Description, DirectReadingAgreesWhateverCharacterChanges)
+{
+    // Every character of two descriptions dropped or replaced in turn: where
+    // the reader of the value refuses the text, the direct reading gives it
+    // up; where the direct reading gives a network, it is that reader's.
+    std::size_t taken = 0, refused = 0;
+    for (const std::string& base : {kSmallDescription, kHandWritten}) {
+        for (std::size_t at = 0; at < base.size(); ++at) {
+            for (const char* with : {"", " ", "0", "9", "\"", ",", "[", "]", "}", "n", "-", "\\", "\x01", "\xC5"}) {
+                std::string text = base;
+                text.replace(at, 1, with);
+                const std::optional<Network> direct = NetworkFromJsonTextDirect(text);
+                const auto byValue = ReadByValue(text);
+                if (std::holds_alternative<std::string>(byValue)) {
+                    ++refused;
+                    EXPECT_FALSE(direct) << text;
+                } else if (direct) {
+                    ++taken;
+                    EXPECT_EQ(*direct, std::get<Network>(byValue)) << text;
+                }
+            }
+        }
+    }
+    // Many of each.
+    EXPECT_GT(taken, 500u);
+    EXPECT_GT(refused, 500u);
+}
 
 TEST(DemoNetwork, IsCanonicalAndComesBackByteForByte)
 {

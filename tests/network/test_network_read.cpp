@@ -2,6 +2,8 @@
 // and the faults of files that no writer made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "network/network_read.h"
 #include "tests/support/fixture.h"
 #include "tests/support/sample_network.h"
@@ -83,3 +85,36 @@ INSTANTIATE_TEST_SUITE_P(
                       FileFault{"TrailingPiece", [](auto&, auto& stops) { stops.resize(stops.size() + 10); },
                                 "p.dat: 10 bytes after the last whole record of 704 bytes"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+TEST(ReadNetwork, FileChangedWhileMappedIsRefused)
+{
+    // The files are mapped, not copied: one cut or grown after it was opened
+    // is refused by name once it has been read, and the read itself survives.
+    TempDir dir;
+    WriteNetwork(SampleNetwork(), dir.Path());
+    const std::filesystem::path stops = dir.Path() / "p.dat";
+    const auto size = std::filesystem::file_size(stops);
+    {
+        const MappedFileBytes bytes(stops);
+        EXPECT_NO_THROW(bytes.CheckUnchanged());
+        std::filesystem::resize_file(stops, kHeaderSize);
+        // What the cut took away reads as zeros.
+        const auto rest = bytes.Bytes().subspan(kHeaderSize);
+        EXPECT_EQ(std::count(rest.begin(), rest.end(), 0), static_cast<std::ptrdiff_t>(rest.size()));
+        try {
+            bytes.CheckUnchanged();
+            FAIL() << "no error";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()), stops.string() + ": cannot be read: it was cut while it was read");
+        }
+    }
+    WriteNetwork(SampleNetwork(), dir.Path());
+    const MappedFileBytes bytes(stops);
+    std::filesystem::resize_file(stops, size + 1);
+    try {
+        bytes.CheckUnchanged();
+        FAIL() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()), stops.string() + ": cannot be read: it grew while it was read");
+    }
+}
