@@ -25,6 +25,7 @@
 #include "platform/namelistbox.h"
 #include "platform/placement.h"
 #include "platform/registry.h"
+#include "platform/sorting.h"
 #include "platform/tabcontrol.h"
 #include "poster/plakat_okno.h"
 #include "print/druk.h"
@@ -65,6 +66,8 @@ TfrmGlowna::TfrmGlowna(QWidget* parent) : QMainWindow(parent)
     setObjectName(u"frmGlowna"_s);
     m_rememberedRouteSelection = -1;
     m_nearestDeparture = -1;
+    // The table by which the stop list is sorted is made while the form is.
+    PrepareNameCollation();
     CreateForm();
     setWindowTitle(u"Trambor Komunikacji Miejskiej v."_s + QString::fromUtf16(kProgramVersion));
 

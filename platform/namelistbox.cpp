@@ -30,13 +30,9 @@ public:
     Names(std::vector<std::string> names, bool sorted)
     {
         if (sorted) {
-            // One collation pass: every name decoded once, its sort key made once.
-            QStringList texts;
-            texts.reserve(static_cast<qsizetype>(names.size()));
-            for (const std::string& name : names)
-                texts.append(FromCp1250(name));
+            // One collation pass: a key made once for every name.
             m_raw.reserve(names.size());
-            for (const qsizetype i : CollatedOrder(texts))
+            for (const int i : CollatedOrderOfCp1250(names))
                 m_raw.push_back(std::move(names[static_cast<std::size_t>(i)]));
         } else {
             m_raw = std::move(names);
@@ -82,34 +78,7 @@ public:
     }
 
 private:
-    std::vector<int> MakeIndex() const
-    {
-        // Every text decoded once into one buffer, rather than a string each.
-        // A Windows-1250 byte is one UTF-16 unit.
-        std::size_t total = 0;
-        for (const std::string& raw : m_raw)
-            total += raw.size();
-        std::vector<char16_t> units;
-        units.reserve(total);
-        std::vector<std::uint32_t> starts;  // a list of names is far below 4 G units
-        starts.reserve(m_raw.size() + 1);
-        for (const std::string& raw : m_raw) {
-            starts.push_back(static_cast<std::uint32_t>(units.size()));
-            const QString text = FromCp1250(raw);
-            units.insert(units.end(), text.utf16(), text.utf16() + text.size());
-        }
-        starts.push_back(static_cast<std::uint32_t>(units.size()));
-        const auto textOf = [&](int row) {
-            const auto r = static_cast<std::size_t>(row);
-            return QStringView(units.data() + starts[r], static_cast<qsizetype>(starts[r + 1] - starts[r]));
-        };
-        std::vector<int> byText(m_raw.size());
-        for (std::size_t row = 0; row < byText.size(); ++row)
-            byText[row] = static_cast<int>(row);
-        std::stable_sort(byText.begin(), byText.end(),
-                         [&textOf](int a, int b) { return textOf(a).compare(textOf(b), Qt::CaseInsensitive) < 0; });
-        return byText;
-    }
+    std::vector<int> MakeIndex() const { return CaselessOrderOfCp1250(m_raw); }
 
     std::vector<std::string> m_raw;  // row -> Windows-1250 name
     // Rows in the caseless order of their texts; declared after the names,

@@ -6,6 +6,7 @@
 
 #include <QCollator>
 #include <QStringList>
+#include <string>
 #include <vector>
 
 QCollator NameCollator();
@@ -15,3 +16,17 @@ std::vector<qsizetype> CollatedOrder(const QStringList& names);
 
 // Sorts the names in place by NameCollator.
 void SortNames(QStringList& names);
+
+// The indexes of Windows-1250 names in the order that CollatedOrder gives
+// their texts. Where the collator allows, each name's key is made from a
+// table of the weights of the 256 characters instead of the collator's sort
+// key of each text, in the same order (see sorting.cpp).
+std::vector<int> CollatedOrderOfCp1250(const std::vector<std::string>& names);
+
+// Starts making that table for the user's locale on a thread of its own, so
+// that it is ready when the first list is sorted.
+void PrepareNameCollation();
+
+// The indexes of Windows-1250 names in the order of their texts compared by
+// QStringView::compare without regard to case (a stable sort).
+std::vector<int> CaselessOrderOfCp1250(const std::vector<std::string>& names);
