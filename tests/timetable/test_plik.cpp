@@ -318,25 +318,33 @@ TEST_F(PlikTest, LookupsMatchAScanOnManyRecords)
 {
     // 3000 stops whose numbers and names repeat every 1000 records, and a
     // short last record: every lookup gives the record that a scan from the
-    // first record would give.
-    std::vector<std::uint8_t> records;
-    for (int i = 0; i < 3000; ++i) {
-        const StopRecord record = EncodeStop(MakeStop(i % 1000, "P" + std::to_string(i % 1000), {i}));
-        records.insert(records.end(), record.bytes.begin(), record.bytes.end());
+    // first record would give. The numbers lie close together, as a city
+    // numbers its stops, or far apart and below zero.
+    for (const std::int64_t spread : {1, 1000003}) {
+        const auto numberOf = [spread](int k) {
+            return static_cast<std::int32_t>(k * spread - (spread > 1 ? 500000000 : 0));
+        };
+        std::vector<std::uint8_t> records;
+        for (int i = 0; i < 3000; ++i) {
+            const StopRecord record = EncodeStop(MakeStop(numberOf(i % 1000), "P" + std::to_string(i % 1000), {i}));
+            records.insert(records.end(), record.bytes.begin(), record.bytes.end());
+        }
+        records.insert(records.end(), {0xE8, 0x03, 0, 0});
+        Write(records);
+        TPlik plik = Open();
+        StopRecord found;
+        for (int n = 0; n < 1000; ++n) {
+            ASSERT_EQ(plik.FindStop(numberOf(n), found), TPlik::ResultFound) << spread;
+            EXPECT_EQ(found.Line(0), n);
+            ASSERT_EQ(plik.FindStopByName("P" + std::to_string(n), found), TPlik::ResultFound);
+            EXPECT_EQ(found.Line(0), n);
+            // Close together every number up to 1000 is there; far apart none between.
+            EXPECT_EQ(plik.FindStop(numberOf(n) + 1, found), spread == 1 ? TPlik::ResultFound : TPlik::ResultMissing);
+        }
+        // Number 1000 exists only in the short last record, over record 3000's bytes.
+        ASSERT_EQ(plik.FindStop(1000, found), TPlik::ResultFound);
+        EXPECT_EQ(found.Name(), "P999");
+        EXPECT_EQ(found.Line(0), 2999);
+        EXPECT_EQ(plik.FindStop(1001, found), TPlik::ResultMissing);
     }
-    records.insert(records.end(), {0xE8, 0x03, 0, 0});
-    Write(records);
-    TPlik plik = Open();
-    StopRecord found;
-    for (int n = 0; n < 1000; ++n) {
-        ASSERT_EQ(plik.FindStop(n, found), TPlik::ResultFound);
-        EXPECT_EQ(found.Line(0), n);
-        ASSERT_EQ(plik.FindStopByName("P" + std::to_string(n), found), TPlik::ResultFound);
-        EXPECT_EQ(found.Line(0), n);
-    }
-    // Number 1000 exists only in the short last record, over record 3000's bytes.
-    ASSERT_EQ(plik.FindStop(1000, found), TPlik::ResultFound);
-    EXPECT_EQ(found.Name(), "P999");
-    EXPECT_EQ(found.Line(0), 2999);
-    EXPECT_EQ(plik.FindStop(1001, found), TPlik::ResultMissing);
 }
