@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "text/cp1250.h"
 
@@ -148,6 +149,8 @@ std::vector<int> OrderOfKeys(const RowKeys& keys)
         std::size_t end;
         std::uint32_t depth;
     };
+    constexpr std::size_t kRadixFrom = 2048;
+    std::vector<Entry> spare;  // the radix sort's second buffer
     std::vector<Run> runs{{0, rows, 0}};
     while (!runs.empty()) {
         const Run run = runs.back();
@@ -166,10 +169,41 @@ std::vector<int> OrderOfKeys(const RowKeys& keys)
                 entry.low = entry.low << 8 | chunk[k + 8];
             }
         }
-        std::sort(entries.begin() + static_cast<std::ptrdiff_t>(run.begin),
-                  entries.begin() + static_cast<std::ptrdiff_t>(run.end), [](const Entry& a, const Entry& b) {
-                      return a.high != b.high ? a.high < b.high : a.low != b.low ? a.low < b.low : a.row < b.row;
-                  });
+        // The rows of a run are in row order here, so a stable sort by the
+        // bytes leaves equal ones in row order.
+        Entry* const first = entries.data() + run.begin;
+        const std::size_t count = run.end - run.begin;
+        if (count < kRadixFrom) {
+            std::sort(first, first + count, [](const Entry& a, const Entry& b) {
+                return a.high != b.high ? a.high < b.high : a.low != b.low ? a.low < b.low : a.row < b.row;
+            });
+        } else {
+            // A radix sort, a byte at a time from the last: stable, and for
+            // many rows several times faster than comparisons.
+            std::vector<std::array<std::uint32_t, 256>> counts(kChunk);
+            const auto byteOf = [](const Entry& entry, std::uint32_t k) {
+                return static_cast<std::uint8_t>(k < 8 ? entry.low >> (8 * k) : entry.high >> (8 * (k - 8)));
+            };
+            for (std::size_t i = 0; i < count; ++i)
+                for (std::uint32_t k = 0; k < kChunk; ++k)
+                    ++counts[k][byteOf(first[i], k)];
+            spare.resize(std::max(spare.size(), count));
+            Entry* from = first;
+            Entry* to = spare.data();
+            for (std::uint32_t k = 0; k < kChunk; ++k) {
+                std::array<std::uint32_t, 256>& at = counts[k];
+                if (at[byteOf(from[0], k)] == count)
+                    continue;  // every row has the same byte there
+                std::uint32_t sum = 0;
+                for (std::uint32_t& c : at)
+                    sum += std::exchange(c, sum);
+                for (std::size_t i = 0; i < count; ++i)
+                    to[at[byteOf(from[i], k)]++] = from[i];
+                std::swap(from, to);
+            }
+            if (from != first)
+                std::copy(from, from + count, first);
+        }
         // Rows that agree in these bytes and go on past them are sorted by
         // the next ones; rows that end in them are equal, in row order.
         for (std::size_t i = run.begin; i < run.end;) {
@@ -201,11 +235,11 @@ bool UnitsOfBytes(std::array<char16_t, 256>& units)
     return true;
 }
 
-std::vector<int> CollatedOrderByCollator(const std::vector<std::string>& names)
+std::vector<int> CollatedOrderByCollator(const std::vector<std::string_view>& names)
 {
     QStringList texts;
     texts.reserve(static_cast<qsizetype>(names.size()));
-    for (const std::string& name : names)
+    for (const std::string_view name : names)
         texts.append(FromCp1250(name));
     const std::vector<qsizetype> order = CollatedOrder(texts);
     return std::vector<int>(order.begin(), order.end());
@@ -541,18 +575,18 @@ std::shared_future<std::shared_ptr<const ByteWeights>> WeightsFor(const QCollato
 
 }  // namespace
 
-std::vector<int> CollatedOrderOfCp1250(const std::vector<std::string>& names)
+std::vector<int> CollatedOrderOfCp1250(const std::vector<std::string_view>& names)
 {
 #if TRB_HAVE_ICU
     if (const std::shared_ptr<const ByteWeights> weights = WeightsFor(NameCollator(), std::launch::deferred).get()) {
         RowKeys keys;
         std::size_t total = 0;
-        for (const std::string& name : names)
+        for (const std::string_view name : names)
             total += name.size();
         keys.starts.reserve(names.size() + 1);
         keys.bytes.reserve(2 * total + names.size() + 256);
         bool keyed = true;
-        for (const std::string& name : names) {
+        for (const std::string_view name : names) {
             if (!weights->AppendKey(name, keys)) {
                 keyed = false;
                 break;
@@ -574,7 +608,7 @@ void PrepareNameCollation()
 #endif
 }
 
-std::vector<int> CaselessOrderOfCp1250(const std::vector<std::string>& names)
+std::vector<int> CaselessOrderOfCp1250(const std::vector<std::string_view>& names)
 {
     // QStringView::compare without regard to case compares the case-folded
     // UTF-16 units one by one, then the lengths; each byte is one unit, so
@@ -597,11 +631,11 @@ std::vector<int> CaselessOrderOfCp1250(const std::vector<std::string>& names)
     if (ranked) {
         RowKeys keys;
         std::size_t total = 0;
-        for (const std::string& name : names)
+        for (const std::string_view name : names)
             total += name.size();
         keys.starts.reserve(names.size() + 1);
         keys.bytes.reserve(total);
-        for (const std::string& name : names) {
+        for (const std::string_view name : names) {
             for (const unsigned char b : name)
                 keys.bytes.push_back(rank[b]);
             keys.EndRow();
@@ -610,7 +644,7 @@ std::vector<int> CaselessOrderOfCp1250(const std::vector<std::string>& names)
     }
     std::vector<QString> texts;
     texts.reserve(names.size());
-    for (const std::string& name : names)
+    for (const std::string_view name : names)
         texts.push_back(FromCp1250(name));
     std::vector<int> order(names.size());
     for (std::size_t i = 0; i < order.size(); ++i)

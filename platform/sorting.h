@@ -7,6 +7,7 @@
 #include <QCollator>
 #include <QStringList>
 #include <string>
+#include <string_view>
 #include <vector>
 
 QCollator NameCollator();
@@ -21,7 +22,7 @@ void SortNames(QStringList& names);
 // their texts. Where the collator allows, each name's key is made from a
 // table of the weights of the 256 characters instead of the collator's sort
 // key of each text, in the same order (see sorting.cpp).
-std::vector<int> CollatedOrderOfCp1250(const std::vector<std::string>& names);
+std::vector<int> CollatedOrderOfCp1250(const std::vector<std::string_view>& names);
 
 // Starts making that table for the user's locale on a thread of its own, so
 // that it is ready when the first list is sorted.
@@ -29,4 +30,4 @@ void PrepareNameCollation();
 
 // The indexes of Windows-1250 names in the order of their texts compared by
 // QStringView::compare without regard to case (a stable sort).
-std::vector<int> CaselessOrderOfCp1250(const std::vector<std::string>& names);
+std::vector<int> CaselessOrderOfCp1250(const std::vector<std::string_view>& names);

@@ -8,6 +8,7 @@
 #include <numeric>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/sorting.h"
@@ -77,6 +78,11 @@ std::vector<std::vector<std::string>> TestNames()
     return sets;
 }
 
+std::vector<std::string_view> Views(const std::vector<std::string>& names)
+{
+    return std::vector<std::string_view>(names.begin(), names.end());
+}
+
 }  // namespace
 
 TEST(CollatedOrderOfCp1250, IsTheCollatedOrderOfTheTexts)
@@ -86,7 +92,7 @@ TEST(CollatedOrderOfCp1250, IsTheCollatedOrderOfTheTexts)
         for (const std::string& name : names)
             texts.append(FromCp1250(name));
         const std::vector<qsizetype> expected = CollatedOrder(texts);
-        EXPECT_EQ(CollatedOrderOfCp1250(names), std::vector<int>(expected.begin(), expected.end()))
+        EXPECT_EQ(CollatedOrderOfCp1250(Views(names)), std::vector<int>(expected.begin(), expected.end()))
             << names.size() << " names";
     }
 }
@@ -103,6 +109,6 @@ TEST(CaselessOrderOfCp1250, IsAStableSortOfTheTextsWithoutRegardToCase)
             return QStringView(texts[static_cast<std::size_t>(a)])
                        .compare(texts[static_cast<std::size_t>(b)], Qt::CaseInsensitive) < 0;
         });
-        EXPECT_EQ(CaselessOrderOfCp1250(names), expected) << names.size() << " names";
+        EXPECT_EQ(CaselessOrderOfCp1250(Views(names)), expected) << names.size() << " names";
     }
 }
