@@ -12,6 +12,7 @@
 #include <QShortcut>
 #include <QTabBar>
 #include <QToolButton>
+#include <thread>
 
 #include "about/wineta.h"
 #include "main/glowna_reguly.h"
@@ -35,6 +36,7 @@
 #include "settings/konfigur.h"
 #include "settings/ulubionemenu.h"
 #include "text/cp1250.h"
+#include "timetable/errors.h"
 #include "timetable/marks.h"
 
 using namespace Qt::StringLiterals;
@@ -56,6 +58,18 @@ bool HoldsAWholeRecord(const QString& fileName, int recordSize)
     return QFileInfo(fileName).size() >= static_cast<qint64>(kHeaderSize) + recordSize;
 }
 
+// The name of every stop record, in file order, sorted for the stop list.
+std::shared_ptr<const NameList> SortedStopList(const TPlik& plik)
+{
+    std::string joined;
+    std::vector<std::uint32_t> ends;
+    plik.ForEachStopName([&](std::string_view name) {
+        joined += name;
+        ends.push_back(static_cast<std::uint32_t>(joined.size()));
+    });
+    return NameListBox::MakeNames(std::move(joined), std::move(ends), true);
+}
+
 constexpr int kMemoLimit = 500;         // characters of the line notes that the memo holds
 constexpr int kHintHidePause = 500000;  // a hint stays up while the mouse rests
 
@@ -66,8 +80,10 @@ TfrmGlowna::TfrmGlowna(QWidget* parent) : QMainWindow(parent)
     setObjectName(u"frmGlowna"_s);
     m_rememberedRouteSelection = -1;
     m_nearestDeparture = -1;
-    // The table by which the stop list is sorted is made while the form is.
+    // The table by which the stop list is sorted, the files and the sorted
+    // list are made while the form is.
     PrepareNameCollation();
+    StartOpeningDataFiles();
     CreateForm();
     setWindowTitle(u"Trambor Komunikacji Miejskiej v."_s + QString::fromUtf16(kProgramVersion));
 
@@ -92,6 +108,21 @@ TfrmGlowna::~TfrmGlowna()
     m_linesAtStop.clear();
 }
 
+void TfrmGlowna::StartOpeningDataFiles()
+{
+    // Only when both files are there: a missing one is reported first.
+    if (!QFileInfo::exists(u"p.dat"_s) || !QFileInfo::exists(u"l.dat"_s))
+        return;
+    const auto how = std::thread::hardware_concurrency() >= 2 ? std::launch::async : std::launch::deferred;
+    m_opening = std::async(how, [] {
+        // The accessor is used by this thread alone until OpenDataFiles takes it.
+        OpenedFiles opened;
+        opened.plik = std::make_unique<TPlik>("l.dat", "p.dat");
+        opened.stops = SortedStopList(*opened.plik);
+        return opened;
+    });
+}
+
 bool TfrmGlowna::OpenDataFiles()
 {
     using Buttons = MessageBoxHelp::Buttons;
@@ -109,8 +140,21 @@ bool TfrmGlowna::OpenDataFiles()
         return false;
     }
 
-    // A file that cannot be opened throws; the entry point reports it.
-    m_plik = std::make_unique<TPlik>("l.dat", "p.dat");
+    // A file that cannot be opened throws; the entry point reports it. When
+    // the opening ahead failed, the files are opened once more, so that the
+    // error is that of the files as they are now, after the checks above.
+    OpenedFiles opened;
+    if (m_opening.valid()) {
+        try {
+            opened = m_opening.get();
+        } catch (const EFOpenError&) {
+            opened = {};
+        }
+    }
+    if (!opened.plik)
+        opened.plik = std::make_unique<TPlik>("l.dat", "p.dat");
+    m_plik = std::move(opened.plik);
+    m_sortedStops = std::move(opened.stops);
 
     // Both headers go into the one buffer, each over a cleared one: a file
     // shorter than a header must not pass on the bytes of the one before.
@@ -135,9 +179,9 @@ bool TfrmGlowna::OpenDataFiles()
 
 void TfrmGlowna::FinishCreation()
 {
-    std::vector<std::string> names;
-    FillStopList(names, *m_plik);
-    lbPrzystanki->SetNames(std::move(names), true);
+    if (!m_sortedStops)
+        m_sortedStops = SortedStopList(*m_plik);
+    lbPrzystanki->SetNames(std::move(m_sortedStops));
 
     m_linia = std::make_unique<TLinia>(*m_plik);
     m_routeEntries = {};
