@@ -82,7 +82,7 @@ TfrmGlowna::TfrmGlowna(QWidget* parent) : QMainWindow(parent)
     m_nearestDeparture = -1;
     // The table by which the stop list is sorted, the files and the sorted
     // list are made while the form is.
-    PrepareNameCollation();
+    PrepareNameCollation(static_cast<std::size_t>(std::max<qint64>(QFileInfo(u"p.dat"_s).size(), 0) / kStopRecordSize));
     StartOpeningDataFiles();
     CreateForm();
     setWindowTitle(u"Trambor Komunikacji Miejskiej v."_s + QString::fromUtf16(kProgramVersion));

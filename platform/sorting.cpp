@@ -555,6 +555,11 @@ bool ByteWeights::agreesWith(const QCollator& reference, const std::array<char16
     return true;
 }
 
+// From this many names on, a list is keyed from the table: making it (the
+// collator's contractions most of all) costs about what the collator's sort
+// keys of that many names cost.
+constexpr std::size_t kKeyedFrom = 20000;
+
 // The tables made so far, by locale, each made once.
 std::mutex g_weightsLock;
 std::map<QString, std::shared_future<std::shared_ptr<const ByteWeights>>> g_weights;
@@ -578,6 +583,8 @@ std::shared_future<std::shared_ptr<const ByteWeights>> WeightsFor(const QCollato
 std::vector<int> CollatedOrderOfCp1250(const std::vector<std::string_view>& names)
 {
 #if TRB_HAVE_ICU
+    if (names.size() < kKeyedFrom)
+        return CollatedOrderByCollator(names);
     if (const std::shared_ptr<const ByteWeights> weights = WeightsFor(NameCollator(), std::launch::deferred).get()) {
         RowKeys keys;
         std::size_t total = 0;
@@ -600,11 +607,13 @@ std::vector<int> CollatedOrderOfCp1250(const std::vector<std::string_view>& name
     return CollatedOrderByCollator(names);
 }
 
-void PrepareNameCollation()
+void PrepareNameCollation(std::size_t names)
 {
 #if TRB_HAVE_ICU
-    if (std::thread::hardware_concurrency() >= 2)
+    if (names >= kKeyedFrom && std::thread::hardware_concurrency() >= 2)
         WeightsFor(NameCollator(), std::launch::async);
+#else
+    (void)names;
 #endif
 }
 

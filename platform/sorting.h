@@ -19,14 +19,14 @@ std::vector<qsizetype> CollatedOrder(const QStringList& names);
 void SortNames(QStringList& names);
 
 // The indexes of Windows-1250 names in the order that CollatedOrder gives
-// their texts. Where the collator allows, each name's key is made from a
-// table of the weights of the 256 characters instead of the collator's sort
-// key of each text, in the same order (see sorting.cpp).
+// their texts. For a long list, where the collator allows, each name's key
+// is made from a table of the weights of the 256 characters instead of the
+// collator's sort key of each text, in the same order (see sorting.cpp).
 std::vector<int> CollatedOrderOfCp1250(const std::vector<std::string_view>& names);
 
-// Starts making that table for the user's locale on a thread of its own, so
-// that it is ready when the first list is sorted.
-void PrepareNameCollation();
+// When a list of that many names is to be sorted, starts making that table
+// for the user's locale on a thread of its own, so that it is ready then.
+void PrepareNameCollation(std::size_t names);
 
 // The indexes of Windows-1250 names in the order of their texts compared by
 // QStringView::compare without regard to case (a stable sort).
