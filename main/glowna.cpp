@@ -326,14 +326,19 @@ int TfrmGlowna::NearestDeparture(std::span<const HourEntry> departures) const
 
 void TfrmGlowna::FillLinesMenu()
 {
-    // One buffer for every read, so a short last record reads over the one before, as the file gives it.
-    LineRecord record;
-    for (int n = 1; m_plik->ReadLineRecord(n, record) == TPlik::ResultFound; ++n) {
-        const QString caption = FromCp1250(record.Name()) + u" - "_s + FromCp1250(record.EndStops());
+    // Every record as the file gives it one after another (a short last
+    // record over the one before), read in place; a record met by a cut of
+    // the file under the walk, and those after it, make no item.
+    std::vector<std::pair<QString, std::int32_t>> items;
+    const int whole = m_plik->ForEachLineRecord([&items](const LineRecordView& record) {
+        items.emplace_back(FromCp1250(record.NameView()) + u" - "_s + FromCp1250(record.EndStopsView()),
+                           record.LineNumber());
+    });
+    items.resize(static_cast<std::size_t>(std::clamp(whole, 0, static_cast<int>(items.size()))));
+    for (const auto& [caption, line] : items) {
         QAction* item = miLinie->addAction(MenuCaption(caption));
-        const std::int32_t line = record.LineNumber();
         item->setData(line);
-        ConnectGuarded(item, &QAction::triggered, this, [this, line] { LinesMenuClick(line); });
+        ConnectGuarded(item, &QAction::triggered, this, [this, line = line] { LinesMenuClick(line); });
     }
 }
 

@@ -220,6 +220,33 @@ public:
         return true;
     }
 
+    // Calls visit(record) for every record as a scan sees it, in place, as
+    // long as the file holds it whole (as a copy of it would find); returns
+    // how many records that was.
+    template <class Visit>
+    std::int64_t ForEachRecordInPlace(Visit&& visit) const
+    {
+        std::int64_t whole = 0;
+        if (!m_bytes.Intact())
+            return 0;
+        forEachRecord([&](std::int64_t n, const std::uint8_t* record) {
+            if (whole + 1 != n)
+                return;
+            // A byte of every page of the record: a page cut off is met here.
+            std::uint8_t touched = 0;
+            for (std::size_t at = 0; at < m_recordSize; at += 4096)
+                touched |= static_cast<const volatile std::uint8_t*>(record)[at];
+            touched |= static_cast<const volatile std::uint8_t*>(record)[m_recordSize - 1];
+            (void)touched;
+            if (!m_bytes.Intact())
+                return;
+            visit(record);
+            if (m_bytes.Intact())
+                whole = n;
+        });
+        return whole;
+    }
+
     // Calls visit(name) for the stop name of every record in file order,
     // from the names read when the file was opened; none when it has shrunk since.
     template <class Visit>
@@ -445,6 +472,14 @@ int TPlik::ReadStopInPlace(std::int32_t stopNumber, const std::function<void(con
     return m_stopFile->ReadInPlace(stopNumber, [&read](const std::uint8_t* record) { read(StopRecordView(record)); })
                ? ResultFound
                : ResultMissing;
+}
+
+int TPlik::ForEachLineRecord(const std::function<void(const LineRecordView&)>& visit) const
+{
+    if (!m_open)
+        return 0;
+    return static_cast<int>(
+        m_lineFile->ForEachRecordInPlace([&visit](const std::uint8_t* record) { visit(LineRecordView(record)); }));
 }
 
 int TPlik::FindStopName(std::int32_t stopNumber, std::string& name) const

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <random>
+#include <tuple>
 
 #include "tests/support/fixture.h"
 #include "timetable/errors.h"
@@ -85,6 +86,45 @@ TEST_F(PlikTest, FindTakesTheFirstRecordInFileOrder)
     LineRecord line;
     ASSERT_EQ(plik.FindLine(7, line), TPlik::ResultFound);
     EXPECT_EQ(line.Name(), "pierwsza");
+}
+
+TEST_F(PlikTest, WalkOverTheLinesGivesWhatReadingThemInTurnGives)
+{
+    // Three lines and a short last record of 300 bytes, which reads over the third.
+    Network network;
+    network.lines = {MakeLine(3, {1}, {{0}}), MakeLine(9, {1}, {{0}}), MakeLine(5, {1}, {{0}})};
+    network.lines[1].name = "dziewiąta";
+    std::vector<std::uint8_t> bytes = LineFileBytes(network);
+    bytes.insert(bytes.end(), 300, 0x21);
+    WriteBytes(dir.Path() / "l.dat", bytes);
+    WriteBytes(dir.Path() / "p.dat", StopFileBytes({}));
+    TPlik plik = Open();
+
+    // The fields that the walk's users read: number, name, end stops, route.
+    using Fields = std::tuple<std::int32_t, std::string, std::string, std::string, std::vector<std::int32_t>>;
+    std::vector<Fields> read;
+    LineRecord buffer;
+    for (int n = 1; plik.ReadLineRecord(n, buffer) == TPlik::ResultFound; ++n) {
+        const LineRecordView view(buffer.bytes.data());
+        std::vector<std::int32_t> route;
+        for (int p = 0; p < kRouteSlots; ++p)
+            route.push_back(view.RouteStop(p));
+        read.emplace_back(view.LineNumber(), view.NameView(), view.EndStopsView(), view.RouteDescriptionView(), route);
+    }
+    std::vector<Fields> walked;
+    const int whole = plik.ForEachLineRecord([&walked](const LineRecordView& view) {
+        std::vector<std::int32_t> route;
+        for (int p = 0; p < kRouteSlots; ++p)
+            route.push_back(view.RouteStop(p));
+        walked.emplace_back(view.LineNumber(), view.NameView(), view.EndStopsView(), view.RouteDescriptionView(),
+                            route);
+    });
+    ASSERT_EQ(read.size(), 4U);
+    EXPECT_EQ(whole, 4);
+    EXPECT_EQ(walked, read);
+
+    plik.Close();
+    EXPECT_EQ(plik.ForEachLineRecord([](const LineRecordView&) { ADD_FAILURE(); }), 0);
 }
 
 TEST_F(PlikTest, MissingRecordLeavesTheBufferUntouched)
