@@ -560,20 +560,22 @@ bool ByteWeights::agreesWith(const QCollator& reference, const std::array<char16
 // keys of that many names cost.
 constexpr std::size_t kKeyedFrom = 20000;
 
-// The tables made so far, by locale, each made once.
-std::mutex g_weightsLock;
-std::map<QString, std::shared_future<std::shared_ptr<const ByteWeights>>> g_weights;
-
+// The table for the collator's locale, made once. The tables are kept in a
+// static made on first use, after what Qt makes for the collator, so that at
+// the end of the process it goes first: a making still under way is waited
+// for while what it uses is still there.
 std::shared_future<std::shared_ptr<const ByteWeights>> WeightsFor(const QCollator& collator, std::launch how)
 {
-    const std::lock_guard lock(g_weightsLock);
+    static std::mutex lock;
+    static std::map<QString, std::shared_future<std::shared_ptr<const ByteWeights>>> made;
+    const std::lock_guard locked(lock);
     const QString locale = collator.locale().bcp47Name();
-    const auto found = g_weights.find(locale);
-    if (found != g_weights.end())
+    const auto found = made.find(locale);
+    if (found != made.end())
         return found->second;
-    auto made = std::async(how, [collator] { return ByteWeights::Make(collator); }).share();
-    g_weights.emplace(locale, made);
-    return made;
+    auto weights = std::async(how, [collator] { return ByteWeights::Make(collator); }).share();
+    made.emplace(locale, weights);
+    return weights;
 }
 
 #endif
