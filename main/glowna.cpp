@@ -58,16 +58,25 @@ bool HoldsAWholeRecord(const QString& fileName, int recordSize)
     return QFileInfo(fileName).size() >= static_cast<qint64>(kHeaderSize) + recordSize;
 }
 
-// The name of every stop record, in file order, sorted for the stop list.
-std::shared_ptr<const NameList> SortedStopList(const TPlik& plik)
-{
+// The name of every stop record, in file order, one after another.
+struct StopNames {
     std::string joined;
-    std::vector<std::uint32_t> ends;
-    plik.ForEachStopName([&](std::string_view name) {
-        joined += name;
-        ends.push_back(static_cast<std::uint32_t>(joined.size()));
+    std::vector<std::uint32_t> ends;  // name -> its end in joined
+};
+
+StopNames StopNamesOf(const TPlik& plik)
+{
+    StopNames names;
+    plik.ForEachStopName([&names](std::string_view name) {
+        names.joined += name;
+        names.ends.push_back(static_cast<std::uint32_t>(names.joined.size()));
     });
-    return NameListBox::MakeNames(std::move(joined), std::move(ends), true);
+    return names;
+}
+
+std::shared_ptr<const NameList> SortedStopList(StopNames names)
+{
+    return NameListBox::MakeNames(std::move(names.joined), std::move(names.ends), true);
 }
 
 constexpr int kMemoLimit = 500;         // characters of the line notes that the memo holds
@@ -110,16 +119,25 @@ TfrmGlowna::~TfrmGlowna()
 
 void TfrmGlowna::StartOpeningDataFiles()
 {
-    // Only when both files are there: a missing one is reported first.
-    if (!QFileInfo::exists(u"p.dat"_s) || !QFileInfo::exists(u"l.dat"_s))
+    // Only when both files are there (a missing one is reported first), and
+    // with a second processor; on one the work is done where it was.
+    if (!QFileInfo::exists(u"p.dat"_s) || !QFileInfo::exists(u"l.dat"_s) || std::thread::hardware_concurrency() < 2)
         return;
-    const auto how = std::thread::hardware_concurrency() >= 2 ? std::launch::async : std::launch::deferred;
-    m_opening = std::async(how, [] {
-        // The accessor is used by this thread alone until OpenDataFiles takes it.
-        OpenedFiles opened;
-        opened.plik = std::make_unique<TPlik>("l.dat", "p.dat");
-        opened.stops = SortedStopList(*opened.plik);
-        return opened;
+    std::promise<std::unique_ptr<TPlik>> files;
+    m_openedFiles = files.get_future();
+    m_sortedStopsAhead = std::async(std::launch::async, [files = std::move(files)]() mutable {
+        // The accessor is used by this thread alone until it hands it over,
+        // once it has copied the stop names out; it then sorts its copy.
+        StopNames names;
+        try {
+            auto plik = std::make_unique<TPlik>("l.dat", "p.dat");
+            names = StopNamesOf(*plik);
+            files.set_value(std::move(plik));
+        } catch (...) {
+            files.set_exception(std::current_exception());
+            return std::shared_ptr<const NameList>();
+        }
+        return SortedStopList(std::move(names));
     });
 }
 
@@ -143,18 +161,15 @@ bool TfrmGlowna::OpenDataFiles()
     // A file that cannot be opened throws; the entry point reports it. When
     // the opening ahead failed, the files are opened once more, so that the
     // error is that of the files as they are now, after the checks above.
-    OpenedFiles opened;
-    if (m_opening.valid()) {
+    if (m_openedFiles.valid()) {
         try {
-            opened = m_opening.get();
+            m_plik = m_openedFiles.get();
         } catch (const EFOpenError&) {
-            opened = {};
+            m_plik.reset();
         }
     }
-    if (!opened.plik)
-        opened.plik = std::make_unique<TPlik>("l.dat", "p.dat");
-    m_plik = std::move(opened.plik);
-    m_sortedStops = std::move(opened.stops);
+    if (!m_plik)
+        m_plik = std::make_unique<TPlik>("l.dat", "p.dat");
 
     // Both headers go into the one buffer, each over a cleared one: a file
     // shorter than a header must not pass on the bytes of the one before.
@@ -179,10 +194,6 @@ bool TfrmGlowna::OpenDataFiles()
 
 void TfrmGlowna::FinishCreation()
 {
-    if (!m_sortedStops)
-        m_sortedStops = SortedStopList(*m_plik);
-    lbPrzystanki->SetNames(std::move(m_sortedStops));
-
     m_linia = std::make_unique<TLinia>(*m_plik);
     m_routeEntries = {};
     m_departures = {};
@@ -207,6 +218,14 @@ void TfrmGlowna::FinishCreation()
     }
     m_columnBaseWidth = 30;
     Hints::SetHidePause(kHintHidePause);
+
+    // Last, so that the sort made meanwhile has had the longest to finish.
+    std::shared_ptr<const NameList> stops;
+    if (m_sortedStopsAhead.valid())
+        stops = m_sortedStopsAhead.get();
+    if (!stops)
+        stops = SortedStopList(StopNamesOf(*m_plik));
+    lbPrzystanki->SetNames(std::move(stops));
 
     ConnectHandlers();
 }

@@ -226,7 +226,8 @@ private:
     void ConnectHandlers();
     void PlaceOnDesktop();
     // Opens the data files and sorts the stop list on a thread of its own
-    // while the form is made: for a large city that is most of the start-up.
+    // while the form is made (and, for the sort, while the window is
+    // finished): for a large city that is most of the start-up.
     void StartOpeningDataFiles();
     // The start-up checks; false when the program is to end.
     bool OpenDataFiles();
@@ -238,21 +239,18 @@ private:
     // in "…", and its hint then shows it whole.
     void FitTopBarTexts();
 
-    // What StartOpeningDataFiles makes: the open files and the sorted stop list.
-    struct OpenedFiles {
-        std::unique_ptr<TPlik> plik;
-        std::shared_ptr<const NameList> stops;
-    };
-    std::future<OpenedFiles> m_opening;
-    std::shared_ptr<const NameList> m_sortedStops;  // the stop list, until lbPrzystanki shows it
-    std::unique_ptr<TPlik> m_plik;                  // reads both data files for the whole run
-    std::unique_ptr<TLinia> m_linia;                // the shown line at the current stop
-    FileHeader m_header;                            // the line file's header after start-up
-    std::vector<ElementListyLinii> m_linesAtStop;   // entry i of lbLinie -> element i
-    QString m_endStops;                             // the whole text of labKierunek
-    QString m_routeDescription;                     // the whole text of labOpis
-    std::span<ListaPrzys> m_routeEntries;           // the line timetable's last route listing; entry i of lbTrasa
-    std::span<const HourEntry> m_departures;        // the line timetable's last departures; entry i of lbGodziny
+    // What StartOpeningDataFiles makes: the open files, handed over first,
+    // and the sorted stop list.
+    std::future<std::unique_ptr<TPlik>> m_openedFiles;
+    std::future<std::shared_ptr<const NameList>> m_sortedStopsAhead;
+    std::unique_ptr<TPlik> m_plik;                 // reads both data files for the whole run
+    std::unique_ptr<TLinia> m_linia;               // the shown line at the current stop
+    FileHeader m_header;                           // the line file's header after start-up
+    std::vector<ElementListyLinii> m_linesAtStop;  // entry i of lbLinie -> element i
+    QString m_endStops;                            // the whole text of labKierunek
+    QString m_routeDescription;                    // the whole text of labOpis
+    std::span<ListaPrzys> m_routeEntries;          // the line timetable's last route listing; entry i of lbTrasa
+    std::span<const HourEntry> m_departures;       // the line timetable's last departures; entry i of lbGodziny
     SchematKolorow m_scheme = kStandardScheme;
     std::unique_ptr<Registry> m_registry;  // the colour scheme and the favourites
     UlubioneMenu* m_favourites = nullptr;  // the favourite entries of miUlubione; a child of the window
