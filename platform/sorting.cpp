@@ -247,6 +247,108 @@ std::vector<int> CollatedOrderByCollator(const std::vector<std::string_view>& na
 
 #if TRB_HAVE_ICU
 
+struct CloseCollator {
+    void operator()(UCollator* collator) const { ucol_close(collator); }
+};
+using Collator = std::unique_ptr<UCollator, CloseCollator>;
+
+// The collator as QCollator's ICU back end opens it for the reference's
+// locale and settings; null when ICU cannot open it.
+Collator OpenLikeQCollator(const QCollator& reference)
+{
+    QString locale = reference.locale().bcp47Name();
+    locale.replace(u'-', u'_');
+    UErrorCode status = U_ZERO_ERROR;
+    Collator collator(ucol_open(locale.toLatin1().constData(), &status));
+    if (U_FAILURE(status) || !collator)
+        return nullptr;
+    ucol_setAttribute(collator.get(), UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
+    ucol_setAttribute(collator.get(), UCOL_STRENGTH,
+                      reference.caseSensitivity() == Qt::CaseSensitive ? UCOL_DEFAULT_STRENGTH : UCOL_SECONDARY,
+                      &status);
+    ucol_setAttribute(collator.get(), UCOL_NUMERIC_COLLATION, reference.numericMode() ? UCOL_ON : UCOL_OFF, &status);
+    ucol_setAttribute(collator.get(), UCOL_ALTERNATE_HANDLING,
+                      reference.ignorePunctuation() ? UCOL_SHIFTED : UCOL_NON_IGNORABLE, &status);
+    if (U_FAILURE(status))
+        return nullptr;
+    return collator;
+}
+
+// Whether the keys (row i: probe i) order the probes as the reference
+// collator's sort keys do, equal ones alike. Both are total orders with
+// ties: they are one order when every two neighbours in the one compare
+// alike in the other.
+bool OrdersAlike(const QCollator& reference, const std::vector<QString>& probes, const RowKeys& ours)
+{
+    std::vector<QCollatorSortKey> theirs;
+    theirs.reserve(probes.size());
+    for (const QString& probe : probes)
+        theirs.push_back(reference.sortKey(probe));
+    const auto ourCompare = [&ours](std::size_t a, std::size_t b) {
+        const std::basic_string_view<std::uint8_t> x(ours.bytes.data() + ours.starts[a],
+                                                     ours.starts[a + 1] - ours.starts[a]);
+        const std::basic_string_view<std::uint8_t> y(ours.bytes.data() + ours.starts[b],
+                                                     ours.starts[b + 1] - ours.starts[b]);
+        return x.compare(y);
+    };
+    std::vector<std::size_t> sorted(probes.size());
+    for (std::size_t i = 0; i < sorted.size(); ++i)
+        sorted[i] = i;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&theirs](std::size_t a, std::size_t b) { return theirs[a].compare(theirs[b]) < 0; });
+    for (std::size_t i = 0; i + 1 < sorted.size(); ++i) {
+        const int their = theirs[sorted[i]].compare(theirs[sorted[i + 1]]);
+        const int our = ourCompare(sorted[i], sorted[i + 1]);
+        if ((their == 0) != (our == 0) || our > 0)
+            return false;
+    }
+    return true;
+}
+
+// Appends the collator's own sort keys of the names, written straight into
+// the buffer rather than into a QCollatorSortKey each: the bytes that
+// QCollator's key holds, without its closing zero (an ICU sort key has no
+// other), so that they compare as QCollatorSortKey::compare compares them.
+// False when that cannot be made, or when the keys of the single characters
+// do not order them as QCollator's do.
+bool AppendSortKeys(const std::vector<std::string_view>& names, RowKeys& keys)
+{
+    const QCollator reference = NameCollator();
+    const Collator collator = OpenLikeQCollator(reference);
+    if (!collator)
+        return false;
+    std::vector<std::uint8_t> key(256);
+    const auto append = [&](const QString& text, RowKeys& into) {
+        const auto* units = reinterpret_cast<const UChar*>(text.utf16());
+        const auto length = static_cast<std::int32_t>(text.size());
+        std::int32_t size =
+            ucol_getSortKey(collator.get(), units, length, key.data(), static_cast<std::int32_t>(key.size()));
+        if (size > static_cast<std::int32_t>(key.size())) {
+            key.resize(static_cast<std::size_t>(size));
+            size = ucol_getSortKey(collator.get(), units, length, key.data(), static_cast<std::int32_t>(key.size()));
+        }
+        if (size < 1 || key[static_cast<std::size_t>(size - 1)] != 0)
+            return false;
+        into.bytes.insert(into.bytes.end(), key.begin(), key.begin() + (size - 1));
+        into.EndRow();
+        return true;
+    };
+    std::vector<QString> probes;
+    RowKeys probeKeys;
+    for (int b = 0; b < 256; ++b) {
+        probes.push_back(FromCp1250(std::string(1, static_cast<char>(b))));
+        if (!append(probes.back(), probeKeys))
+            return false;
+    }
+    if (!OrdersAlike(reference, probes, probeKeys))
+        return false;
+    keys.starts.reserve(names.size() + 1);
+    for (const std::string_view name : names)
+        if (!append(FromCp1250(name), keys))
+            return false;
+    return true;
+}
+
 // The weights by which the name collator orders texts of Windows-1250
 // characters, taken from the collator's own data, so that a name's key is
 // made by looking up its bytes.
@@ -305,10 +407,6 @@ private:
     };
     static constexpr std::size_t kMostElements = 8;  // of one character
     static constexpr std::size_t kMostRanks = 254;   // ranks 2..255
-
-    struct CloseCollator {
-        void operator()(UCollator* collator) const { ucol_close(collator); }
-    };
 
     // The collation elements of a text as the collator makes them.
     bool elementsOf(const char16_t* text, std::int32_t length, std::vector<Element>& elements) const
@@ -385,7 +483,7 @@ private:
     bool make(const QCollator& reference);
     bool agreesWith(const QCollator& reference, const std::array<char16_t, 256>& units) const;
 
-    std::unique_ptr<UCollator, CloseCollator> m_collator;  // for names that hold a contraction
+    Collator m_collator;  // for names that hold a contraction
     mutable std::mutex m_collatorLock;
     std::array<std::array<std::uint8_t, kMostElements>, 256> m_primary{};  // byte -> ranks of its primary weights
     std::array<std::uint8_t, 256> m_primaryCount{};
@@ -415,22 +513,12 @@ bool ByteWeights::make(const QCollator& reference)
         if (!byteOfUnit.emplace(units[static_cast<std::size_t>(b)], static_cast<std::uint8_t>(b)).second)
             return false;
 
-    // The collator as QCollator opens it for the locale.
-    QString locale = reference.locale().bcp47Name();
-    locale.replace(u'-', u'_');
-    UErrorCode status = U_ZERO_ERROR;
-    m_collator.reset(ucol_open(locale.toLatin1().constData(), &status));
-    if (U_FAILURE(status) || !m_collator)
+    m_collator = OpenLikeQCollator(reference);
+    if (!m_collator)
         return false;
     UCollator* collator = m_collator.get();
-    ucol_setAttribute(collator, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
-    ucol_setAttribute(collator, UCOL_STRENGTH,
-                      reference.caseSensitivity() == Qt::CaseSensitive ? UCOL_DEFAULT_STRENGTH : UCOL_SECONDARY,
-                      &status);
-    ucol_setAttribute(collator, UCOL_NUMERIC_COLLATION, reference.numericMode() ? UCOL_ON : UCOL_OFF, &status);
-    ucol_setAttribute(collator, UCOL_ALTERNATE_HANDLING,
-                      reference.ignorePunctuation() ? UCOL_SHIFTED : UCOL_NON_IGNORABLE, &status);
-    if (U_FAILURE(status) || ucol_getAttribute(collator, UCOL_STRENGTH, &status) != UCOL_SECONDARY ||
+    UErrorCode status = U_ZERO_ERROR;
+    if (ucol_getAttribute(collator, UCOL_STRENGTH, &status) != UCOL_SECONDARY ||
         ucol_getAttribute(collator, UCOL_NUMERIC_COLLATION, &status) != UCOL_OFF ||
         ucol_getAttribute(collator, UCOL_ALTERNATE_HANDLING, &status) != UCOL_NON_IGNORABLE ||
         ucol_getAttribute(collator, UCOL_FRENCH_COLLATION, &status) != UCOL_OFF ||
@@ -521,38 +609,18 @@ bool ByteWeights::agreesWith(const QCollator& reference, const std::array<char16
     for (int b = 0; b < 256; ++b)
         probes.emplace_back(1, static_cast<char>(b));
     probes.insert(probes.end(), m_contractions.begin(), m_contractions.end());
-    std::vector<QCollatorSortKey> theirs;
+    std::vector<QString> texts;
     RowKeys ours;
     for (const std::string& probe : probes) {
         QString text;
         for (const unsigned char b : probe)
             text.append(QChar(units[b]));
-        theirs.push_back(reference.sortKey(text));
+        texts.push_back(text);
         if (!AppendKey(probe, ours))
             return false;
         ours.EndRow();
     }
-    const auto ourCompare = [&ours](std::size_t a, std::size_t b) {
-        const std::basic_string_view<std::uint8_t> x(ours.bytes.data() + ours.starts[a],
-                                                     ours.starts[a + 1] - ours.starts[a]);
-        const std::basic_string_view<std::uint8_t> y(ours.bytes.data() + ours.starts[b],
-                                                     ours.starts[b + 1] - ours.starts[b]);
-        return x.compare(y);
-    };
-    std::vector<std::size_t> sorted(probes.size());
-    for (std::size_t i = 0; i < sorted.size(); ++i)
-        sorted[i] = i;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [&theirs](std::size_t a, std::size_t b) { return theirs[a].compare(theirs[b]) < 0; });
-    // Both are total orders with ties: they are one order when every two
-    // neighbours in the one compare alike in the other.
-    for (std::size_t i = 0; i + 1 < sorted.size(); ++i) {
-        const int their = theirs[sorted[i]].compare(theirs[sorted[i + 1]]);
-        const int our = ourCompare(sorted[i], sorted[i + 1]);
-        if ((their == 0) != (our == 0) || our > 0)
-            return false;
-    }
-    return true;
+    return OrdersAlike(reference, texts, ours);
 }
 
 // From this many names on, a list is keyed from the table: making it (the
@@ -585,8 +653,12 @@ std::shared_future<std::shared_ptr<const ByteWeights>> WeightsFor(const QCollato
 std::vector<int> CollatedOrderOfCp1250(const std::vector<std::string_view>& names)
 {
 #if TRB_HAVE_ICU
-    if (names.size() < kKeyedFrom)
+    if (names.size() < kKeyedFrom) {
+        RowKeys keys;
+        if (AppendSortKeys(names, keys))
+            return OrderOfKeys(keys);
         return CollatedOrderByCollator(names);
+    }
     if (const std::shared_ptr<const ByteWeights> weights = WeightsFor(NameCollator(), std::launch::deferred).get()) {
         RowKeys keys;
         std::size_t total = 0;

@@ -21,7 +21,8 @@ void SortNames(QStringList& names);
 // The indexes of Windows-1250 names in the order that CollatedOrder gives
 // their texts. For a long list, where the collator allows, each name's key
 // is made from a table of the weights of the 256 characters instead of the
-// collator's sort key of each text, in the same order (see sorting.cpp).
+// collator's sort key of each text, in the same order (see sorting.cpp); a
+// shorter one is keyed by the collator's own sort keys, made into one buffer.
 std::vector<int> CollatedOrderOfCp1250(const std::vector<std::string_view>& names);
 
 // When a list of that many names is to be sorted, starts making that table

@@ -87,7 +87,12 @@ std::vector<std::string_view> Views(const std::vector<std::string>& names)
 
 TEST(CollatedOrderOfCp1250, IsTheCollatedOrderOfTheTexts)
 {
-    for (const std::vector<std::string>& names : TestNames()) {
+    // Long lists are keyed from the weights table, short ones by the
+    // collator's sort keys: each set whole, and its first 3000 names.
+    std::vector<std::vector<std::string>> sets = TestNames();
+    for (std::size_t i = 0, count = sets.size(); i < count; ++i)
+        sets.emplace_back(sets[i].begin(), sets[i].begin() + 3000);
+    for (const std::vector<std::string>& names : sets) {
         QStringList texts;
         for (const std::string& name : names)
             texts.append(FromCp1250(name));
