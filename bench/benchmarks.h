@@ -16,10 +16,15 @@ void ReleaseCore();
 // False when the project and the literal reader disagreed on some answer.
 bool CoreAgreed();
 
-// The main window: start-up to a shown window and each user action with its
-// repaint; beside each, the core work of the action through the literal reader.
+// The main window: each user action with its repaint; beside each, the core
+// work of the action through the literal reader.
 void RegisterWindowBenchmarks(const std::vector<int>& sizes);
 void ReleaseWindows();
+
+// Start-up in fresh processes of bench/trb_probe, from the start of the
+// process to the first paint of the main window, beside a minimal Qt Widgets
+// program started the same way in turn; `runs` pairs per measurement.
+void RegisterStartUpBenchmarks(const std::vector<int>& sizes, int runs);
 
 // 1,000 PDF stop posters of the demo network's stops, as a timetable office makes them.
 void RegisterPosterBenchmarks();

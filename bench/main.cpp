@@ -1,11 +1,14 @@
 // The benchmark of the program: generated cities of 1,000, 10,000 and 100,000
 // stops, the core operations through the project's reader and through a
-// literal one, the main window on Qt's offscreen platform, and peak memory.
+// literal one, start-up in fresh processes, the main window on Qt's
+// offscreen platform, and peak memory.
 //
 // Own options (the rest are Google Benchmark's):
 //   --trb_sizes=1000,10000   the city sizes to measure (default all three)
 //   --trb_gtfs_sizes=1000000 the GTFS feed sizes in stop times (default 1, 2,
 //                            5 and 10 million)
+//   --trb_startup_runs=7     fresh processes of each kind per start-up
+//                            measurement (the pairs whose median it reports)
 //   --trb_write_gtfs=N:DIR   writes the generated feed of N stop times into
 //                            DIR and ends, to convert it by hand
 #include <benchmark/benchmark.h>
@@ -65,6 +68,7 @@ int main(int argc, char** argv)
     std::vector<int> sizes = {1000, 10000, 100000};
     std::vector<long> gtfsSizes = {1000000, 2000000, 5000000, 10000000};
     std::string peakMemoryOf;
+    int startupRuns = 7;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -72,6 +76,8 @@ int main(int argc, char** argv)
             sizes = ParseSizes<int>(arg.substr(std::strlen("--trb_sizes=")));
         else if (arg.rfind("--trb_gtfs_sizes=", 0) == 0)
             gtfsSizes = ParseSizes<long>(arg.substr(std::strlen("--trb_gtfs_sizes=")));
+        else if (arg.rfind("--trb_startup_runs=", 0) == 0)
+            startupRuns = std::stoi(arg.substr(std::strlen("--trb_startup_runs=")));
         else if (arg.rfind("--trb_write_gtfs=", 0) == 0) {
             const std::string what = arg.substr(std::strlen("--trb_write_gtfs="));
             const std::size_t colon = what.find(':');
@@ -104,6 +110,7 @@ int main(int argc, char** argv)
         std::signal(signal, RemoveCitiesAndExit);
     benchmark::Initialize(&restCount, rest.data());
     RegisterCoreBenchmarks(sizes);
+    RegisterStartUpBenchmarks(sizes, startupRuns);
     RegisterWindowBenchmarks(sizes);
     RegisterMemoryBenchmarks(sizes);
     RegisterGtfsBenchmarks(gtfsSizes);

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Turns the JSON output of trb_bench into a table of medians: for every
 measurement and city size the project's figure, the literal reader's and
-their ratio, and how each grows from the smallest city to the largest.
+their ratio, and how each grows from the smallest city to the largest;
+start-up in fresh processes beside the minimal Qt program, with the ratio
+and the load average.
 
     bench/table.py run1.json [run2.json ...]
 
@@ -52,7 +54,7 @@ def main(paths):
             if operation not in order:
                 order.append(operation)
             samples[(operation, reader)][stops].append(b["real_time"] * scale[b["time_unit"]])
-            for k in ("peak_MB", "startup_ms"):
+            for k in ("peak_MB", "startup_ms", "minimal_ms", "ratio", "load_1min"):
                 if k in b:
                     counter_samples[operation][stops][k].append(b[k])
     times = {key: {s: statistics.median(v) for s, v in per.items()} for key, per in samples.items()}
@@ -66,6 +68,9 @@ def main(paths):
         return "-"
 
     if not sizes:
+        return print_gtfs(gtfs)
+    if not any(reader in ("project", "project_whole") for _, reader in times):
+        print_startup(times, counters, sizes)
         return print_gtfs(gtfs)
     header = ["operation"] + [f"project {s}" for s in sizes] + ["growth"]
     header += [f"literal {s}" for s in sizes] + ["growth"]
@@ -92,6 +97,7 @@ def main(paths):
             else:
                 row += [""] * (2 * len(sizes) + 1)
             print("| " + " | ".join(row) + " |")
+    print_startup(times, counters, sizes)
     for operation, per in counters.items():
         if operation.startswith("PeakMemory"):
             print()
@@ -100,6 +106,22 @@ def main(paths):
                     print(f"{operation} {s} stops: peak {per[s].get('peak_MB', 0):.1f} MB, "
                           f"first window in a fresh process {per[s].get('startup_ms', 0):.0f} ms")
     print_gtfs(gtfs)
+
+
+def print_startup(times, counters, sizes):
+    """Fresh processes from their start to the first paint, beside the minimal Qt program."""
+    program = times.get(("StartUp", "fresh_process"))
+    if not program:
+        return
+    per = counters.get("StartUp", {})
+    print()
+    print("| start-up, fresh process to first paint | program | minimal Qt program | ratio | load (1 min) |")
+    print("|---|---|---|---|---|")
+    for s in sizes:
+        if s in program:
+            c = per.get(s, {})
+            print(f"| {s:,} stops | {program[s] / 1000:.0f} ms | {c.get('minimal_ms', 0):.0f} ms | "
+                  f"{c.get('ratio', 0):.2f}× | {c.get('load_1min', 0):.1f} |")
 
 
 def print_gtfs(gtfs):

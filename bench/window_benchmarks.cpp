@@ -1,5 +1,6 @@
-// The main window on each city, on Qt's offscreen platform: start-up to a
-// shown window, and each user action with its repaint, named
+// The main window on each city, on Qt's offscreen platform (its start-up is
+// measured in fresh processes, bench/startup_benchmarks.cpp): each user
+// action with its repaint, named
 // Window.<action>/project/<stops> when what the action changed is repainted,
 // Window.<action>/project_whole/<stops> when the whole window is. Beside
 // each, Window.<action>/literal/<stops> is the core work of the same action
@@ -134,19 +135,6 @@ void ReportPaints(benchmark::State& state, const PaintCounter& painted)
         benchmark::Counter(static_cast<double>(painted.Paints()), benchmark::Counter::kAvgIterations);
 }
 
-void StartUp(benchmark::State& state, int stops)
-{
-    const City& city = CityOf(stops);
-    for (auto _ : state) {
-        std::unique_ptr<TfrmGlowna> window = StartWindow(city);
-        benchmark::DoNotOptimize(window.get());
-        state.PauseTiming();
-        window.reset();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
-}
-
 void StopClick(benchmark::State& state, ShownWindow& w, Paint paint)
 {
     if (w.hubStartRow < 0 || w.hubEndRow < 0)
@@ -265,24 +253,6 @@ LiteralCore& LiteralCoreOf(int stops)
     return *core;
 }
 
-void StartUpLiteral(benchmark::State& state, int stops)
-{
-    const City& city = CityOf(stops);
-    for (auto _ : state) {
-        LiteralPlik plik(city.LineFile(), city.StopFile());
-        FileHeader header;
-        plik.ReadLineHeader(header);
-        std::vector<std::string> names;
-        LiteralFillStopList(names, plik);
-        // The lines menu reads every line record by position.
-        LineRecord line;
-        int lines = 0;
-        while (plik.ReadLineRecord(lines + 1, line) == TPlik::ResultFound)
-            ++lines;
-        benchmark::DoNotOptimize(lines);
-    }
-}
-
 void StopClickLiteral(benchmark::State& state, LiteralCore& core)
 {
     bool end = false;
@@ -372,14 +342,6 @@ using LiteralAction = void (*)(benchmark::State&, LiteralCore&);
 
 void RegisterWindowBenchmarks(const std::vector<int>& sizes)
 {
-    for (int stops : sizes) {
-        benchmark::RegisterBenchmark(BenchmarkName("Window.StartUp", "project", stops).c_str(),
-                                     [stops](benchmark::State& state) { StartUp(state, stops); })
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(BenchmarkName("Window.StartUp", "literal", stops).c_str(),
-                                     [stops](benchmark::State& state) { StartUpLiteral(state, stops); })
-            ->Unit(benchmark::kMillisecond);
-    }
     const std::vector<std::tuple<const char*, Action, LiteralAction>> actions = {
         {"Window.StopClick", StopClick, StopClickLiteral},
         {"Window.LineClick", LineClick, LineClickLiteral},

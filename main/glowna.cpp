@@ -12,6 +12,7 @@
 #include <QShortcut>
 #include <QTabBar>
 #include <QToolButton>
+#include <thread>
 
 #include "about/wineta.h"
 #include "main/glowna_reguly.h"
@@ -25,6 +26,7 @@
 #include "platform/namelistbox.h"
 #include "platform/placement.h"
 #include "platform/registry.h"
+#include "platform/sorting.h"
 #include "platform/tabcontrol.h"
 #include "poster/plakat_okno.h"
 #include "print/druk.h"
@@ -34,6 +36,7 @@
 #include "settings/konfigur.h"
 #include "settings/ulubionemenu.h"
 #include "text/cp1250.h"
+#include "timetable/errors.h"
 #include "timetable/marks.h"
 
 using namespace Qt::StringLiterals;
@@ -55,6 +58,27 @@ bool HoldsAWholeRecord(const QString& fileName, int recordSize)
     return QFileInfo(fileName).size() >= static_cast<qint64>(kHeaderSize) + recordSize;
 }
 
+// The name of every stop record, in file order, one after another.
+struct StopNames {
+    std::string joined;
+    std::vector<std::uint32_t> ends;  // name -> its end in joined
+};
+
+StopNames StopNamesOf(const TPlik& plik)
+{
+    StopNames names;
+    plik.ForEachStopName([&names](std::string_view name) {
+        names.joined += name;
+        names.ends.push_back(static_cast<std::uint32_t>(names.joined.size()));
+    });
+    return names;
+}
+
+std::shared_ptr<const NameList> SortedStopList(StopNames names)
+{
+    return NameListBox::MakeNames(std::move(names.joined), std::move(names.ends), true);
+}
+
 constexpr int kMemoLimit = 500;         // characters of the line notes that the memo holds
 constexpr int kHintHidePause = 500000;  // a hint stays up while the mouse rests
 
@@ -65,6 +89,10 @@ TfrmGlowna::TfrmGlowna(QWidget* parent) : QMainWindow(parent)
     setObjectName(u"frmGlowna"_s);
     m_rememberedRouteSelection = -1;
     m_nearestDeparture = -1;
+    // The table by which the stop list is sorted, the files and the sorted
+    // list are made while the form is.
+    PrepareNameCollation(static_cast<std::size_t>(std::max<qint64>(QFileInfo(u"p.dat"_s).size(), 0) / kStopRecordSize));
+    StartOpeningDataFiles();
     CreateForm();
     setWindowTitle(u"Trambor Komunikacji Miejskiej v."_s + QString::fromUtf16(kProgramVersion));
 
@@ -89,6 +117,30 @@ TfrmGlowna::~TfrmGlowna()
     m_linesAtStop.clear();
 }
 
+void TfrmGlowna::StartOpeningDataFiles()
+{
+    // Only when both files are there (a missing one is reported first), and
+    // with a second processor; on one the work is done where it was.
+    if (!QFileInfo::exists(u"p.dat"_s) || !QFileInfo::exists(u"l.dat"_s) || std::thread::hardware_concurrency() < 2)
+        return;
+    std::promise<std::unique_ptr<TPlik>> files;
+    m_openedFiles = files.get_future();
+    m_sortedStopsAhead = std::async(std::launch::async, [files = std::move(files)]() mutable {
+        // The accessor is used by this thread alone until it hands it over,
+        // once it has copied the stop names out; it then sorts its copy.
+        StopNames names;
+        try {
+            auto plik = std::make_unique<TPlik>("l.dat", "p.dat");
+            names = StopNamesOf(*plik);
+            files.set_value(std::move(plik));
+        } catch (...) {
+            files.set_exception(std::current_exception());
+            return std::shared_ptr<const NameList>();
+        }
+        return SortedStopList(std::move(names));
+    });
+}
+
 bool TfrmGlowna::OpenDataFiles()
 {
     using Buttons = MessageBoxHelp::Buttons;
@@ -106,8 +158,18 @@ bool TfrmGlowna::OpenDataFiles()
         return false;
     }
 
-    // A file that cannot be opened throws; the entry point reports it.
-    m_plik = std::make_unique<TPlik>("l.dat", "p.dat");
+    // A file that cannot be opened throws; the entry point reports it. When
+    // the opening ahead failed, the files are opened once more, so that the
+    // error is that of the files as they are now, after the checks above.
+    if (m_openedFiles.valid()) {
+        try {
+            m_plik = m_openedFiles.get();
+        } catch (const EFOpenError&) {
+            m_plik.reset();
+        }
+    }
+    if (!m_plik)
+        m_plik = std::make_unique<TPlik>("l.dat", "p.dat");
 
     // Both headers go into the one buffer, each over a cleared one: a file
     // shorter than a header must not pass on the bytes of the one before.
@@ -132,10 +194,6 @@ bool TfrmGlowna::OpenDataFiles()
 
 void TfrmGlowna::FinishCreation()
 {
-    std::vector<std::string> names;
-    FillStopList(names, *m_plik);
-    lbPrzystanki->SetNames(std::move(names), true);
-
     m_linia = std::make_unique<TLinia>(*m_plik);
     m_routeEntries = {};
     m_departures = {};
@@ -160,6 +218,14 @@ void TfrmGlowna::FinishCreation()
     }
     m_columnBaseWidth = 30;
     Hints::SetHidePause(kHintHidePause);
+
+    // Last, so that the sort made meanwhile has had the longest to finish.
+    std::shared_ptr<const NameList> stops;
+    if (m_sortedStopsAhead.valid())
+        stops = m_sortedStopsAhead.get();
+    if (!stops)
+        stops = SortedStopList(StopNamesOf(*m_plik));
+    lbPrzystanki->SetNames(std::move(stops));
 
     ConnectHandlers();
 }
@@ -279,14 +345,19 @@ int TfrmGlowna::NearestDeparture(std::span<const HourEntry> departures) const
 
 void TfrmGlowna::FillLinesMenu()
 {
-    // One buffer for every read, so a short last record reads over the one before, as the file gives it.
-    LineRecord record;
-    for (int n = 1; m_plik->ReadLineRecord(n, record) == TPlik::ResultFound; ++n) {
-        const QString caption = FromCp1250(record.Name()) + u" - "_s + FromCp1250(record.EndStops());
+    // Every record as the file gives it one after another (a short last
+    // record over the one before), read in place; a record met by a cut of
+    // the file under the walk, and those after it, make no item.
+    std::vector<std::pair<QString, std::int32_t>> items;
+    const int whole = m_plik->ForEachLineRecord([&items](const LineRecordView& record) {
+        items.emplace_back(FromCp1250(record.NameView()) + u" - "_s + FromCp1250(record.EndStopsView()),
+                           record.LineNumber());
+    });
+    items.resize(static_cast<std::size_t>(std::clamp(whole, 0, static_cast<int>(items.size()))));
+    for (const auto& [caption, line] : items) {
         QAction* item = miLinie->addAction(MenuCaption(caption));
-        const std::int32_t line = record.LineNumber();
         item->setData(line);
-        ConnectGuarded(item, &QAction::triggered, this, [this, line] { LinesMenuClick(line); });
+        ConnectGuarded(item, &QAction::triggered, this, [this, line = line] { LinesMenuClick(line); });
     }
 }
 

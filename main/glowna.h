@@ -26,6 +26,7 @@
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <span>
 #include <string>
@@ -37,6 +38,7 @@
 #include "timetable/records.h"
 
 class ListBox;
+class NameList;
 class NameListBox;
 class QAction;
 class Registry;
@@ -223,6 +225,10 @@ private:
     void CreateMenu();
     void ConnectHandlers();
     void PlaceOnDesktop();
+    // Opens the data files and sorts the stop list on a thread of its own
+    // while the form is made (and, for the sort, while the window is
+    // finished): for a large city that is most of the start-up.
+    void StartOpeningDataFiles();
     // The start-up checks; false when the program is to end.
     bool OpenDataFiles();
     void FinishCreation();
@@ -233,6 +239,10 @@ private:
     // in "…", and its hint then shows it whole.
     void FitTopBarTexts();
 
+    // What StartOpeningDataFiles makes: the open files, handed over first,
+    // and the sorted stop list.
+    std::future<std::unique_ptr<TPlik>> m_openedFiles;
+    std::future<std::shared_ptr<const NameList>> m_sortedStopsAhead;
     std::unique_ptr<TPlik> m_plik;                 // reads both data files for the whole run
     std::unique_ptr<TLinia> m_linia;               // the shown line at the current stop
     FileHeader m_header;                           // the line file's header after start-up

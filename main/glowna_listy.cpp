@@ -101,7 +101,7 @@ void TfrmGlowna::ShowLinesAtStop(LinesSource source)
         const int row = lbPrzystanki->SelectedRow();
         if (row < 0)
             return;
-        const std::string& name = lbPrzystanki->Raw(row);
+        const std::string_view name = lbPrzystanki->Raw(row);
         StopRecord stop;
         // The names come from the stop file, so the lookup finds one; should it
         // not, the stop is as missing as LinesAtStop would find it.

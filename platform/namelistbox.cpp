@@ -8,6 +8,7 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <future>
+#include <numeric>
 #include <thread>
 
 #include "platform/sorting.h"
@@ -25,31 +26,35 @@ constexpr int kIndexAsideFrom = 2000;
 // The names in list order, and the rows in the order of their texts compared
 // without regard to case, in which the texts that begin with one prefix lie
 // together.
-class NameListBox::Names {
+class NameList {
 public:
-    Names(std::vector<std::string> names, bool sorted)
+    // Name i is joined[ends[i - 1], ends[i]) (from 0 for the first).
+    NameList(std::string joined, std::vector<std::uint32_t> ends, bool sorted)
+        : m_joined(std::move(joined)), m_ends(std::move(ends))
     {
         if (sorted) {
-            // One collation pass: every name decoded once, its sort key made once.
-            QStringList texts;
-            texts.reserve(static_cast<qsizetype>(names.size()));
-            for (const std::string& name : names)
-                texts.append(FromCp1250(name));
-            m_raw.reserve(names.size());
-            for (const qsizetype i : CollatedOrder(texts))
-                m_raw.push_back(std::move(names[static_cast<std::size_t>(i)]));
+            // One collation pass: a key made once for every name.
+            std::vector<std::string_view> names;
+            names.reserve(m_ends.size());
+            for (std::size_t i = 0; i < m_ends.size(); ++i)
+                names.push_back(nameAt(i));
+            m_rows = CollatedOrderOfCp1250(names);
         } else {
-            m_raw = std::move(names);
+            m_rows.resize(m_ends.size());
+            std::iota(m_rows.begin(), m_rows.end(), 0);
         }
         const bool aside = Count() >= kIndexAsideFrom && std::thread::hardware_concurrency() >= 2;
         m_byText =
             std::async(aside ? std::launch::async : std::launch::deferred, [this] { return MakeIndex(); }).share();
     }
-    Names(const Names&) = delete;
-    Names& operator=(const Names&) = delete;
+    NameList(const NameList&) = delete;
+    NameList& operator=(const NameList&) = delete;
 
-    int Count() const { return static_cast<int>(m_raw.size()); }
-    const std::string& Raw(int row) const { return m_raw[static_cast<std::size_t>(row)]; }
+    int Count() const { return static_cast<int>(m_rows.size()); }
+    std::string_view Raw(int row) const
+    {
+        return nameAt(static_cast<std::size_t>(m_rows[static_cast<std::size_t>(row)]));
+    }
     QString Text(int row) const { return FromCp1250(Raw(row)); }
 
     // The topmost row at or after `from` whose text begins with the prefix,
@@ -82,36 +87,24 @@ public:
     }
 
 private:
-    std::vector<int> MakeIndex() const
+    std::string_view nameAt(std::size_t i) const
     {
-        // Every text decoded once into one buffer, rather than a string each.
-        // A Windows-1250 byte is one UTF-16 unit.
-        std::size_t total = 0;
-        for (const std::string& raw : m_raw)
-            total += raw.size();
-        std::vector<char16_t> units;
-        units.reserve(total);
-        std::vector<std::uint32_t> starts;  // a list of names is far below 4 G units
-        starts.reserve(m_raw.size() + 1);
-        for (const std::string& raw : m_raw) {
-            starts.push_back(static_cast<std::uint32_t>(units.size()));
-            const QString text = FromCp1250(raw);
-            units.insert(units.end(), text.utf16(), text.utf16() + text.size());
-        }
-        starts.push_back(static_cast<std::uint32_t>(units.size()));
-        const auto textOf = [&](int row) {
-            const auto r = static_cast<std::size_t>(row);
-            return QStringView(units.data() + starts[r], static_cast<qsizetype>(starts[r + 1] - starts[r]));
-        };
-        std::vector<int> byText(m_raw.size());
-        for (std::size_t row = 0; row < byText.size(); ++row)
-            byText[row] = static_cast<int>(row);
-        std::stable_sort(byText.begin(), byText.end(),
-                         [&textOf](int a, int b) { return textOf(a).compare(textOf(b), Qt::CaseInsensitive) < 0; });
-        return byText;
+        const std::uint32_t start = i == 0 ? 0 : m_ends[i - 1];
+        return std::string_view(m_joined).substr(start, m_ends[i] - start);
     }
 
-    std::vector<std::string> m_raw;  // row -> Windows-1250 name
+    std::vector<int> MakeIndex() const
+    {
+        std::vector<std::string_view> names;
+        names.reserve(m_rows.size());
+        for (int row = 0; row < Count(); ++row)
+            names.push_back(Raw(row));
+        return CaselessOrderOfCp1250(names);
+    }
+
+    std::string m_joined;               // the Windows-1250 names one after another
+    std::vector<std::uint32_t> m_ends;  // name -> its end in m_joined
+    std::vector<int> m_rows;            // row -> name
     // Rows in the caseless order of their texts; declared after the names,
     // so that it is destroyed first, which waits for a making still under way.
     std::shared_future<std::vector<int>> m_byText;
@@ -121,13 +114,13 @@ class NameListBox::Model : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    void Set(std::shared_ptr<const Names> names)
+    void Set(std::shared_ptr<const NameList> names)
     {
         beginResetModel();
         m_names = std::move(names);
         endResetModel();
     }
-    const std::shared_ptr<const Names>& Get() const { return m_names; }
+    const std::shared_ptr<const NameList>& Get() const { return m_names; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override
     {
@@ -146,7 +139,7 @@ public:
     }
 
 private:
-    std::shared_ptr<const Names> m_names;
+    std::shared_ptr<const NameList> m_names;
 };
 
 // Gives every entry the list's fixed height.
@@ -184,9 +177,31 @@ void NameListBox::SetItemHeight(int pixels)
     doItemsLayout();
 }
 
-void NameListBox::SetNames(std::vector<std::string> names, bool sorted)
+std::shared_ptr<const NameList> NameListBox::MakeNames(std::string joined, std::vector<std::uint32_t> ends, bool sorted)
 {
-    m_model->Set(std::make_shared<const Names>(std::move(names), sorted));
+    return std::make_shared<const NameList>(std::move(joined), std::move(ends), sorted);
+}
+
+std::shared_ptr<const NameList> NameListBox::MakeNames(const std::vector<std::string>& names, bool sorted)
+{
+    std::string joined;
+    std::vector<std::uint32_t> ends;
+    ends.reserve(names.size());
+    for (const std::string& name : names) {
+        joined += name;
+        ends.push_back(static_cast<std::uint32_t>(joined.size()));
+    }
+    return MakeNames(std::move(joined), std::move(ends), sorted);
+}
+
+void NameListBox::SetNames(std::shared_ptr<const NameList> names)
+{
+    m_model->Set(std::move(names));
+}
+
+void NameListBox::SetNames(const std::vector<std::string>& names, bool sorted)
+{
+    SetNames(MakeNames(names, sorted));
 }
 
 void NameListBox::SetNamesOf(const NameListBox& other)
@@ -204,7 +219,7 @@ QString NameListBox::Text(int row) const
     return m_model->Get()->Text(row);
 }
 
-const std::string& NameListBox::Raw(int row) const
+std::string_view NameListBox::Raw(int row) const
 {
     return m_model->Get()->Raw(row);
 }

@@ -1,18 +1,24 @@
 #pragma once
 // A list box of names that can hold every stop of the largest city: a model
-// over one vector of Windows-1250 names instead of an item per entry. It
+// over one buffer of Windows-1250 names instead of an item per entry. It
 // behaves as ListBox does for the user:
 // - Click() is emitted when the user picks an entry with the mouse or moves
 //   the selection with the keyboard, never when the program selects;
 // - the prefix find from the top without regard to case, answered from an
 //   index of the names, and type-ahead answered from the same index;
 // - a fixed item height.
-// Several lists may show the same names (SetNamesOf): they share the vector.
+// Several lists may show the same names (SetNamesOf): they share the buffer.
 
 #include <QListView>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// The entries of a NameListBox: the names in list order and their index for
+// the prefix find. Made on any thread, shown by any number of lists.
+class NameList;
 
 class NameListBox : public QListView {
     Q_OBJECT
@@ -27,15 +33,24 @@ public:
     void SetItemHeight(int pixels);
     int ItemHeight() const { return m_itemHeight; }
 
+    // The entries of the names, sorted by the name collator when asked. Any
+    // thread may make them: for every stop of a large city the sort takes
+    // tens of milliseconds, which can be spent while the window is made.
+    static std::shared_ptr<const NameList> MakeNames(const std::vector<std::string>& names, bool sorted);
+    // The same for names given one after another: name i is
+    // joined[ends[i - 1], ends[i]) (from 0 for the first).
+    static std::shared_ptr<const NameList> MakeNames(std::string joined, std::vector<std::uint32_t> ends, bool sorted);
+    // Replaces the entries.
+    void SetNames(std::shared_ptr<const NameList> names);
     // Replaces the entries by the names, sorted by the name collator when asked.
-    void SetNames(std::vector<std::string> names, bool sorted);
+    void SetNames(const std::vector<std::string>& names, bool sorted);
     // Shows the names of another list, in its order, sharing them.
     void SetNamesOf(const NameListBox& other);
 
     int count() const;
     // The text of a row as shown, and its Windows-1250 bytes.
     QString Text(int row) const;
-    const std::string& Raw(int row) const;
+    std::string_view Raw(int row) const;
 
     // First row, from the top, whose text begins with the prefix (ignoring
     // case); -1 if none.
@@ -61,7 +76,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    class Names;
     class Model;
     class Delegate;
 

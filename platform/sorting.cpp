@@ -2,7 +2,24 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string_view>
 #include <thread>
+#include <utility>
+
+#include "text/cp1250.h"
+
+#if TRB_HAVE_ICU
+#include <unicode/ucol.h>
+#include <unicode/ucoleitr.h>
+#include <unicode/uset.h>
+#endif
 
 QCollator NameCollator()
 {
@@ -91,4 +108,633 @@ void SortNames(QStringList& names)
     for (const qsizetype i : CollatedOrder(names))
         sorted.append(names[i]);
     names = std::move(sorted);
+}
+
+// --- Windows-1250 names ---
+
+namespace {
+
+// The keys of rows, one after another in one buffer. No key holds a zero byte.
+struct RowKeys {
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint32_t> starts{0};  // row -> where its key starts; one more, the end
+
+    void EndRow() { starts.push_back(static_cast<std::uint32_t>(bytes.size())); }
+};
+
+// The rows in the order of their keys compared byte for byte, a key before
+// the longer ones that begin with it, rows of equal keys in row order: the
+// order of a stable sort by the keys. The rows are sorted by sixteen bytes
+// of their keys at a time, held as two numbers beside the row, so that a
+// comparison never looks into the buffer: first by the first sixteen, then
+// each run of rows that agree in them by the next sixteen, and so on.
+std::vector<int> OrderOfKeys(const RowKeys& keys)
+{
+    constexpr std::uint32_t kChunk = 16;
+    struct Entry {
+        // Sixteen bytes of the key from the run's depth, the first the
+        // highest; zeros past its end, which no key byte is.
+        std::uint64_t high;
+        std::uint64_t low;
+        std::uint32_t row;
+    };
+    const std::size_t rows = keys.starts.size() - 1;
+    const std::uint8_t* bytes = keys.bytes.data();
+    std::vector<Entry> entries(rows);
+    for (std::size_t row = 0; row < rows; ++row)
+        entries[row].row = static_cast<std::uint32_t>(row);
+    const auto lengthOf = [&keys](std::uint32_t row) { return keys.starts[row + 1] - keys.starts[row]; };
+    struct Run {
+        std::size_t begin;
+        std::size_t end;
+        std::uint32_t depth;
+    };
+    constexpr std::size_t kRadixFrom = 2048;
+    std::vector<Entry> spare;  // the radix sort's second buffer
+    std::vector<Run> runs{{0, rows, 0}};
+    while (!runs.empty()) {
+        const Run run = runs.back();
+        runs.pop_back();
+        for (std::size_t i = run.begin; i < run.end; ++i) {
+            Entry& entry = entries[i];
+            std::array<std::uint8_t, kChunk> chunk{};
+            const std::uint32_t length = lengthOf(entry.row);
+            if (length > run.depth)
+                std::memcpy(chunk.data(), bytes + keys.starts[entry.row] + run.depth,
+                            std::min(length - run.depth, kChunk));
+            entry.high = 0;
+            entry.low = 0;
+            for (std::uint32_t k = 0; k < 8; ++k) {
+                entry.high = entry.high << 8 | chunk[k];
+                entry.low = entry.low << 8 | chunk[k + 8];
+            }
+        }
+        // The rows of a run are in row order here, so a stable sort by the
+        // bytes leaves equal ones in row order.
+        Entry* const first = entries.data() + run.begin;
+        const std::size_t count = run.end - run.begin;
+        if (count < kRadixFrom) {
+            std::sort(first, first + count, [](const Entry& a, const Entry& b) {
+                return a.high != b.high ? a.high < b.high : a.low != b.low ? a.low < b.low : a.row < b.row;
+            });
+        } else {
+            // A radix sort, a byte at a time from the last: stable, and for
+            // many rows several times faster than comparisons.
+            std::vector<std::array<std::uint32_t, 256>> counts(kChunk);
+            const auto byteOf = [](const Entry& entry, std::uint32_t k) {
+                return static_cast<std::uint8_t>(k < 8 ? entry.low >> (8 * k) : entry.high >> (8 * (k - 8)));
+            };
+            for (std::size_t i = 0; i < count; ++i)
+                for (std::uint32_t k = 0; k < kChunk; ++k)
+                    ++counts[k][byteOf(first[i], k)];
+            spare.resize(std::max(spare.size(), count));
+            Entry* from = first;
+            Entry* to = spare.data();
+            for (std::uint32_t k = 0; k < kChunk; ++k) {
+                std::array<std::uint32_t, 256>& at = counts[k];
+                if (at[byteOf(from[0], k)] == count)
+                    continue;  // every row has the same byte there
+                std::uint32_t sum = 0;
+                for (std::uint32_t& c : at)
+                    sum += std::exchange(c, sum);
+                for (std::size_t i = 0; i < count; ++i)
+                    to[at[byteOf(from[i], k)]++] = from[i];
+                std::swap(from, to);
+            }
+            if (from != first)
+                std::copy(from, from + count, first);
+        }
+        // Rows that agree in these bytes and go on past them are sorted by
+        // the next ones; rows that end in them are equal, in row order.
+        for (std::size_t i = run.begin; i < run.end;) {
+            bool goesOn = lengthOf(entries[i].row) > run.depth + kChunk;
+            std::size_t j = i + 1;
+            for (; j < run.end && entries[j].high == entries[i].high && entries[j].low == entries[i].low; ++j)
+                goesOn = goesOn || lengthOf(entries[j].row) > run.depth + kChunk;
+            if (j - i > 1 && goesOn)
+                runs.push_back({i, j, run.depth + kChunk});
+            i = j;
+        }
+    }
+    std::vector<int> order(rows);
+    for (std::size_t i = 0; i < rows; ++i)
+        order[i] = static_cast<int>(entries[i].row);
+    return order;
+}
+
+// The UTF-16 unit of each Windows-1250 byte; false when a byte does not
+// decode to exactly one unit (the keys below rest on that).
+bool UnitsOfBytes(std::array<char16_t, 256>& units)
+{
+    for (int b = 0; b < 256; ++b) {
+        const QString text = FromCp1250(std::string(1, static_cast<char>(b)));
+        if (text.size() != 1)
+            return false;
+        units[static_cast<std::size_t>(b)] = text.front().unicode();
+    }
+    return true;
+}
+
+std::vector<int> CollatedOrderByCollator(const std::vector<std::string_view>& names)
+{
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(names.size()));
+    for (const std::string_view name : names)
+        texts.append(FromCp1250(name));
+    const std::vector<qsizetype> order = CollatedOrder(texts);
+    return std::vector<int>(order.begin(), order.end());
+}
+
+#if TRB_HAVE_ICU
+
+struct CloseCollator {
+    void operator()(UCollator* collator) const { ucol_close(collator); }
+};
+using Collator = std::unique_ptr<UCollator, CloseCollator>;
+
+// The collator as QCollator's ICU back end opens it for the reference's
+// locale and settings; null when ICU cannot open it.
+Collator OpenLikeQCollator(const QCollator& reference)
+{
+    QString locale = reference.locale().bcp47Name();
+    locale.replace(u'-', u'_');
+    UErrorCode status = U_ZERO_ERROR;
+    Collator collator(ucol_open(locale.toLatin1().constData(), &status));
+    if (U_FAILURE(status) || !collator)
+        return nullptr;
+    ucol_setAttribute(collator.get(), UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
+    ucol_setAttribute(collator.get(), UCOL_STRENGTH,
+                      reference.caseSensitivity() == Qt::CaseSensitive ? UCOL_DEFAULT_STRENGTH : UCOL_SECONDARY,
+                      &status);
+    ucol_setAttribute(collator.get(), UCOL_NUMERIC_COLLATION, reference.numericMode() ? UCOL_ON : UCOL_OFF, &status);
+    ucol_setAttribute(collator.get(), UCOL_ALTERNATE_HANDLING,
+                      reference.ignorePunctuation() ? UCOL_SHIFTED : UCOL_NON_IGNORABLE, &status);
+    if (U_FAILURE(status))
+        return nullptr;
+    return collator;
+}
+
+// Whether the keys (row i: probe i) order the probes as the reference
+// collator's sort keys do, equal ones alike. Both are total orders with
+// ties: they are one order when every two neighbours in the one compare
+// alike in the other.
+bool OrdersAlike(const QCollator& reference, const std::vector<QString>& probes, const RowKeys& ours)
+{
+    std::vector<QCollatorSortKey> theirs;
+    theirs.reserve(probes.size());
+    for (const QString& probe : probes)
+        theirs.push_back(reference.sortKey(probe));
+    const auto ourCompare = [&ours](std::size_t a, std::size_t b) {
+        const std::basic_string_view<std::uint8_t> x(ours.bytes.data() + ours.starts[a],
+                                                     ours.starts[a + 1] - ours.starts[a]);
+        const std::basic_string_view<std::uint8_t> y(ours.bytes.data() + ours.starts[b],
+                                                     ours.starts[b + 1] - ours.starts[b]);
+        return x.compare(y);
+    };
+    std::vector<std::size_t> sorted(probes.size());
+    for (std::size_t i = 0; i < sorted.size(); ++i)
+        sorted[i] = i;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&theirs](std::size_t a, std::size_t b) { return theirs[a].compare(theirs[b]) < 0; });
+    for (std::size_t i = 0; i + 1 < sorted.size(); ++i) {
+        const int their = theirs[sorted[i]].compare(theirs[sorted[i + 1]]);
+        const int our = ourCompare(sorted[i], sorted[i + 1]);
+        if ((their == 0) != (our == 0) || our > 0)
+            return false;
+    }
+    return true;
+}
+
+// Appends the collator's own sort keys of the names, written straight into
+// the buffer rather than into a QCollatorSortKey each: the bytes that
+// QCollator's key holds, without its closing zero (an ICU sort key has no
+// other), so that they compare as QCollatorSortKey::compare compares them.
+// False when that cannot be made, or when the keys of the single characters
+// do not order them as QCollator's do.
+bool AppendSortKeys(const std::vector<std::string_view>& names, RowKeys& keys)
+{
+    const QCollator reference = NameCollator();
+    const Collator collator = OpenLikeQCollator(reference);
+    if (!collator)
+        return false;
+    std::vector<std::uint8_t> key(256);
+    const auto append = [&](const QString& text, RowKeys& into) {
+        const auto* units = reinterpret_cast<const UChar*>(text.utf16());
+        const auto length = static_cast<std::int32_t>(text.size());
+        std::int32_t size =
+            ucol_getSortKey(collator.get(), units, length, key.data(), static_cast<std::int32_t>(key.size()));
+        if (size > static_cast<std::int32_t>(key.size())) {
+            key.resize(static_cast<std::size_t>(size));
+            size = ucol_getSortKey(collator.get(), units, length, key.data(), static_cast<std::int32_t>(key.size()));
+        }
+        if (size < 1 || key[static_cast<std::size_t>(size - 1)] != 0)
+            return false;
+        into.bytes.insert(into.bytes.end(), key.begin(), key.begin() + (size - 1));
+        into.EndRow();
+        return true;
+    };
+    std::vector<QString> probes;
+    RowKeys probeKeys;
+    for (int b = 0; b < 256; ++b) {
+        probes.push_back(FromCp1250(std::string(1, static_cast<char>(b))));
+        if (!append(probes.back(), probeKeys))
+            return false;
+    }
+    if (!OrdersAlike(reference, probes, probeKeys))
+        return false;
+    keys.starts.reserve(names.size() + 1);
+    for (const std::string_view name : names)
+        if (!append(FromCp1250(name), keys))
+            return false;
+    return true;
+}
+
+// The weights by which the name collator orders texts of Windows-1250
+// characters, taken from the collator's own data, so that a name's key is
+// made by looking up its bytes.
+//
+// Why the order is the same. With the settings of the name collator
+// (secondary strength, no case level, no backward accents, no reordering of
+// scripts, no character ignored as punctuation) ICU orders two texts by the
+// sequence of the primary weights of their collation elements, then by the
+// sequence of their secondary weights, zero weights left out, a sequence
+// before the longer ones that begin with it; the collator's sort key is
+// those two sequences, compressed in a way that keeps the order. Every
+// Windows-1250 character is one UTF-16 unit that starts a combining
+// sequence (none is a combining mark), so normalization leaves a text of
+// them as it is, and the elements of the text are those of its characters
+// one after another, except where a contraction or a prefix rule of the
+// collator spans several of them (as "l·" does in the root collation). The
+// key here is the two sequences, each weight replaced by its rank among the
+// weights that occur (from 2; 1 parts the two): the same order. A name that
+// holds a contraction is keyed from the collator's elements of the whole name.
+class ByteWeights {
+public:
+    // Null when the collator is not one whose order the table can give.
+    static std::shared_ptr<const ByteWeights> Make(const QCollator& reference);
+
+    // Appends the key of a name; false when a weight of the name is not in
+    // the table, which then cannot key the list.
+    bool AppendKey(std::string_view name, RowKeys& keys) const
+    {
+        if (mayHoldContraction(name))
+            for (const std::string& contraction : m_contractions)
+                if (name.find(contraction) != std::string_view::npos)
+                    return appendKeyOfElements(name, keys);
+        // Written through a pointer into room for the longest key: every
+        // byte's weights are copied whole (kMostElements bytes), and the
+        // next byte's overwrite what lies past its own.
+        const std::size_t at = keys.bytes.size();
+        keys.bytes.resize(at + (2 * name.size() + 1) * kMostElements + kMostElements);
+        std::uint8_t* out = keys.bytes.data() + at;
+        for (const unsigned char b : name) {
+            std::memcpy(out, m_primary[b].data(), kMostElements);
+            out += m_primaryCount[b];
+        }
+        *out++ = 1;
+        for (const unsigned char b : name) {
+            std::memcpy(out, m_secondary[b].data(), kMostElements);
+            out += m_secondaryCount[b];
+        }
+        keys.bytes.resize(static_cast<std::size_t>(out - keys.bytes.data()));
+        return true;
+    }
+
+private:
+    struct Element {
+        std::uint32_t primary;
+        std::uint16_t secondary;
+    };
+    static constexpr std::size_t kMostElements = 8;  // of one character
+    static constexpr std::size_t kMostRanks = 254;   // ranks 2..255
+
+    // The collation elements of a text as the collator makes them.
+    bool elementsOf(const char16_t* text, std::int32_t length, std::vector<Element>& elements) const
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        UCollationElements* iterator =
+            ucol_openElements(m_collator.get(), reinterpret_cast<const UChar*>(text), length, &status);
+        if (U_FAILURE(status))
+            return false;
+        // The iterator gives each element as one or two 32-bit halves: the
+        // first with the upper 16 bits of the primary weight and the upper
+        // byte of the secondary, a continuation (0xC0 in its lowest byte)
+        // with the lower 16 bits of the primary and the lower byte of the
+        // secondary.
+        std::vector<std::uint32_t> halves;
+        for (std::int32_t half = 0; (half = ucol_next(iterator, &status)) != UCOL_NULLORDER && U_SUCCESS(status);)
+            halves.push_back(static_cast<std::uint32_t>(half));
+        ucol_closeElements(iterator);
+        if (U_FAILURE(status))
+            return false;
+        for (std::size_t i = 0; i < halves.size(); ++i) {
+            const std::uint32_t first = halves[i];
+            if ((first & 0xC0U) == 0xC0U)
+                return false;
+            std::uint32_t rest = 0;
+            if (i + 1 < halves.size() && (halves[i + 1] & 0xC0U) == 0xC0U)
+                rest = halves[++i];
+            elements.push_back({(first & 0xFFFF0000U) | rest >> 16,
+                                static_cast<std::uint16_t>((first & 0xFF00U) | ((rest >> 8) & 0xFFU))});
+        }
+        return true;
+    }
+
+    bool mayHoldContraction(std::string_view name) const
+    {
+        if (m_contractions.empty())
+            return false;
+        for (const unsigned char b : name)
+            if (m_continuesContraction[b])
+                return true;
+        return false;
+    }
+
+    bool appendKeyOfElements(std::string_view name, RowKeys& keys) const
+    {
+        const QString text = FromCp1250(name);
+        std::vector<Element> elements;
+        {
+            const std::lock_guard lock(m_collatorLock);
+            if (!elementsOf(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::int32_t>(text.size()),
+                            elements))
+                return false;
+        }
+        std::vector<std::uint8_t> secondaries;
+        for (const Element& element : elements) {
+            if (element.primary != 0) {
+                const auto it = std::lower_bound(m_primaries.begin(), m_primaries.end(), element.primary);
+                if (it == m_primaries.end() || *it != element.primary)
+                    return false;
+                keys.bytes.push_back(static_cast<std::uint8_t>(2 + (it - m_primaries.begin())));
+            }
+            if (element.secondary != 0) {
+                const auto it = std::lower_bound(m_secondaries.begin(), m_secondaries.end(), element.secondary);
+                if (it == m_secondaries.end() || *it != element.secondary)
+                    return false;
+                secondaries.push_back(static_cast<std::uint8_t>(2 + (it - m_secondaries.begin())));
+            }
+        }
+        keys.bytes.push_back(1);
+        keys.bytes.insert(keys.bytes.end(), secondaries.begin(), secondaries.end());
+        return true;
+    }
+
+    bool make(const QCollator& reference);
+    bool agreesWith(const QCollator& reference, const std::array<char16_t, 256>& units) const;
+
+    Collator m_collator;  // for names that hold a contraction
+    mutable std::mutex m_collatorLock;
+    std::array<std::array<std::uint8_t, kMostElements>, 256> m_primary{};  // byte -> ranks of its primary weights
+    std::array<std::uint8_t, 256> m_primaryCount{};
+    std::array<std::array<std::uint8_t, kMostElements>, 256> m_secondary{};
+    std::array<std::uint8_t, 256> m_secondaryCount{};
+    std::vector<std::uint32_t> m_primaries;          // the weights that occur, ascending: rank - 2 -> weight
+    std::vector<std::uint16_t> m_secondaries;        // the same for secondary weights
+    std::vector<std::string> m_contractions;         // of Windows-1250 characters only, as bytes
+    std::array<bool, 256> m_continuesContraction{};  // a byte after the first of a contraction
+};
+
+std::shared_ptr<const ByteWeights> ByteWeights::Make(const QCollator& reference)
+{
+    auto weights = std::make_shared<ByteWeights>();
+    if (!weights->make(reference))
+        return nullptr;
+    return weights;
+}
+
+bool ByteWeights::make(const QCollator& reference)
+{
+    std::array<char16_t, 256> units{};
+    if (!UnitsOfBytes(units))
+        return false;
+    std::map<char16_t, std::uint8_t> byteOfUnit;
+    for (int b = 0; b < 256; ++b)
+        if (!byteOfUnit.emplace(units[static_cast<std::size_t>(b)], static_cast<std::uint8_t>(b)).second)
+            return false;
+
+    m_collator = OpenLikeQCollator(reference);
+    if (!m_collator)
+        return false;
+    UCollator* collator = m_collator.get();
+    UErrorCode status = U_ZERO_ERROR;
+    if (ucol_getAttribute(collator, UCOL_STRENGTH, &status) != UCOL_SECONDARY ||
+        ucol_getAttribute(collator, UCOL_NUMERIC_COLLATION, &status) != UCOL_OFF ||
+        ucol_getAttribute(collator, UCOL_ALTERNATE_HANDLING, &status) != UCOL_NON_IGNORABLE ||
+        ucol_getAttribute(collator, UCOL_FRENCH_COLLATION, &status) != UCOL_OFF ||
+        ucol_getAttribute(collator, UCOL_CASE_LEVEL, &status) != UCOL_OFF || U_FAILURE(status))
+        return false;
+    if (ucol_getReorderCodes(collator, nullptr, 0, &status) != 0)
+        return false;
+    status = U_ZERO_ERROR;
+
+    // The contractions and prefix rules made only of Windows-1250 characters.
+    std::unique_ptr<USet, void (*)(USet*)> set(uset_openEmpty(), uset_close);
+    ucol_getContractionsAndExpansions(collator, set.get(), nullptr, true, &status);
+    if (U_FAILURE(status))
+        return false;
+    for (std::int32_t i = 0; i < uset_getItemCount(set.get()); ++i) {
+        UChar32 first = 0;
+        UChar32 last = 0;
+        std::array<UChar, 256> text{};
+        const std::int32_t length =
+            uset_getItem(set.get(), i, &first, &last, text.data(), static_cast<std::int32_t>(text.size()), &status);
+        if (U_FAILURE(status))
+            return false;
+        std::string bytes;
+        for (std::int32_t k = 0; k < length; ++k) {
+            const auto found = byteOfUnit.find(static_cast<char16_t>(text[static_cast<std::size_t>(k)]));
+            if (found == byteOfUnit.end()) {
+                bytes.clear();
+                break;
+            }
+            bytes.push_back(static_cast<char>(found->second));
+        }
+        if (bytes.size() < 2)
+            continue;  // a single character, or one outside Windows-1250
+        for (std::size_t k = 1; k < bytes.size(); ++k)
+            m_continuesContraction[static_cast<unsigned char>(bytes[k])] = true;
+        m_contractions.push_back(std::move(bytes));
+    }
+
+    // The elements of every character, and of every contraction.
+    std::array<std::vector<Element>, 256> elements;
+    for (std::size_t b = 0; b < 256; ++b)
+        if (!elementsOf(&units[b], 1, elements[b]) || elements[b].size() > kMostElements)
+            return false;
+    for (const std::string& contraction : m_contractions) {
+        const QString text = FromCp1250(contraction);
+        std::vector<Element> more;
+        if (!elementsOf(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::int32_t>(text.size()), more))
+            return false;
+        for (const Element& element : more) {
+            m_primaries.push_back(element.primary);
+            m_secondaries.push_back(element.secondary);
+        }
+    }
+    for (const std::vector<Element>& list : elements)
+        for (const Element& element : list) {
+            m_primaries.push_back(element.primary);
+            m_secondaries.push_back(element.secondary);
+        }
+    std::sort(m_primaries.begin(), m_primaries.end());
+    m_primaries.erase(std::unique(m_primaries.begin(), m_primaries.end()), m_primaries.end());
+    m_primaries.erase(std::remove(m_primaries.begin(), m_primaries.end(), 0U), m_primaries.end());
+    std::sort(m_secondaries.begin(), m_secondaries.end());
+    m_secondaries.erase(std::unique(m_secondaries.begin(), m_secondaries.end()), m_secondaries.end());
+    m_secondaries.erase(std::remove(m_secondaries.begin(), m_secondaries.end(), 0), m_secondaries.end());
+    if (m_primaries.size() > kMostRanks || m_secondaries.size() > kMostRanks)
+        return false;
+    for (std::size_t b = 0; b < 256; ++b) {
+        for (const Element& element : elements[b]) {
+            if (element.primary != 0)
+                m_primary[b][m_primaryCount[b]++] = static_cast<std::uint8_t>(
+                    2 +
+                    (std::lower_bound(m_primaries.begin(), m_primaries.end(), element.primary) - m_primaries.begin()));
+            if (element.secondary != 0)
+                m_secondary[b][m_secondaryCount[b]++] = static_cast<std::uint8_t>(
+                    2 + (std::lower_bound(m_secondaries.begin(), m_secondaries.end(), element.secondary) -
+                         m_secondaries.begin()));
+        }
+    }
+    return agreesWith(reference, units);
+}
+
+// Whether the keys order the single characters and the contractions as the
+// reference collator's sort keys do, equal ones alike: a check that this is
+// the collator that QCollator uses (a Qt built without ICU collates otherwise).
+bool ByteWeights::agreesWith(const QCollator& reference, const std::array<char16_t, 256>& units) const
+{
+    std::vector<std::string> probes;
+    for (int b = 0; b < 256; ++b)
+        probes.emplace_back(1, static_cast<char>(b));
+    probes.insert(probes.end(), m_contractions.begin(), m_contractions.end());
+    std::vector<QString> texts;
+    RowKeys ours;
+    for (const std::string& probe : probes) {
+        QString text;
+        for (const unsigned char b : probe)
+            text.append(QChar(units[b]));
+        texts.push_back(text);
+        if (!AppendKey(probe, ours))
+            return false;
+        ours.EndRow();
+    }
+    return OrdersAlike(reference, texts, ours);
+}
+
+// From this many names on, a list is keyed from the table: making it (the
+// collator's contractions most of all) costs about what the collator's sort
+// keys of that many names cost.
+constexpr std::size_t kKeyedFrom = 20000;
+
+// The table for the collator's locale, made once. The tables are kept in a
+// static made on first use, after what Qt makes for the collator, so that at
+// the end of the process it goes first: a making still under way is waited
+// for while what it uses is still there.
+std::shared_future<std::shared_ptr<const ByteWeights>> WeightsFor(const QCollator& collator, std::launch how)
+{
+    static std::mutex lock;
+    static std::map<QString, std::shared_future<std::shared_ptr<const ByteWeights>>> made;
+    const std::lock_guard locked(lock);
+    const QString locale = collator.locale().bcp47Name();
+    const auto found = made.find(locale);
+    if (found != made.end())
+        return found->second;
+    auto weights = std::async(how, [collator] { return ByteWeights::Make(collator); }).share();
+    made.emplace(locale, weights);
+    return weights;
+}
+
+#endif
+
+}  // namespace
+
+std::vector<int> CollatedOrderOfCp1250(const std::vector<std::string_view>& names)
+{
+#if TRB_HAVE_ICU
+    if (names.size() < kKeyedFrom) {
+        RowKeys keys;
+        if (AppendSortKeys(names, keys))
+            return OrderOfKeys(keys);
+        return CollatedOrderByCollator(names);
+    }
+    if (const std::shared_ptr<const ByteWeights> weights = WeightsFor(NameCollator(), std::launch::deferred).get()) {
+        RowKeys keys;
+        std::size_t total = 0;
+        for (const std::string_view name : names)
+            total += name.size();
+        keys.starts.reserve(names.size() + 1);
+        keys.bytes.reserve(2 * total + names.size() + 256);
+        bool keyed = true;
+        for (const std::string_view name : names) {
+            if (!weights->AppendKey(name, keys)) {
+                keyed = false;
+                break;
+            }
+            keys.EndRow();
+        }
+        if (keyed)
+            return OrderOfKeys(keys);
+    }
+#endif
+    return CollatedOrderByCollator(names);
+}
+
+void PrepareNameCollation(std::size_t names)
+{
+#if TRB_HAVE_ICU
+    if (names >= kKeyedFrom && std::thread::hardware_concurrency() >= 2)
+        WeightsFor(NameCollator(), std::launch::async);
+#else
+    (void)names;
+#endif
+}
+
+std::vector<int> CaselessOrderOfCp1250(const std::vector<std::string_view>& names)
+{
+    // QStringView::compare without regard to case compares the case-folded
+    // UTF-16 units one by one, then the lengths; each byte is one unit, so
+    // the rank of its folded unit (from 1) keys it.
+    std::array<char16_t, 256> units{};
+    std::array<std::uint8_t, 256> rank{};
+    bool ranked = UnitsOfBytes(units);
+    if (ranked) {
+        std::vector<char16_t> folded;
+        for (const char16_t unit : units)
+            folded.push_back(QChar::toCaseFolded(unit));
+        std::vector<char16_t> distinct = folded;
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        ranked = distinct.size() <= 255;
+        for (std::size_t b = 0; ranked && b < 256; ++b)
+            rank[b] = static_cast<std::uint8_t>(
+                1 + (std::lower_bound(distinct.begin(), distinct.end(), folded[b]) - distinct.begin()));
+    }
+    if (ranked) {
+        RowKeys keys;
+        std::size_t total = 0;
+        for (const std::string_view name : names)
+            total += name.size();
+        keys.starts.reserve(names.size() + 1);
+        keys.bytes.reserve(total);
+        for (const std::string_view name : names) {
+            for (const unsigned char b : name)
+                keys.bytes.push_back(rank[b]);
+            keys.EndRow();
+        }
+        return OrderOfKeys(keys);
+    }
+    std::vector<QString> texts;
+    texts.reserve(names.size());
+    for (const std::string_view name : names)
+        texts.push_back(FromCp1250(name));
+    std::vector<int> order(names.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(), [&texts](int a, int b) {
+        return QStringView(texts[static_cast<std::size_t>(a)])
+                   .compare(texts[static_cast<std::size_t>(b)], Qt::CaseInsensitive) < 0;
+    });
+    return order;
 }

@@ -6,6 +6,8 @@
 
 #include <QCollator>
 #include <QStringList>
+#include <string>
+#include <string_view>
 #include <vector>
 
 QCollator NameCollator();
@@ -15,3 +17,18 @@ std::vector<qsizetype> CollatedOrder(const QStringList& names);
 
 // Sorts the names in place by NameCollator.
 void SortNames(QStringList& names);
+
+// The indexes of Windows-1250 names in the order that CollatedOrder gives
+// their texts. For a long list, where the collator allows, each name's key
+// is made from a table of the weights of the 256 characters instead of the
+// collator's sort key of each text, in the same order (see sorting.cpp); a
+// shorter one is keyed by the collator's own sort keys, made into one buffer.
+std::vector<int> CollatedOrderOfCp1250(const std::vector<std::string_view>& names);
+
+// When a list of that many names is to be sorted, starts making that table
+// for the user's locale on a thread of its own, so that it is ready then.
+void PrepareNameCollation(std::size_t names);
+
+// The indexes of Windows-1250 names in the order of their texts compared by
+// QStringView::compare without regard to case (a stable sort).
+std::vector<int> CaselessOrderOfCp1250(const std::vector<std::string_view>& names);

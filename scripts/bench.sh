@@ -7,7 +7,8 @@
 #   scripts/bench.sh            five repetitions; the medians as a table with
 #                               the ratios to the literal reader (bench/table.py)
 #   scripts/bench.sh --smoke    every measurement once, one iteration each, the
-#                               GTFS conversion on the smallest feed only (CI)
+#                               GTFS conversion on the smallest feed only, one
+#                               fresh process of each kind for start-up (CI)
 #
 # Further arguments go to the benchmark (--benchmark_filter=..., --trb_sizes=...).
 set -euo pipefail
@@ -23,11 +24,11 @@ fi
 "$root/scripts/setup-debian.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DTRB_BUILD_TESTS=OFF -DTRB_WERROR="${TRB_WERROR:-OFF}"
-cmake --build "$build" --target trb_bench trbdat
+cmake --build "$build" --target trb_bench trb_probe trbdat
 
 export QT_QPA_PLATFORM=offscreen
 if [ "$smoke" = 1 ]; then
-    exec "$build/bench/trb_bench" --benchmark_min_time=0 --trb_gtfs_sizes=1000000 "$@"
+    exec "$build/bench/trb_bench" --benchmark_min_time=0 --trb_gtfs_sizes=1000000 --trb_startup_runs=1 "$@"
 fi
 
 out="$build/bench-$(date +%Y%m%d-%H%M%S).json"

@@ -160,3 +160,20 @@ bool MappedFile::Intact() const
     return true;
 #endif
 }
+
+void MappedFile::Release(std::size_t from, std::size_t to) const
+{
+#if TRB_MAPPED_FILES
+    if (m_slot < 0 || to > m_size)
+        return;
+    const auto begin = reinterpret_cast<std::uintptr_t>(m_data) + from;
+    const auto end = reinterpret_cast<std::uintptr_t>(m_data) + to;
+    const std::uintptr_t first = begin & ~(g_pageSize - 1);
+    const std::uintptr_t last = end & ~(g_pageSize - 1);
+    if (first < last)
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+#else
+    (void)from;
+    (void)to;
+#endif
+}

@@ -32,6 +32,12 @@ public:
     std::size_t Size() const { return m_size; }
     // False once a read of the mapping has met a page that the file no longer has.
     bool Intact() const;
+    // Gives back the memory of the pages that begin in [from, to) and end
+    // before `to`: they stay in the page cache and are read again from there
+    // when needed. For a walk from the start of the file to its end, so that
+    // the pages it has read do not all count as the process's memory at
+    // once. Nothing for a copy.
+    void Release(std::size_t from, std::size_t to) const;
 
 private:
     const std::uint8_t* m_data = nullptr;

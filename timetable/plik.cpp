@@ -1,6 +1,7 @@
 #include "timetable/plik.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -15,37 +16,50 @@ EFOpenError::EFOpenError(const std::string& fileName, const std::string& reason)
 
 namespace {
 
-// Record number -> position of the first record with that number: an open
-// addressing table of (number, position) pairs, so that a lookup costs one
-// or two reads of one array instead of a walk through scattered nodes.
+// Record number -> position of the first record with that number. Where the
+// numbers lie close together (as a city numbers its stops and lines, 1, 2,
+// ...) a plain table indexed by the number; otherwise an open addressing
+// table of (number, position) pairs. Either way a lookup costs one or two
+// reads of one array instead of a walk through scattered nodes, and the
+// dense table is also filled without a jump per record.
 class NumberIndex {
 public:
-    void Reserve(std::size_t records)
+    // From the number of every record, in file order (position i + 1).
+    void Build(const std::vector<std::int32_t>& numbers)
     {
+        m_dense.clear();
+        m_slots.clear();
+        if (numbers.empty())
+            return;
+        const auto [low, high] = std::minmax_element(numbers.begin(), numbers.end());
+        const std::int64_t range = std::int64_t{*high} - *low + 1;
+        if (range <= 2 * static_cast<std::int64_t>(numbers.size()) + 16) {
+            m_low = *low;
+            m_dense.assign(static_cast<std::size_t>(range), 0);
+            for (std::size_t i = 0; i < numbers.size(); ++i) {
+                std::int32_t& position = m_dense[static_cast<std::size_t>(std::int64_t{numbers[i]} - m_low)];
+                if (position == 0)
+                    position = static_cast<std::int32_t>(i + 1);
+            }
+            return;
+        }
         std::size_t capacity = 16;
-        while (capacity < 2 * records)
+        while (capacity < 2 * numbers.size())
             capacity *= 2;
         m_slots.assign(capacity, Slot{});
         m_mask = capacity - 1;
-    }
-
-    // Keeps the first position given for a number.
-    void Add(std::int32_t number, std::int64_t position)
-    {
-        for (std::size_t i = Home(number);; i = (i + 1) & m_mask) {
-            Slot& slot = m_slots[i];
-            if (slot.position == 0) {
-                slot = {number, static_cast<std::int32_t>(position)};
-                return;
-            }
-            if (slot.number == number)
-                return;
-        }
+        for (std::size_t i = 0; i < numbers.size(); ++i)
+            add(numbers[i], static_cast<std::int32_t>(i + 1));
     }
 
     // 0 when no record has the number.
     std::int64_t Find(std::int32_t number) const
     {
+        if (!m_dense.empty()) {
+            const std::int64_t at = std::int64_t{number} - m_low;
+            return at >= 0 && at < static_cast<std::int64_t>(m_dense.size()) ? m_dense[static_cast<std::size_t>(at)]
+                                                                             : 0;
+        }
         if (m_slots.empty())
             return 0;
         for (std::size_t i = Home(number);; i = (i + 1) & m_mask) {
@@ -61,6 +75,20 @@ private:
         std::int32_t position = 0;  // from 1; 0: an empty slot (a file holds under 2^31 records)
     };
 
+    // Keeps the first position given for a number.
+    void add(std::int32_t number, std::int32_t position)
+    {
+        for (std::size_t i = Home(number);; i = (i + 1) & m_mask) {
+            Slot& slot = m_slots[i];
+            if (slot.position == 0) {
+                slot = {number, position};
+                return;
+            }
+            if (slot.number == number)
+                return;
+        }
+    }
+
     std::size_t Home(std::int32_t number) const
     {
         return static_cast<std::size_t>(
@@ -68,9 +96,29 @@ private:
                m_mask;
     }
 
+    std::vector<std::int32_t> m_dense;  // number - m_low -> position from 1; 0: none
+    std::int32_t m_low = 0;
     std::vector<Slot> m_slots;  // at most half full
     std::size_t m_mask = 0;     // capacity - 1, a power of two less one
 };
+
+// Sorts the entries by their upper 32 bits, stably: entries made in the
+// order of their lower halves end sorted as numbers. A radix sort, a byte at
+// a time, some times faster than comparisons for a file of many records.
+void SortByUpperHalf(std::vector<std::uint64_t>& entries)
+{
+    std::vector<std::uint64_t> spare(entries.size());
+    for (int shift = 32; shift < 64; shift += 8) {
+        std::array<std::size_t, 257> starts{};
+        for (const std::uint64_t entry : entries)
+            ++starts[((entry >> shift) & 0xFFU) + 1];
+        for (std::size_t b = 1; b < starts.size(); ++b)
+            starts[b] += starts[b - 1];
+        for (const std::uint64_t entry : entries)
+            spare[starts[(entry >> shift) & 0xFFU]++] = entry;
+        entries.swap(spare);
+    }
+}
 
 }  // namespace
 
@@ -150,11 +198,13 @@ public:
     // the candidates of its hash checked against the names kept at opening.
     bool FindByName(std::string_view name, std::uint8_t* destination) const
     {
-        const std::uint64_t key = hashOf(name);
-        auto it = std::lower_bound(m_byName.begin(), m_byName.end(), NameEntry{key, 0});
-        for (; it != m_byName.end() && it->hash == key; ++it)
-            if (nameAt(it->position) == name)
-                return copyOut(scannedRecord(it->position), destination, m_recordSize);
+        const std::uint64_t hash = hashOf(name);
+        auto it = std::lower_bound(m_byName.begin(), m_byName.end(), hash << 32);
+        for (; it != m_byName.end() && *it >> 32 == hash; ++it) {
+            const auto position = static_cast<std::int64_t>(*it & 0xFFFFFFFFU);
+            if (nameAt(position) == name)
+                return copyOut(scannedRecord(position), destination, m_recordSize);
+        }
         return false;
     }
 
@@ -170,6 +220,33 @@ public:
         return true;
     }
 
+    // Calls visit(record) for every record as a scan sees it, in place, as
+    // long as the file holds it whole (as a copy of it would find); returns
+    // how many records that was.
+    template <class Visit>
+    std::int64_t ForEachRecordInPlace(Visit&& visit) const
+    {
+        std::int64_t whole = 0;
+        if (!m_bytes.Intact())
+            return 0;
+        forEachRecord([&](std::int64_t n, const std::uint8_t* record) {
+            if (whole + 1 != n)
+                return;
+            // A byte of every page of the record: a page cut off is met here.
+            std::uint8_t touched = 0;
+            for (std::size_t at = 0; at < m_recordSize; at += 4096)
+                touched |= static_cast<const volatile std::uint8_t*>(record)[at];
+            touched |= static_cast<const volatile std::uint8_t*>(record)[m_recordSize - 1];
+            (void)touched;
+            if (!m_bytes.Intact())
+                return;
+            visit(record);
+            if (m_bytes.Intact())
+                whole = n;
+        });
+        return whole;
+    }
+
     // Calls visit(name) for the stop name of every record in file order,
     // from the names read when the file was opened; none when it has shrunk since.
     template <class Visit>
@@ -182,14 +259,6 @@ public:
     }
 
 private:
-    // An entry of the name index: the hash of a name and a record holding it,
-    // sorted so that the records of one hash lie together in file order.
-    struct NameEntry {
-        std::uint64_t hash;
-        std::int64_t position;
-        friend auto operator<=>(const NameEntry&, const NameEntry&) = default;
-    };
-
     static std::int32_t numberOf(const std::uint8_t* r)
     {
         return static_cast<std::int32_t>(std::uint32_t{r[0]} | std::uint32_t{r[1]} << 8 | std::uint32_t{r[2]} << 16 |
@@ -221,7 +290,8 @@ private:
         return std::string_view(m_names).substr(m_nameEnd[i - 1], m_nameEnd[i] - m_nameEnd[i - 1]);
     }
 
-    static std::uint64_t hashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
+    // 32 bits: an entry of the name index is the hash above a record's position.
+    static std::uint64_t hashOf(std::string_view name) { return std::hash<std::string_view>{}(name)&0xFFFFFFFFU; }
 
     std::uintmax_t recordOffset(std::int64_t n) const
     {
@@ -253,32 +323,24 @@ private:
         return true;
     }
 
-    // Calls visit(n, record) for every record as a scan sees it, reading the
-    // file in blocks of whole records.
+    // Calls visit(n, record) for every record as a scan sees it, in place in
+    // the mapping. The pages read are given back a few at a time, so that a
+    // walk over a file of many megabytes costs the memory of a few of them;
+    // a file cut under the walk leaves the mapping damaged, which holds nothing.
     template <class Visit>
     void forEachRecord(Visit&& visit) const
     {
-        constexpr std::size_t kBlockRecords = 256;
-        std::vector<std::uint8_t> block(kBlockRecords * m_recordSize);
-        m_stream.clear();
-        m_stream.seekg(kHeaderSize);
-        for (std::int64_t n = 1; n <= m_recordCount;) {
-            const std::int64_t inBlock = std::min<std::int64_t>(kBlockRecords, m_recordCount - n + 1);
-            m_stream.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(block.size()));
-            const auto got = static_cast<std::size_t>(m_stream.gcount());
-            for (std::int64_t i = 0; i < inBlock; ++i, ++n) {
-                const std::size_t at = static_cast<std::size_t>(i) * m_recordSize;
-                if (n == m_recordCount && m_lastLength < m_recordSize) {
-                    visit(n, m_shortLast.data());
-                } else if (at + m_recordSize <= got) {
-                    visit(n, block.data() + at);
-                } else {
-                    m_stream.clear();
-                    return;  // the file has shrunk
-                }
+        constexpr std::size_t kReleaseEvery = std::size_t{1} << 20;
+        std::size_t released = 0;
+        for (std::int64_t n = 1; n <= m_recordCount; ++n) {
+            visit(n, scannedRecord(n));
+            const std::size_t read = static_cast<std::size_t>(recordOffset(n)) + m_recordSize;
+            if (read - released >= kReleaseEvery) {
+                m_bytes.Release(released, std::min<std::size_t>(read, m_bytes.Size()));
+                released = read;
             }
         }
-        m_stream.clear();
+        m_bytes.Release(released, m_bytes.Size());
     }
 
     void buildIndexes()
@@ -291,22 +353,24 @@ private:
             std::memcpy(m_shortLast.data(), m_bytes.Data() + recordOffset(m_recordCount), m_lastLength);
         }
         const bool stops = m_recordSize == kStopRecordSize;
-        m_byNumber.Reserve(static_cast<std::size_t>(m_recordCount));
+        std::vector<std::int32_t> numbers;
+        numbers.reserve(static_cast<std::size_t>(m_recordCount));
         if (stops) {
             m_byName.reserve(static_cast<std::size_t>(m_recordCount));
             m_nameEnd.reserve(static_cast<std::size_t>(m_recordCount) + 1);
             m_nameEnd.push_back(0);
         }
         forEachRecord([&](std::int64_t n, const std::uint8_t* record) {
-            m_byNumber.Add(numberOf(record), n);
+            numbers.push_back(numberOf(record));
             if (stops) {
                 const std::string_view name = nameOf(record);
-                m_byName.push_back({hashOf(name), n});
+                m_byName.push_back(hashOf(name) << 32 | static_cast<std::uint64_t>(n));
                 m_names.append(name);
                 m_nameEnd.push_back(m_names.size());
             }
         });
-        std::sort(m_byName.begin(), m_byName.end());
+        m_byNumber.Build(numbers);
+        SortByUpperHalf(m_byName);
         m_names.shrink_to_fit();
     }
 
@@ -319,7 +383,7 @@ private:
     std::vector<std::uint8_t> m_shortLast;        // a short last record as a scan reads it
     mutable std::vector<std::uint8_t> m_scratch;  // the working copy of copyOut
     NumberIndex m_byNumber;                       // record number -> first position
-    std::vector<NameEntry> m_byName;              // (name hash, position), sorted
+    std::vector<std::uint64_t> m_byName;          // name hash << 32 | position, sorted
     std::string m_names;                          // the stop names of every record, one after another
     std::vector<std::size_t> m_nameEnd;           // position n -> end of its name in m_names (0 -> 0)
 };
@@ -408,6 +472,14 @@ int TPlik::ReadStopInPlace(std::int32_t stopNumber, const std::function<void(con
     return m_stopFile->ReadInPlace(stopNumber, [&read](const std::uint8_t* record) { read(StopRecordView(record)); })
                ? ResultFound
                : ResultMissing;
+}
+
+int TPlik::ForEachLineRecord(const std::function<void(const LineRecordView&)>& visit) const
+{
+    if (!m_open)
+        return 0;
+    return static_cast<int>(
+        m_lineFile->ForEachRecordInPlace([&visit](const std::uint8_t* record) { visit(LineRecordView(record)); }));
 }
 
 int TPlik::FindStopName(std::int32_t stopNumber, std::string& name) const

@@ -71,6 +71,15 @@ public:
     int ReadLineInPlace(std::int32_t lineNumber, const std::function<void(const LineRecordView&)>& read) const;
     int ReadStopInPlace(std::int32_t stopNumber, const std::function<void(const StopRecordView&)>& read) const;
 
+    // Calls visit with every line record in file order, as ReadLineRecord
+    // reads them one after another into one buffer (a short last record over
+    // the one before), in place rather than copied; the view is valid during
+    // the call only. Returns how many records were read whole: when the file
+    // shrank under the walk, it ends at the first record that it no longer
+    // holds whole (where ReadLineRecord stops), and what visit made of the
+    // records from that one on must be dropped.
+    int ForEachLineRecord(const std::function<void(const LineRecordView&)>& visit) const;
+
     // The name of the stop that FindStop would find (StopRecord::Name), from
     // the names kept when the file was opened; ResultMissing when there is none.
     int FindStopName(std::int32_t stopNumber, std::string& name) const;

@@ -90,7 +90,7 @@ TEST(NameListBox, ShowsTheNamesCollatedOrInTheirOrderWithTheirBytes)
     for (int row = 0; row < list.count(); ++row) {
         EXPECT_EQ(list.Raw(row), ToCp1250Strict(sorted[row].toStdString(), "name"));
         EXPECT_EQ(list.model()->index(row, 0).data(NameListBox::RawRole).toByteArray(),
-                  QByteArray::fromStdString(list.Raw(row)));
+                  QByteArray(list.Raw(row).data(), static_cast<qsizetype>(list.Raw(row).size())));
     }
     // Another list shows the same names, in the same order.
     NameListBox other;

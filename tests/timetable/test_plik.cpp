@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <random>
+#include <tuple>
 
 #include "tests/support/fixture.h"
 #include "timetable/errors.h"
@@ -85,6 +86,45 @@ TEST_F(PlikTest, FindTakesTheFirstRecordInFileOrder)
     LineRecord line;
     ASSERT_EQ(plik.FindLine(7, line), TPlik::ResultFound);
     EXPECT_EQ(line.Name(), "pierwsza");
+}
+
+TEST_F(PlikTest, WalkOverTheLinesGivesWhatReadingThemInTurnGives)
+{
+    // Three lines and a short last record of 300 bytes, which reads over the third.
+    Network network;
+    network.lines = {MakeLine(3, {1}, {{0}}), MakeLine(9, {1}, {{0}}), MakeLine(5, {1}, {{0}})};
+    network.lines[1].name = "dziewiąta";
+    std::vector<std::uint8_t> bytes = LineFileBytes(network);
+    bytes.insert(bytes.end(), 300, 0x21);
+    WriteBytes(dir.Path() / "l.dat", bytes);
+    WriteBytes(dir.Path() / "p.dat", StopFileBytes({}));
+    TPlik plik = Open();
+
+    // The fields that the walk's users read: number, name, end stops, route.
+    using Fields = std::tuple<std::int32_t, std::string, std::string, std::string, std::vector<std::int32_t>>;
+    std::vector<Fields> read;
+    LineRecord buffer;
+    for (int n = 1; plik.ReadLineRecord(n, buffer) == TPlik::ResultFound; ++n) {
+        const LineRecordView view(buffer.bytes.data());
+        std::vector<std::int32_t> route;
+        for (int p = 0; p < kRouteSlots; ++p)
+            route.push_back(view.RouteStop(p));
+        read.emplace_back(view.LineNumber(), view.NameView(), view.EndStopsView(), view.RouteDescriptionView(), route);
+    }
+    std::vector<Fields> walked;
+    const int whole = plik.ForEachLineRecord([&walked](const LineRecordView& view) {
+        std::vector<std::int32_t> route;
+        for (int p = 0; p < kRouteSlots; ++p)
+            route.push_back(view.RouteStop(p));
+        walked.emplace_back(view.LineNumber(), view.NameView(), view.EndStopsView(), view.RouteDescriptionView(),
+                            route);
+    });
+    ASSERT_EQ(read.size(), 4U);
+    EXPECT_EQ(whole, 4);
+    EXPECT_EQ(walked, read);
+
+    plik.Close();
+    EXPECT_EQ(plik.ForEachLineRecord([](const LineRecordView&) { ADD_FAILURE(); }), 0);
 }
 
 TEST_F(PlikTest, MissingRecordLeavesTheBufferUntouched)
@@ -318,25 +358,33 @@ TEST_F(PlikTest, LookupsMatchAScanOnManyRecords)
 {
     // 3000 stops whose numbers and names repeat every 1000 records, and a
     // short last record: every lookup gives the record that a scan from the
-    // first record would give.
-    std::vector<std::uint8_t> records;
-    for (int i = 0; i < 3000; ++i) {
-        const StopRecord record = EncodeStop(MakeStop(i % 1000, "P" + std::to_string(i % 1000), {i}));
-        records.insert(records.end(), record.bytes.begin(), record.bytes.end());
+    // first record would give. The numbers lie close together, as a city
+    // numbers its stops, or far apart and below zero.
+    for (const std::int64_t spread : {1, 1000003}) {
+        const auto numberOf = [spread](int k) {
+            return static_cast<std::int32_t>(k * spread - (spread > 1 ? 500000000 : 0));
+        };
+        std::vector<std::uint8_t> records;
+        for (int i = 0; i < 3000; ++i) {
+            const StopRecord record = EncodeStop(MakeStop(numberOf(i % 1000), "P" + std::to_string(i % 1000), {i}));
+            records.insert(records.end(), record.bytes.begin(), record.bytes.end());
+        }
+        records.insert(records.end(), {0xE8, 0x03, 0, 0});
+        Write(records);
+        TPlik plik = Open();
+        StopRecord found;
+        for (int n = 0; n < 1000; ++n) {
+            ASSERT_EQ(plik.FindStop(numberOf(n), found), TPlik::ResultFound) << spread;
+            EXPECT_EQ(found.Line(0), n);
+            ASSERT_EQ(plik.FindStopByName("P" + std::to_string(n), found), TPlik::ResultFound);
+            EXPECT_EQ(found.Line(0), n);
+            // Close together every number up to 1000 is there; far apart none between.
+            EXPECT_EQ(plik.FindStop(numberOf(n) + 1, found), spread == 1 ? TPlik::ResultFound : TPlik::ResultMissing);
+        }
+        // Number 1000 exists only in the short last record, over record 3000's bytes.
+        ASSERT_EQ(plik.FindStop(1000, found), TPlik::ResultFound);
+        EXPECT_EQ(found.Name(), "P999");
+        EXPECT_EQ(found.Line(0), 2999);
+        EXPECT_EQ(plik.FindStop(1001, found), TPlik::ResultMissing);
     }
-    records.insert(records.end(), {0xE8, 0x03, 0, 0});
-    Write(records);
-    TPlik plik = Open();
-    StopRecord found;
-    for (int n = 0; n < 1000; ++n) {
-        ASSERT_EQ(plik.FindStop(n, found), TPlik::ResultFound);
-        EXPECT_EQ(found.Line(0), n);
-        ASSERT_EQ(plik.FindStopByName("P" + std::to_string(n), found), TPlik::ResultFound);
-        EXPECT_EQ(found.Line(0), n);
-    }
-    // Number 1000 exists only in the short last record, over record 3000's bytes.
-    ASSERT_EQ(plik.FindStop(1000, found), TPlik::ResultFound);
-    EXPECT_EQ(found.Name(), "P999");
-    EXPECT_EQ(found.Line(0), 2999);
-    EXPECT_EQ(plik.FindStop(1001, found), TPlik::ResultMissing);
 }

@@ -229,6 +229,19 @@ TEST_P(PlikTruncatedTest, EveryOperationAnswersWithoutFaulting)
     TLinia linia(plik);
     fs::resize_file(dir.Path() / (c.lineFile ? "l.dat" : "p.dat"), c.length);
 
+    // The walk over the lines, first of all, ends where reading them in turn
+    // ends, though the fields it reads may lie before the cut.
+    int walked = 0;
+    const int whole = plik.ForEachLineRecord([&walked](const LineRecordView& view) {
+        (void)view.NameView();
+        ++walked;
+    });
+    int readInTurn = 0;
+    for (LineRecord record; plik.ReadLineRecord(readInTurn + 1, record) == TPlik::ResultFound;)
+        ++readInTurn;
+    EXPECT_EQ(whole, readInTurn);
+    EXPECT_LE(whole, walked);
+
     LineRecord line;
     line.bytes.fill(0xAB);
     StopRecord stop;

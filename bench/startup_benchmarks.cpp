@@ -1,0 +1,97 @@
+// Start-up as the user meets it: one fresh process per sample, timed from
+// the start of the process to the first paint of its window. The child is
+// bench/trb_probe, built beside this executable: `trb_probe start` opens the
+// main window in the city's directory and `trb_probe minimal` is a minimal
+// Qt Widgets program (a window with a short list); each prints "painted"
+// once its list has been painted. The two are started in turn, so that both
+// meet the same machine, and each run gives the ratio of its pair. Named
+// StartUp/fresh_process/<stops>: the time is the median of the program's
+// start-ups, with the counters minimal_ms (the median of the minimal
+// program's), ratio (the median of the pairs' ratios), runs and load_1min.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "bench/benchmarks.h"
+#include "bench/city.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int g_runs = 7;
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Milliseconds from starting the probe to its "painted" line; negative when
+// it failed or never painted. The probe inherits the environment, with its
+// platform (offscreen where there is no display) and its settings home.
+double MillisecondsToFirstPaint(const QString& mode, const QString& dir)
+{
+    QProcess child;
+    child.setWorkingDirectory(dir);
+    child.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer clock;
+    clock.start();
+    child.start(QCoreApplication::applicationDirPath() + u"/trb_probe"_s, {mode});
+    double painted = -1;
+    QByteArray out;
+    while (painted < 0 && child.waitForReadyRead(60000)) {
+        out += child.readAllStandardOutput();
+        if (out.startsWith("painted\n"))
+            painted = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    }
+    // The program goes on to open a stop and a line before it ends.
+    if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return -1;
+    return painted;
+}
+
+void StartUpFreshProcess(benchmark::State& state, int stops)
+{
+    const QString dir = QString::fromStdString(CityOf(stops).dir.string());
+    double load = 0;
+    if (getloadavg(&load, 1) != 1)
+        load = -1;
+    for (auto _ : state) {
+        std::vector<double> program, minimal, ratio;
+        for (int run = 0; run < g_runs; ++run) {
+            const double m = MillisecondsToFirstPaint(u"minimal"_s, dir);
+            const double p = MillisecondsToFirstPaint(u"start"_s, dir);
+            if (m <= 0 || p <= 0) {
+                state.SkipWithError("trb_probe failed (it is built beside trb_bench)");
+                return;
+            }
+            minimal.push_back(m);
+            program.push_back(p);
+            ratio.push_back(p / m);
+        }
+        state.SetIterationTime(Median(program) / 1000.0);
+        state.counters["minimal_ms"] = Median(minimal);
+        state.counters["ratio"] = Median(ratio);
+        state.counters["runs"] = g_runs;
+    }
+    state.counters["load_1min"] = load;
+}
+
+}  // namespace
+
+void RegisterStartUpBenchmarks(const std::vector<int>& sizes, int runs)
+{
+    g_runs = std::max(runs, 1);
+    for (int stops : sizes)
+        benchmark::RegisterBenchmark(BenchmarkName("StartUp", "fresh_process", stops).c_str(),
+                                     [stops](benchmark::State& state) { StartUpFreshProcess(state, stops); })
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+}
