@@ -1,6 +1,7 @@
 #include "timetable/plik.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -14,6 +15,19 @@ EFOpenError::EFOpenError(const std::string& fileName, const std::string& reason)
 }
 
 namespace {
+
+// A hint that the bytes at the address are about to be read: the processor
+// starts fetching their cache line, and its page's translation, without
+// waiting for either. It reads nothing that the program sees, and never
+// faults, not even on a page that the file no longer has.
+inline void PrefetchRead(const void* address)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address, 0, 3);
+#else
+    (void)address;
+#endif
+}
 
 // Record number -> position of the first record with that number: an open
 // addressing table of (number, position) pairs, so that a lookup costs one
@@ -41,6 +55,13 @@ public:
             if (slot.number == number)
                 return;
         }
+    }
+
+    // Starts fetching the slot where a lookup of the number begins.
+    void Prefetch(std::int32_t number) const
+    {
+        if (!m_slots.empty())
+            PrefetchRead(&m_slots[Home(number)]);
     }
 
     // 0 when no record has the number.
@@ -146,6 +167,61 @@ public:
         return m_bytes.Intact();
     }
 
+    // ReadInPlace for each of the numbers in turn, their lookups in the
+    // number index overlapping. Returns the count of numbers answered: all,
+    // or the index of the one whose read met a damaged file.
+    template <class Read>
+    std::size_t ReadManyInPlace(std::span<const std::int32_t> numbers, Read&& read) const
+    {
+        std::array<std::int64_t, kBatch> positions;
+        for (std::size_t start = 0; start < numbers.size(); start += kBatch) {
+            const std::size_t count = std::min(kBatch, numbers.size() - start);
+            const std::int32_t* batch = numbers.data() + start;
+            lookUp(batch, count, positions);
+            for (std::size_t i = 0; i < count; ++i) {
+                if (positions[i] == 0)
+                    continue;
+                // As firstWithNumber and ReadInPlace have it.
+                const std::uint8_t* found = scannedRecord(positions[i]);
+                const bool same = numberOf(found) == batch[i];
+                if (!m_bytes.Intact())
+                    return start + i;
+                if (!same)
+                    continue;
+                read(start + i, found);
+                if (!m_bytes.Intact())
+                    return start + i;
+            }
+        }
+        return numbers.size();
+    }
+
+    // NameOfNumber for each of the numbers: found(i, name) for each one that
+    // has a name, the lookups of a batch overlapping in three rounds (the
+    // slots of the number index, the ends of the names, the names).
+    template <class Found>
+    void NamesOfNumbers(std::span<const std::int32_t> numbers, Found&& found) const
+    {
+        std::array<std::int64_t, kBatch> positions;
+        for (std::size_t start = 0; start < numbers.size(); start += kBatch) {
+            const std::size_t count = std::min(kBatch, numbers.size() - start);
+            lookUp(numbers.data() + start, count, positions);
+            for (std::size_t i = 0; i < count; ++i)
+                if (positions[i] != 0)
+                    PrefetchRead(&m_nameEnd[static_cast<std::size_t>(positions[i]) - 1]);
+            for (std::size_t i = 0; i < count; ++i)
+                if (positions[i] != 0)
+                    PrefetchRead(m_names.data() + m_nameEnd[static_cast<std::size_t>(positions[i]) - 1]);
+            for (std::size_t i = 0; i < count; ++i) {
+                if (positions[i] == 0)
+                    continue;
+                if (!m_bytes.Intact())
+                    return;
+                found(start + i, nameAt(positions[i]));
+            }
+        }
+    }
+
     // FindByNumber for the stop name (the text at offset 4, 300 bytes wide),
     // the candidates of its hash checked against the names kept at opening.
     bool FindByName(std::string_view name, std::uint8_t* destination) const
@@ -189,6 +265,18 @@ private:
         std::int64_t position;
         friend auto operator<=>(const NameEntry&, const NameEntry&) = default;
     };
+
+    static constexpr std::size_t kBatch = 128;  // numbers looked up together
+
+    // The first positions of the numbers (0 for none), the slots of all of
+    // them fetched before the first is read.
+    void lookUp(const std::int32_t* numbers, std::size_t count, std::array<std::int64_t, kBatch>& positions) const
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            m_byNumber.Prefetch(numbers[i]);
+        for (std::size_t i = 0; i < count; ++i)
+            positions[i] = m_byNumber.Find(numbers[i]);
+    }
 
     static std::int32_t numberOf(const std::uint8_t* r)
     {
@@ -415,6 +503,22 @@ int TPlik::FindStopName(std::int32_t stopNumber, std::string& name) const
     if (!m_open)
         return ResultMissing;
     return m_stopFile->NameOfNumber(stopNumber, name) ? ResultFound : ResultMissing;
+}
+
+std::size_t TPlik::ReadLinesInPlace(std::span<const std::int32_t> lineNumbers,
+                                    const std::function<void(std::size_t, const LineRecordView&)>& read) const
+{
+    if (!m_open)
+        return 0;
+    return m_lineFile->ReadManyInPlace(
+        lineNumbers, [&read](std::size_t i, const std::uint8_t* record) { read(i, LineRecordView(record)); });
+}
+
+void TPlik::FindStopNames(std::span<const std::int32_t> stopNumbers,
+                          const std::function<void(std::size_t, std::string_view)>& found) const
+{
+    if (m_open)
+        m_stopFile->NamesOfNumbers(stopNumbers, found);
 }
 
 void TPlik::ForEachStopName(const std::function<void(std::string_view)>& visit) const

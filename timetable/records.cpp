@@ -1,6 +1,7 @@
 #include "timetable/records.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstring>
 
@@ -144,6 +145,32 @@ void LineRecord::SetHour(DayType day, int i, const HourEntry& entry)
     SetByteAt(offset + 1, entry.minute);
     SetByteAt(offset + 2, entry.variant);
     SetByteAt(offset + 3, entry.marks);
+}
+
+namespace {
+
+// Consecutive little-endian 32-bit integers of a record, as Int32At reads each.
+void DecodeInt32s(const std::uint8_t* from, std::span<std::int32_t> to)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(to.data(), from, to.size_bytes());
+    } else {
+        for (std::size_t i = 0; i < to.size(); ++i, from += 4)
+            to[i] = static_cast<std::int32_t>(std::uint32_t{from[0]} | std::uint32_t{from[1]} << 8 |
+                                              std::uint32_t{from[2]} << 16 | std::uint32_t{from[3]} << 24);
+    }
+}
+
+}  // namespace
+
+void LineRecord::RouteStops(std::span<std::int32_t, kRouteSlots> stops) const
+{
+    DecodeInt32s(bytes.data() + RouteSlotOffset(0), stops);
+}
+
+void LineRecord::CellRow(int v, std::span<std::int32_t, kRouteSlots> cells) const
+{
+    DecodeInt32s(bytes.data() + CellOffset(v, 0), cells);
 }
 
 void LineRecord::SetCell(int v, int p, std::int32_t value)
