@@ -4,8 +4,20 @@
 
 namespace {
 
-// Which variant rows serve which route positions, each row's cells checked
-// for its end (-1) once, and only as far as a question needs.
+constexpr int kChunk = 8;  // slots checked together
+
+// Whether any of the kChunk values from v equals a, b or c: a fixed run of
+// comparisons without a branch each, which the compiler does side by side.
+bool AnyOf(const std::int32_t* v, std::int32_t a, std::int32_t b, std::int32_t c)
+{
+    int hits = 0;
+    for (int k = 0; k < kChunk; ++k)
+        hits += static_cast<int>(v[k] == a) + static_cast<int>(v[k] == b) + static_cast<int>(v[k] == c);
+    return hits != 0;
+}
+
+// Which variant rows serve which route positions, each row decoded and
+// checked for its end (-1) once, and only as far as a question needs.
 class ServingRows {
 public:
     explicit ServingRows(const LineRecordView& line) : m_line(line) {}
@@ -15,15 +27,23 @@ public:
     // -1 belongs to no run of the variant, whatever it holds.
     bool Serves(int v, int p)
     {
-        int& clear = m_clear[static_cast<std::size_t>(v)];
-        bool& ended = m_ended[static_cast<std::size_t>(v)];
+        const std::size_t r = static_cast<std::size_t>(v);
+        auto& row = m_rows[r];
+        if (!m_decoded[r]) {
+            m_line.CellRow(v, row);
+            m_decoded[r] = true;
+        }
+        int& clear = m_clear[r];
+        bool& ended = m_ended[r];
+        while (!ended && clear + kChunk <= p + 1 && !AnyOf(row.data() + clear, kEndOfList, kEndOfList, kEndOfList))
+            clear += kChunk;
         while (!ended && clear <= p) {
-            if (m_line.Cell(v, clear) == kEndOfList)
+            if (row[static_cast<std::size_t>(clear)] == kEndOfList)
                 ended = true;
             else
                 ++clear;
         }
-        return p < clear && m_line.Cell(v, p) != kNotServed;
+        return p < clear && row[static_cast<std::size_t>(p)] != kNotServed;
     }
 
     // The first variant that serves both positions, or -1.
@@ -37,6 +57,8 @@ public:
 
 private:
     const LineRecordView& m_line;
+    std::array<std::array<std::int32_t, kRouteSlots>, kVariantRows> m_rows;  // the rows decoded so far
+    std::array<bool, kVariantRows> m_decoded{};
     std::array<int, kVariantRows> m_clear{};   // row -> cells from its start known to be no -1
     std::array<bool, kVariantRows> m_ended{};  // row -> the cell after those is its -1
 };
@@ -57,10 +79,20 @@ std::vector<Znalezione> FindDirectConnections(const TPlik& plik, const StopRecor
     std::size_t last = count;  // the index of the line of the last result
     const auto search = [&](std::size_t i, const LineRecordView& line) {
         ServingRows rows(line);
+        std::array<std::int32_t, kRouteSlots> route;
+        line.RouteStops(route);
         int startCount = 0;
         int startPosition = -1;
-        for (int p = 0; p < kMaxRouteStops && line.RouteStop(p) != kEndOfList; ++p) {
-            const std::int32_t stop = line.RouteStop(p);
+        for (int p = 0; p < kMaxRouteStops; ++p) {
+            // Runs of slots that hold neither stop nor the route's end are passed over.
+            if (p % kChunk == 0 && p + kChunk <= kMaxRouteStops &&
+                !AnyOf(route.data() + p, startStop, destinationStop, kEndOfList)) {
+                p += kChunk - 1;
+                continue;
+            }
+            const std::int32_t stop = route[static_cast<std::size_t>(p)];
+            if (stop == kEndOfList)
+                break;
             if (stop == startStop) {
                 ++startCount;
                 startPosition = p;

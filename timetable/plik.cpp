@@ -17,9 +17,8 @@ EFOpenError::EFOpenError(const std::string& fileName, const std::string& reason)
 namespace {
 
 // A hint that the bytes at the address are about to be read: the processor
-// starts fetching their cache line, and its page's translation, without
-// waiting for either. It reads nothing that the program sees, and never
-// faults, not even on a page that the file no longer has.
+// starts fetching their cache line without waiting for it. It reads nothing
+// that the program sees, and never faults.
 inline void PrefetchRead(const void* address)
 {
 #if defined(__GNUC__) || defined(__clang__)

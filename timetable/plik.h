@@ -83,7 +83,7 @@ public:
     // of them, or the index of the one whose read met a file shrunk under
     // it; what read made of that record must then be dropped, and it and
     // every later number count as missing (ReadLineInPlace answers
-    // ResultMissing for each).
+    // ResultMissing for each). 0 when the files are closed.
     std::size_t ReadLinesInPlace(std::span<const std::int32_t> lineNumbers,
                                  const std::function<void(std::size_t, const LineRecordView&)>& read) const;
 

@@ -149,11 +149,16 @@ void LineRecord::SetHour(DayType day, int i, const HourEntry& entry)
 
 namespace {
 
-// Consecutive little-endian 32-bit integers of a record, as Int32At reads each.
-void DecodeInt32s(const std::uint8_t* from, std::span<std::int32_t> to)
+// The 100 consecutive little-endian 32-bit integers of a route or a variant
+// row, as Int32At reads each. Sixteen bytes at a time rather than in one copy
+// of a constant size, which the compiler makes a string instruction several
+// times slower at this size.
+void DecodeSlots(const std::uint8_t* from, std::span<std::int32_t, kRouteSlots> to)
 {
     if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(to.data(), from, to.size_bytes());
+        static_assert(kRouteSlots % 4 == 0);
+        for (std::size_t i = 0; i < to.size(); i += 4)
+            std::memcpy(&to[i], from + 4 * i, 16);
     } else {
         for (std::size_t i = 0; i < to.size(); ++i, from += 4)
             to[i] = static_cast<std::int32_t>(std::uint32_t{from[0]} | std::uint32_t{from[1]} << 8 |
@@ -165,12 +170,23 @@ void DecodeInt32s(const std::uint8_t* from, std::span<std::int32_t> to)
 
 void LineRecord::RouteStops(std::span<std::int32_t, kRouteSlots> stops) const
 {
-    DecodeInt32s(bytes.data() + RouteSlotOffset(0), stops);
+    DecodeSlots(bytes.data() + RouteSlotOffset(0), stops);
 }
 
 void LineRecord::CellRow(int v, std::span<std::int32_t, kRouteSlots> cells) const
 {
-    DecodeInt32s(bytes.data() + CellOffset(v, 0), cells);
+    DecodeSlots(bytes.data() + CellOffset(v, 0), cells);
+}
+
+void LineRecordView::RouteStops(std::span<std::int32_t, kRouteSlots> stops) const
+{
+    DecodeSlots(Bytes() + LineRecord::kRouteOffset, stops);
+}
+
+void LineRecordView::CellRow(int v, std::span<std::int32_t, kRouteSlots> cells) const
+{
+    assert(v >= 0 && v < kVariantRows);
+    DecodeSlots(Bytes() + LineRecord::kVariantOffset + 400 * static_cast<std::size_t>(v), cells);
 }
 
 void LineRecord::SetCell(int v, int p, std::int32_t value)

@@ -238,6 +238,9 @@ public:
         return Int32At(LineRecord::kVariantOffset + 400 * static_cast<std::size_t>(v) +
                        4 * static_cast<std::size_t>(p));
     }
+    // All 100 route slots, and all 100 cells of variant row v, decoded at once.
+    void RouteStops(std::span<std::int32_t, kRouteSlots> stops) const;
+    void CellRow(int v, std::span<std::int32_t, kRouteSlots> cells) const;
     // The whole record copied out.
     void CopyTo(LineRecord& record) const { std::memcpy(record.bytes.data(), Bytes(), kLineRecordSize); }
 };
