@@ -42,13 +42,21 @@ std::int32_t MinutesFrom(std::int32_t o, std::int32_t c)
     return static_cast<std::int32_t>(std::max<std::int64_t>(difference, std::numeric_limits<std::int32_t>::min()));
 }
 
-// Step 2 of listing the lines at a stop, shared by both entry points.
-void AppendLinesOf(const StopRecord& stop, std::vector<ElementListyLinii>& list, const TPlik& plik)
+// The line numbers of a stop's line list before its -1 (at most 99), of a
+// StopRecord or a StopRecordView; returns how many.
+using LineList = std::array<std::int32_t, kMaxStopLines>;
+template <class Stop>
+std::size_t ReadLineList(const Stop& stop, LineList& numbers)
 {
-    std::array<std::int32_t, kMaxStopLines> numbers{};
     std::size_t count = 0;
     while (count < numbers.size() && (numbers[count] = stop.Line(static_cast<int>(count))) != kEndOfList)
         ++count;
+    return count;
+}
+
+// Step 2 of listing the lines at a stop, shared by both entry points.
+void AppendLinesOf(const LineList& numbers, std::size_t count, std::vector<ElementListyLinii>& list, const TPlik& plik)
+{
     list.reserve(list.size() + count);
     // Only the fields of the entries are read, in place.
     std::size_t last = count;  // the index of the line of the last entry added
@@ -213,7 +221,8 @@ std::int32_t TLinia::CurrentLineNumber() const
 
 void TLinia::LinesAtCurrentStop(std::vector<ElementListyLinii>& list) const
 {
-    AppendLinesOf(m_stopRecord, list, m_plik);
+    LineList numbers{};
+    AppendLinesOf(numbers, ReadLineList(m_stopRecord, numbers), list, m_plik);
 }
 
 std::span<ListaPrzys> TLinia::RouteListing(int& variant, int occurrence, RouteListingInfo& info)
@@ -312,10 +321,13 @@ void TLinia::LastStopOfVariant(int variant, std::string& stopName, std::int32_t&
 
 void LinesAtStop(std::int32_t stopNumber, std::vector<ElementListyLinii>& list, const TPlik& plik)
 {
-    StopRecord stop;
-    if (plik.FindStop(stopNumber, stop) != TPlik::ResultFound)
+    // The stop's line list read in place, as FindStop would copy it.
+    LineList numbers{};
+    std::size_t count = 0;
+    if (plik.ReadStopInPlace(stopNumber, [&](const StopRecordView& stop) { count = ReadLineList(stop, numbers); }) !=
+        TPlik::ResultFound)
         throw EBrakDanych("Brak danych przystanku w pliku !");
-    AppendLinesOf(stop, list, plik);
+    AppendLinesOf(numbers, count, list, plik);
 }
 
 void ShiftTime(HourEntry& entry, std::int64_t minutes)
