@@ -1,6 +1,7 @@
 #include "timetable/obiekty.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace {
@@ -31,15 +32,6 @@ StopRecord EmptyStop()
     return stop;
 }
 
-// The route positions (at most 99) before the route's -1.
-int RouteLength(const LineRecord& line)
-{
-    int p = 0;
-    while (p < kMaxRouteStops && line.RouteStop(p) != kEndOfList)
-        ++p;
-    return p;
-}
-
 // o - c for an offset o and the chosen stop's offset c (0 or more). Offsets of
 // broken data may lie anywhere in 32 bits; the difference is held at the
 // lowest 32-bit value instead of wrapping, so that its sign, which decides
@@ -50,21 +42,33 @@ std::int32_t MinutesFrom(std::int32_t o, std::int32_t c)
     return static_cast<std::int32_t>(std::max<std::int64_t>(difference, std::numeric_limits<std::int32_t>::min()));
 }
 
-// Step 2 of listing the lines at a stop, shared by both entry points.
-void AppendLinesOf(const StopRecord& stop, std::vector<ElementListyLinii>& list, const TPlik& plik)
+// The line numbers of a stop's line list before its -1 (at most 99), of a
+// StopRecord or a StopRecordView; returns how many.
+using LineList = std::array<std::int32_t, kMaxStopLines>;
+template <class Stop>
+std::size_t ReadLineList(const Stop& stop, LineList& numbers)
 {
-    for (int i = 0; i < kMaxStopLines; ++i) {
-        const std::int32_t number = stop.Line(i);
-        if (number == kEndOfList)
-            break;
-        // Only the fields of the entry are read, in place.
-        ElementListyLinii element;
-        if (plik.ReadLineInPlace(number, [&element](const LineRecordView& line) {
-                element = {line.LineNumber(), std::string(line.NameView()), std::string(line.RouteDescriptionView()),
-                           std::string(line.EndStopsView())};
-            }) == TPlik::ResultFound)
-            list.push_back(std::move(element));
-    }
+    std::size_t count = 0;
+    while (count < numbers.size() && (numbers[count] = stop.Line(static_cast<int>(count))) != kEndOfList)
+        ++count;
+    return count;
+}
+
+// Step 2 of listing the lines at a stop, shared by both entry points.
+void AppendLinesOf(const LineList& numbers, std::size_t count, std::vector<ElementListyLinii>& list, const TPlik& plik)
+{
+    list.reserve(list.size() + count);
+    // Only the fields of the entries are read, in place.
+    std::size_t last = count;  // the index of the line of the last entry added
+    const std::size_t answered = plik.ReadLinesInPlace(
+        std::span(numbers).first(count), [&list, &last](std::size_t i, const LineRecordView& line) {
+            list.push_back({line.LineNumber(), std::string(line.NameView()), std::string(line.RouteDescriptionView()),
+                            std::string(line.EndStopsView())});
+            last = i;
+        });
+    // The file shrank under the read of that line: it has no record after all.
+    if (answered < count && last == answered)
+        list.pop_back();
 }
 
 }  // namespace
@@ -77,23 +81,24 @@ TLinia::TLinia(const TPlik& plik) : m_plik(plik), m_lineRecord(EmptyLine()), m_s
 void TLinia::DecodeLine()
 {
     DecodedLine& d = m_decoded;
-    for (int p = 0; p < kRouteSlots; ++p)
-        d.route[static_cast<std::size_t>(p)] = m_lineRecord.RouteStop(p);
+    m_lineRecord.RouteStops(d.route);
+    d.routeLength = 0;
+    while (d.routeLength < kMaxRouteStops && d.route[static_cast<std::size_t>(d.routeLength)] != kEndOfList)
+        ++d.routeLength;
+    d.variantCount = kVariantRows;
     for (int v = 0; v < kVariantRows; ++v) {
         auto& row = d.cells[static_cast<std::size_t>(v)];
-        int length = kRouteSlots;
-        for (int p = 0; p < kRouteSlots; ++p) {
-            row[static_cast<std::size_t>(p)] = m_lineRecord.Cell(v, p);
-            if (length == kRouteSlots && row[static_cast<std::size_t>(p)] == kEndOfList)
-                length = p;
-        }
-        d.rowLength[static_cast<std::size_t>(v)] = length;
+        m_lineRecord.CellRow(v, row);
+        const auto end = std::find(row.begin(), row.end(), kEndOfList);
+        d.rowLength[static_cast<std::size_t>(v)] = static_cast<int>(end - row.begin());
+        if (d.variantCount == kVariantRows && end == row.begin())
+            d.variantCount = v;
     }
     // A row may run on past the route's end only in broken data; those slots
     // are read as they stand (the record has 100). The route names cover the
-    // slots before the route stop count, so a stop first held at a later slot
+    // slots before the route's end, so a stop first held at a later slot
     // has no name.
-    const int named = RouteStopCount();
+    const int named = d.routeLength;
     // Each stop number's first slot and its count so far, in a small table
     // with room for every slot, instead of a look back over the route at each.
     struct Seen {
@@ -124,37 +129,30 @@ std::string TLinia::StopNameAt(int slot) const
 
 void TLinia::LoadLine(std::int32_t lineNumber)
 {
-    m_routeNames.clear();
-    if (m_plik.FindLine(lineNumber, m_lineRecord) != TPlik::ResultFound) {
+    // Copied straight into the record, which a failure replaces anyway.
+    if (m_plik.ReadLineInPlace(lineNumber, [this](const LineRecordView& line) { line.CopyTo(m_lineRecord); }) !=
+        TPlik::ResultFound) {
         // Hold no line rather than the previous line's record without its names.
+        m_routeNames.clear();
         m_lineRecord = EmptyLine();
-        m_variants.clear();
         DecodeLine();
         throw EBrakDanych("Brak Danych Lini w pliku !");
     }
-
-    const int length = RouteLength(m_lineRecord);
-    m_routeNames.reserve(static_cast<std::size_t>(length));
-    for (int p = 0; p < length; ++p) {
-        const std::int32_t number = m_lineRecord.RouteStop(p);
-        std::string name;
-        if (m_plik.FindStopName(number, name) == TPlik::ResultFound)
-            m_routeNames.push_back(std::move(name));
-        else
-            m_routeNames.push_back("Brak danych przystanku! (" + std::to_string(number) + ")");
-    }
-
     DecodeLine();
-    m_variants.clear();
-    for (int v = 0; v < kVariantRows && m_decoded.cells[static_cast<std::size_t>(v)][0] != kEndOfList; ++v) {
-        VariantSummary summary;
-        const auto& row = m_decoded.cells[static_cast<std::size_t>(v)];
-        const int cells = m_decoded.rowLength[static_cast<std::size_t>(v)];
-        for (int p = 0; p < cells; ++p)
-            if (row[static_cast<std::size_t>(p)] != kNotServed)
-                summary.offsets.push_back(row[static_cast<std::size_t>(p)]);
-        m_variants.push_back(std::move(summary));
-    }
+
+    // The names of the route are looked up together, into the strings of the
+    // previous line's names, so that neither waits nor allocates per stop.
+    const auto length = static_cast<std::size_t>(m_decoded.routeLength);
+    m_routeNames.resize(length);
+    std::array<bool, kMaxRouteStops> named{};
+    m_plik.FindStopNames(std::span(m_decoded.route).first(length),
+                         [this, &named](std::size_t p, std::string_view name) {
+                             m_routeNames[p].assign(name);
+                             named[p] = true;
+                         });
+    for (std::size_t p = 0; p < length; ++p)
+        if (!named[p])
+            m_routeNames[p] = "Brak danych przystanku! (" + std::to_string(m_decoded.route[p]) + ")";
 }
 
 void TLinia::SetStop(std::int32_t stopNumber)
@@ -213,7 +211,7 @@ std::string TLinia::StopName(std::int32_t stop) const
 
 int TLinia::VariantCount() const
 {
-    return static_cast<int>(m_variants.size());
+    return m_decoded.variantCount;
 }
 
 std::int32_t TLinia::CurrentLineNumber() const
@@ -223,7 +221,8 @@ std::int32_t TLinia::CurrentLineNumber() const
 
 void TLinia::LinesAtCurrentStop(std::vector<ElementListyLinii>& list) const
 {
-    AppendLinesOf(m_stopRecord, list, m_plik);
+    LineList numbers{};
+    AppendLinesOf(numbers, ReadLineList(m_stopRecord, numbers), list, m_plik);
 }
 
 std::span<ListaPrzys> TLinia::RouteListing(int& variant, int occurrence, RouteListingInfo& info)
@@ -242,16 +241,14 @@ std::span<ListaPrzys> TLinia::RouteListing(int& variant, int occurrence, RouteLi
     m_routeRows.clear();
     info.chosenRow = -1;
     if (v >= 0 && v < VariantCount()) {
-        const std::vector<std::int32_t>& offsets = m_variants[static_cast<std::size_t>(v)].offsets;
-        m_routeRows.reserve(offsets.size());
-        // The summary holds the row's cells that are not -2, in order; walking
-        // the row again pairs each with its route position.
+        // A row for each cell before the row's end that is not -2.
         const auto& cellsOfRow = m_decoded.cells[static_cast<std::size_t>(v)];
         const int cells = m_decoded.rowLength[static_cast<std::size_t>(v)];
-        for (int p = 0; p < cells && m_routeRows.size() < offsets.size(); ++p) {
-            if (cellsOfRow[static_cast<std::size_t>(p)] == kNotServed)
+        m_routeRows.reserve(static_cast<std::size_t>(cells));
+        for (int p = 0; p < cells; ++p) {
+            const std::int32_t o = cellsOfRow[static_cast<std::size_t>(p)];
+            if (o == kNotServed)
                 continue;
-            const std::int32_t o = offsets[m_routeRows.size()];
             ListaPrzys row;
             row.stopNumber = m_decoded.route[static_cast<std::size_t>(p)];
             row.stopName = StopNameAt(p);
@@ -324,10 +321,13 @@ void TLinia::LastStopOfVariant(int variant, std::string& stopName, std::int32_t&
 
 void LinesAtStop(std::int32_t stopNumber, std::vector<ElementListyLinii>& list, const TPlik& plik)
 {
-    StopRecord stop;
-    if (plik.FindStop(stopNumber, stop) != TPlik::ResultFound)
+    // The stop's line list read in place, as FindStop would copy it.
+    LineList numbers{};
+    std::size_t count = 0;
+    if (plik.ReadStopInPlace(stopNumber, [&](const StopRecordView& stop) { count = ReadLineList(stop, numbers); }) !=
+        TPlik::ResultFound)
         throw EBrakDanych("Brak danych przystanku w pliku !");
-    AppendLinesOf(stop, list, plik);
+    AppendLinesOf(numbers, count, list, plik);
 }
 
 void ShiftTime(HourEntry& entry, std::int64_t minutes)

@@ -101,11 +101,6 @@ public:
     const std::vector<std::string>& RouteNames() const { return m_routeNames; }
 
 private:
-    // The served offsets of one variant row, in route order.
-    struct VariantSummary {
-        std::vector<std::int32_t> offsets;
-    };
-
     // The loaded line record's route and variant table, decoded once per
     // load, with what the listings ask of every route slot, so that no
     // listing walks the route again for each of its rows.
@@ -113,23 +108,24 @@ private:
         std::array<std::int32_t, kRouteSlots> route{};                            // slot -> stop number as stored
         std::array<std::array<std::int32_t, kRouteSlots>, kVariantRows> cells{};  // row, slot -> cell as stored
         std::array<int, kVariantRows> rowLength{};                                // row -> cells before its first -1
+        int routeLength = 0;                          // route slots before the -1, at most 99
+        int variantCount = 0;                         // rows before the first that starts at -1
         std::array<int, kRouteSlots> occurrence{};    // slot -> 1 + the slots before it holding the same number
         std::array<int, kRouteSlots> namePosition{};  // slot -> route name naming its stop (StopName); -1 for none
     };
 
-    // Decodes m_lineRecord; the route names must already be those of the record.
+    // Decodes m_lineRecord.
     void DecodeLine();
     // StopName of the stop at a route slot.
     std::string StopNameAt(int slot) const;
 
-    std::vector<VariantSummary> m_variants;  // one per present variant, in row order
-    const TPlik& m_plik;                     // borrowed from the main window
-    std::vector<std::string> m_routeNames;   // route position -> stop name (or placeholder)
-    LineRecord m_lineRecord;                 // the loaded line
-    StopRecord m_stopRecord;                 // the current stop
-    std::vector<ListaPrzys> m_routeRows;     // the last route listing
-    std::vector<HourEntry> m_departures;     // the last departure list
-    std::int32_t m_currentStop = 0;          // stop number of m_stopRecord; 0 before SetStop
+    const TPlik& m_plik;                    // borrowed from the main window
+    std::vector<std::string> m_routeNames;  // route position -> stop name (or placeholder)
+    LineRecord m_lineRecord;                // the loaded line
+    StopRecord m_stopRecord;                // the current stop
+    std::vector<ListaPrzys> m_routeRows;    // the last route listing
+    std::vector<HourEntry> m_departures;    // the last departure list
+    std::int32_t m_currentStop = 0;         // stop number of m_stopRecord; 0 before SetStop
     int m_currentOccurrence = 1;
     int m_currentVariant = 0;
     DecodedLine m_decoded;  // m_lineRecord decoded

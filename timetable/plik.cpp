@@ -16,6 +16,18 @@ EFOpenError::EFOpenError(const std::string& fileName, const std::string& reason)
 
 namespace {
 
+// A hint that the bytes at the address are about to be read: the processor
+// starts fetching their cache line without waiting for it. It reads nothing
+// that the program sees, and never faults.
+inline void PrefetchRead(const void* address)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address, 0, 3);
+#else
+    (void)address;
+#endif
+}
+
 // Record number -> position of the first record with that number. Where the
 // numbers lie close together (as a city numbers its stops and lines, 1, 2,
 // ...) a plain table indexed by the number; otherwise an open addressing
@@ -50,6 +62,18 @@ public:
         m_mask = capacity - 1;
         for (std::size_t i = 0; i < numbers.size(); ++i)
             add(numbers[i], static_cast<std::int32_t>(i + 1));
+    }
+
+    // Starts fetching the entry where a lookup of the number begins.
+    void Prefetch(std::int32_t number) const
+    {
+        if (!m_dense.empty()) {
+            const std::int64_t at = std::int64_t{number} - m_low;
+            if (at >= 0 && at < static_cast<std::int64_t>(m_dense.size()))
+                PrefetchRead(&m_dense[static_cast<std::size_t>(at)]);
+        } else if (!m_slots.empty()) {
+            PrefetchRead(&m_slots[Home(number)]);
+        }
     }
 
     // 0 when no record has the number.
@@ -194,6 +218,61 @@ public:
         return m_bytes.Intact();
     }
 
+    // ReadInPlace for each of the numbers in turn, their lookups in the
+    // number index overlapping. Returns the count of numbers answered: all,
+    // or the index of the one whose read met a damaged file.
+    template <class Read>
+    std::size_t ReadManyInPlace(std::span<const std::int32_t> numbers, Read&& read) const
+    {
+        std::array<std::int64_t, kBatch> positions;
+        for (std::size_t start = 0; start < numbers.size(); start += kBatch) {
+            const std::size_t count = std::min(kBatch, numbers.size() - start);
+            const std::int32_t* batch = numbers.data() + start;
+            lookUp(batch, count, positions);
+            for (std::size_t i = 0; i < count; ++i) {
+                if (positions[i] == 0)
+                    continue;
+                // As firstWithNumber and ReadInPlace have it.
+                const std::uint8_t* found = scannedRecord(positions[i]);
+                const bool same = numberOf(found) == batch[i];
+                if (!m_bytes.Intact())
+                    return start + i;
+                if (!same)
+                    continue;
+                read(start + i, found);
+                if (!m_bytes.Intact())
+                    return start + i;
+            }
+        }
+        return numbers.size();
+    }
+
+    // NameOfNumber for each of the numbers: found(i, name) for each one that
+    // has a name, the lookups of a batch overlapping in three rounds (the
+    // slots of the number index, the ends of the names, the names).
+    template <class Found>
+    void NamesOfNumbers(std::span<const std::int32_t> numbers, Found&& found) const
+    {
+        std::array<std::int64_t, kBatch> positions;
+        for (std::size_t start = 0; start < numbers.size(); start += kBatch) {
+            const std::size_t count = std::min(kBatch, numbers.size() - start);
+            lookUp(numbers.data() + start, count, positions);
+            for (std::size_t i = 0; i < count; ++i)
+                if (positions[i] != 0)
+                    PrefetchRead(&m_nameEnd[static_cast<std::size_t>(positions[i]) - 1]);
+            for (std::size_t i = 0; i < count; ++i)
+                if (positions[i] != 0)
+                    PrefetchRead(m_names.data() + m_nameEnd[static_cast<std::size_t>(positions[i]) - 1]);
+            for (std::size_t i = 0; i < count; ++i) {
+                if (positions[i] == 0)
+                    continue;
+                if (!m_bytes.Intact())
+                    return;
+                found(start + i, nameAt(positions[i]));
+            }
+        }
+    }
+
     // FindByNumber for the stop name (the text at offset 4, 300 bytes wide),
     // the candidates of its hash checked against the names kept at opening.
     bool FindByName(std::string_view name, std::uint8_t* destination) const
@@ -259,6 +338,18 @@ public:
     }
 
 private:
+    static constexpr std::size_t kBatch = 128;  // numbers looked up together
+
+    // The first positions of the numbers (0 for none), the slots of all of
+    // them fetched before the first is read.
+    void lookUp(const std::int32_t* numbers, std::size_t count, std::array<std::int64_t, kBatch>& positions) const
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            m_byNumber.Prefetch(numbers[i]);
+        for (std::size_t i = 0; i < count; ++i)
+            positions[i] = m_byNumber.Find(numbers[i]);
+    }
+
     static std::int32_t numberOf(const std::uint8_t* r)
     {
         return static_cast<std::int32_t>(std::uint32_t{r[0]} | std::uint32_t{r[1]} << 8 | std::uint32_t{r[2]} << 16 |
@@ -487,6 +578,22 @@ int TPlik::FindStopName(std::int32_t stopNumber, std::string& name) const
     if (!m_open)
         return ResultMissing;
     return m_stopFile->NameOfNumber(stopNumber, name) ? ResultFound : ResultMissing;
+}
+
+std::size_t TPlik::ReadLinesInPlace(std::span<const std::int32_t> lineNumbers,
+                                    const std::function<void(std::size_t, const LineRecordView&)>& read) const
+{
+    if (!m_open)
+        return 0;
+    return m_lineFile->ReadManyInPlace(
+        lineNumbers, [&read](std::size_t i, const std::uint8_t* record) { read(i, LineRecordView(record)); });
+}
+
+void TPlik::FindStopNames(std::span<const std::int32_t> stopNumbers,
+                          const std::function<void(std::size_t, std::string_view)>& found) const
+{
+    if (m_open)
+        m_stopFile->NamesOfNumbers(stopNumbers, found);
 }
 
 void TPlik::ForEachStopName(const std::function<void(std::string_view)>& visit) const

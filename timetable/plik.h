@@ -23,6 +23,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +84,23 @@ public:
     // The name of the stop that FindStop would find (StopRecord::Name), from
     // the names kept when the file was opened; ResultMissing when there is none.
     int FindStopName(std::int32_t stopNumber, std::string& name) const;
+
+    // ReadLineInPlace for each of the numbers in turn, in order, for the
+    // operations that read a few fields of many lines, faster than one call
+    // each (the lookups overlap): calls read(i, record) for each numbers[i]
+    // that has a record. Returns how many of the numbers were answered: all
+    // of them, or the index of the one whose read met a file shrunk under
+    // it; what read made of that record must then be dropped, and it and
+    // every later number count as missing (ReadLineInPlace answers
+    // ResultMissing for each). 0 when the files are closed.
+    std::size_t ReadLinesInPlace(std::span<const std::int32_t> lineNumbers,
+                                 const std::function<void(std::size_t, const LineRecordView&)>& read) const;
+
+    // FindStopName for each of the numbers, in order: calls found(i, name) for
+    // each numbers[i] that has a name, the view valid during the call only.
+    // Faster than one call each for a long list (the lookups overlap).
+    void FindStopNames(std::span<const std::int32_t> stopNumbers,
+                       const std::function<void(std::size_t, std::string_view)>& found) const;
 
     // Calls visit with the name of every stop record, in file order, as
     // ReadStopRecord and StopRecord::NameView give it; the view is valid

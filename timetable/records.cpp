@@ -1,6 +1,7 @@
 #include "timetable/records.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstring>
 
@@ -144,6 +145,48 @@ void LineRecord::SetHour(DayType day, int i, const HourEntry& entry)
     SetByteAt(offset + 1, entry.minute);
     SetByteAt(offset + 2, entry.variant);
     SetByteAt(offset + 3, entry.marks);
+}
+
+namespace {
+
+// The 100 consecutive little-endian 32-bit integers of a route or a variant
+// row, as Int32At reads each. Sixteen bytes at a time rather than in one copy
+// of a constant size, which the compiler makes a string instruction several
+// times slower at this size.
+void DecodeSlots(const std::uint8_t* from, std::span<std::int32_t, kRouteSlots> to)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        static_assert(kRouteSlots % 4 == 0);
+        for (std::size_t i = 0; i < to.size(); i += 4)
+            std::memcpy(&to[i], from + 4 * i, 16);
+    } else {
+        for (std::size_t i = 0; i < to.size(); ++i, from += 4)
+            to[i] = static_cast<std::int32_t>(std::uint32_t{from[0]} | std::uint32_t{from[1]} << 8 |
+                                              std::uint32_t{from[2]} << 16 | std::uint32_t{from[3]} << 24);
+    }
+}
+
+}  // namespace
+
+void LineRecord::RouteStops(std::span<std::int32_t, kRouteSlots> stops) const
+{
+    DecodeSlots(bytes.data() + RouteSlotOffset(0), stops);
+}
+
+void LineRecord::CellRow(int v, std::span<std::int32_t, kRouteSlots> cells) const
+{
+    DecodeSlots(bytes.data() + CellOffset(v, 0), cells);
+}
+
+void LineRecordView::RouteStops(std::span<std::int32_t, kRouteSlots> stops) const
+{
+    DecodeSlots(Bytes() + LineRecord::kRouteOffset, stops);
+}
+
+void LineRecordView::CellRow(int v, std::span<std::int32_t, kRouteSlots> cells) const
+{
+    assert(v >= 0 && v < kVariantRows);
+    DecodeSlots(Bytes() + LineRecord::kVariantOffset + 400 * static_cast<std::size_t>(v), cells);
 }
 
 void LineRecord::SetCell(int v, int p, std::int32_t value)

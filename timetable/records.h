@@ -13,6 +13,8 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -139,6 +141,9 @@ public:
     std::int32_t RouteStop(int p) const { return Int32At(RouteSlotOffset(p)); }
     // Cell p (0..99) of variant row v (0..9).
     std::int32_t Cell(int v, int p) const { return Int32At(CellOffset(v, p)); }
+    // All 100 route slots, and all 100 cells of variant row v, decoded at once.
+    void RouteStops(std::span<std::int32_t, kRouteSlots> stops) const;
+    void CellRow(int v, std::span<std::int32_t, kRouteSlots> cells) const;
 
     void SetLineNumber(std::int32_t value) { SetInt32At(0, value); }
     void SetName(std::string_view value) { SetTextAt(4, kNameWidth, value); }
@@ -208,6 +213,7 @@ protected:
                                          std::uint32_t{b[3]} << 24);
     }
     std::string_view TextViewAt(std::size_t offset, std::size_t width) const;
+    const std::uint8_t* Bytes() const { return m_bytes; }
 
 private:
     const std::uint8_t* m_bytes;
@@ -232,6 +238,11 @@ public:
         return Int32At(LineRecord::kVariantOffset + 400 * static_cast<std::size_t>(v) +
                        4 * static_cast<std::size_t>(p));
     }
+    // All 100 route slots, and all 100 cells of variant row v, decoded at once.
+    void RouteStops(std::span<std::int32_t, kRouteSlots> stops) const;
+    void CellRow(int v, std::span<std::int32_t, kRouteSlots> cells) const;
+    // The whole record copied out.
+    void CopyTo(LineRecord& record) const { std::memcpy(record.bytes.data(), Bytes(), kLineRecordSize); }
 };
 
 class StopRecordView : public RecordView {

@@ -1,6 +1,9 @@
 // The direct connection search over the data files.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+
 #include "search/polaczenia.h"
 #include "tests/support/fixture.h"
 
@@ -103,4 +106,65 @@ TEST_F(Search, VariantThatEndedBeforeThePositionDoesNotServeIt)
     Write({MakeLine(1, {S, X, D, X, S}, {{0, 2, 4}, {N, N, 0, 2, 4}})});
     EXPECT_EQ(Found(X, S), (Results{{1, 2, 1}}));
     EXPECT_EQ(Found(S, D), (Results{{1, 1, 0}}));
+}
+
+TEST_F(Search, LongRoutesAnswerAsAWalkAlongTheRoute)
+{
+    // Routes of up to 100 slots whose start and destination stops, route
+    // ends and variant row ends fall anywhere, near the ends of runs of
+    // eight slots above all: the search finds what a plain walk along each
+    // route, checking each cell from the row's start, finds.
+    std::mt19937 random(20261225);
+    const auto position = [&random] {
+        static constexpr int kNear[] = {0, 1, 6, 7, 8, 9, 15, 16, 47, 48, 87, 88, 94, 95, 96, 97, 98, 99};
+        return random() % 2 ? kNear[random() % std::size(kNear)] : static_cast<int>(random() % 100);
+    };
+    std::vector<LineData> lines;
+    for (int l = 1; l <= kMaxStopLines; ++l) {
+        std::vector<std::int32_t> route(static_cast<std::size_t>(1 + random() % 100), X);
+        for (int k = 0; k < 4; ++k)
+            route[static_cast<std::size_t>(position()) % route.size()] = random() % 2 ? S : D;
+        if (random() % 4 == 0)
+            route[static_cast<std::size_t>(position()) % route.size()] = kEndOfList;
+        std::vector<std::vector<std::int32_t>> variants(1 + random() % kVariantRows);
+        for (auto& row : variants) {
+            row.assign(static_cast<std::size_t>(1 + position()), 0);
+            for (std::int32_t& cell : row)
+                cell = random() % 3 == 0 ? N : static_cast<std::int32_t>(random() % 50);
+            if (random() % 3 == 0)
+                row[static_cast<std::size_t>(position()) % row.size()] = kEndOfList;
+        }
+        lines.push_back(MakeLine(l, route, variants));
+    }
+    Write(lines);
+
+    const auto serves = [](const LineRecord& line, int v, int p) {
+        for (int q = 0; q <= p; ++q)
+            if (line.Cell(v, q) == kEndOfList)
+                return false;
+        return line.Cell(v, p) != kNotServed;
+    };
+    Results expected;
+    for (int l = 1; l <= kMaxStopLines; ++l) {
+        LineRecord line;
+        ASSERT_EQ(plik->FindLine(l, line), TPlik::ResultFound);
+        int starts = 0;
+        int startPosition = -1;
+        bool found = false;
+        for (int p = 0; p < kMaxRouteStops && line.RouteStop(p) != kEndOfList && !found; ++p) {
+            if (line.RouteStop(p) == S) {
+                ++starts;
+                startPosition = p;
+            } else if (line.RouteStop(p) == D && starts > 0) {
+                for (int v = 0; v < kVariantRows && line.Cell(v, 0) != kEndOfList && !found; ++v)
+                    if (serves(line, v, startPosition) && serves(line, v, p)) {
+                        expected.push_back({l, starts, v});
+                        found = true;
+                    }
+            }
+        }
+    }
+    EXPECT_EQ(Found(S, D), expected);
+    EXPECT_GT(expected.size(), 10U);
+    EXPECT_LT(expected.size(), static_cast<std::size_t>(kMaxStopLines));
 }

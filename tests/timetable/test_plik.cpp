@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <random>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "tests/support/fixture.h"
 #include "timetable/errors.h"
@@ -387,4 +389,51 @@ TEST_F(PlikTest, LookupsMatchAScanOnManyRecords)
         EXPECT_EQ(found.Line(0), 2999);
         EXPECT_EQ(plik.FindStop(1001, found), TPlik::ResultMissing);
     }
+}
+
+TEST_F(PlikTest, LookupsOfManyMatchOneLookupEach)
+{
+    // Stops and lines whose numbers repeat, looked up in lists longer than
+    // the batches the accessor works in, with numbers that no record has:
+    // the lookups of many at once find, in order, what one lookup each finds.
+    std::vector<std::uint8_t> stops;
+    for (int i = 0; i < 600; ++i) {
+        const StopRecord record = EncodeStop(MakeStop(i % 300, "P" + std::to_string(i), {i}));
+        stops.insert(stops.end(), record.bytes.begin(), record.bytes.end());
+    }
+    std::vector<LineData> lines;
+    for (int i = 0; i < 300; ++i) {
+        lines.push_back(MakeLine(i % 150, {i}, {{0}}));
+        lines.back().name = "L" + std::to_string(i);
+    }
+    Write(stops, lines);
+    TPlik plik = Open();
+    std::mt19937 random(7);
+    std::vector<std::int32_t> numbers;
+    for (int i = 0; i < 700; ++i)
+        numbers.push_back(static_cast<std::int32_t>(random() % 320) - 5);
+
+    std::vector<std::pair<std::size_t, std::string>> one;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        std::string name;
+        if (plik.FindStopName(numbers[i], name) == TPlik::ResultFound)
+            one.emplace_back(i, name);
+    }
+    std::vector<std::pair<std::size_t, std::string>> many;
+    plik.FindStopNames(numbers, [&many](std::size_t i, std::string_view name) { many.emplace_back(i, name); });
+    EXPECT_EQ(many, one);
+    EXPECT_LT(one.size(), numbers.size());
+    EXPECT_GT(one.size(), numbers.size() / 2);
+
+    one.clear();
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        plik.ReadLineInPlace(numbers[i], [&](const LineRecordView& line) { one.emplace_back(i, line.NameView()); });
+    many.clear();
+    EXPECT_EQ(
+        plik.ReadLinesInPlace(
+            numbers, [&many](std::size_t i, const LineRecordView& line) { many.emplace_back(i, line.NameView()); }),
+        numbers.size());
+    EXPECT_EQ(many, one);
+    EXPECT_LT(one.size(), numbers.size());
+    EXPECT_GT(one.size(), numbers.size() / 3);
 }

@@ -15,6 +15,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/fixture.h"
 #include "tests/support/hostile_files.h"
@@ -302,6 +304,90 @@ TEST_P(PlikTruncatedTest, EveryOperationAnswersWithoutFaulting)
             EXPECT_EQ(names.size(), 4U);
         }
     }
+}
+
+// The line names (with the first cell of the first variant row, on the
+// record's second page) that one ReadLineInPlace per number finds, by index.
+std::vector<std::pair<std::size_t, std::string>> LinesOneByOne(const TPlik& plik,
+                                                               const std::vector<std::int32_t>& numbers)
+{
+    std::vector<std::pair<std::size_t, std::string>> found;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        std::string read;
+        if (plik.ReadLineInPlace(numbers[i], [&read](const LineRecordView& line) {
+                read = std::string(line.NameView()) + " " + std::to_string(line.Cell(0, 0));
+            }) == TPlik::ResultFound)
+            found.emplace_back(i, read);
+    }
+    return found;
+}
+
+// The same through one ReadLinesInPlace, dropping what its answer says to drop.
+std::vector<std::pair<std::size_t, std::string>> LinesTogether(const TPlik& plik,
+                                                               const std::vector<std::int32_t>& numbers)
+{
+    std::vector<std::pair<std::size_t, std::string>> found;
+    const std::size_t answered = plik.ReadLinesInPlace(numbers, [&found](std::size_t i, const LineRecordView& line) {
+        found.emplace_back(i, std::string(line.NameView()) + " " + std::to_string(line.Cell(0, 0)));
+    });
+    if (!found.empty() && found.back().first >= answered)
+        found.pop_back();
+    return found;
+}
+
+std::vector<std::pair<std::size_t, std::string>> NamesOneByOne(const TPlik& plik,
+                                                               const std::vector<std::int32_t>& numbers)
+{
+    std::vector<std::pair<std::size_t, std::string>> found;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        std::string name;
+        if (plik.FindStopName(numbers[i], name) == TPlik::ResultFound)
+            found.emplace_back(i, name);
+    }
+    return found;
+}
+
+std::vector<std::pair<std::size_t, std::string>> NamesTogether(const TPlik& plik,
+                                                               const std::vector<std::int32_t>& numbers)
+{
+    std::vector<std::pair<std::size_t, std::string>> found;
+    plik.FindStopNames(numbers,
+                       [&found](std::size_t i, std::string_view name) { found.emplace_back(i, std::string(name)); });
+    return found;
+}
+
+TEST_P(PlikTruncatedTest, LookupsOfManyAnswerAsOneLookupEach)
+{
+    // Two accessors on the same file, cut under both: the lookups of many
+    // lines or names at once on one answer what one lookup each answers on
+    // the other, before the cut has been met and after.
+    const TruncationCase& c = GetParam();
+    TempDir dir;
+    WriteNetwork(SampleNetwork(), dir.Path());
+    const TPlik one(dir.File("l.dat"), dir.File("p.dat"));
+    const TPlik many(dir.File("l.dat"), dir.File("p.dat"));
+    const std::vector<std::int32_t> lines = {12, 99, 3, 12};
+    const std::vector<std::int32_t> stops = {8, 5, 99, 6, 8};
+    const auto allLines = LinesOneByOne(one, lines);
+    EXPECT_EQ(allLines.size(), 3U);
+    EXPECT_EQ(LinesTogether(many, lines), allLines);
+    fs::resize_file(dir.Path() / (c.lineFile ? "l.dat" : "p.dat"), c.length);
+
+    EXPECT_EQ(NamesTogether(many, stops), NamesOneByOne(one, stops));
+    const auto cutLines = LinesOneByOne(one, lines);
+    EXPECT_EQ(LinesTogether(many, lines), cutLines);
+    if (c.lineFile) {
+        EXPECT_LT(cutLines.size(), allLines.size());
+    }
+    // The cut met in the stop file too (the last record's second page): the
+    // names kept at opening are dropped.
+    StopRecord stop;
+    one.ReadStopRecord(4, stop);
+    many.ReadStopRecord(4, stop);
+    const auto names = NamesOneByOne(one, stops);
+    EXPECT_EQ(NamesTogether(many, stops), names);
+    EXPECT_EQ(names.size(), c.lineFile ? 4U : 0U);
+    EXPECT_EQ(LinesTogether(many, lines), LinesOneByOne(one, lines));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cuts, PlikTruncatedTest,
