@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The program measured from outside, one fresh process per sample.
 
-    bench/outside.py BUILD_DIR CITY_DIR [CITY_DIR ...] [--runs N]
+    bench/outside.py BUILD_DIR CITY_DIR [CITY_DIR ...] [--runs N] [--window-only]
 
 BUILD_DIR holds bench/trb_probe and tools/trbdat (a Release build); each
 CITY_DIR holds l.dat and p.dat (`trb_probe city N DIR` writes a generated
@@ -13,6 +13,8 @@ minimal Qt Widgets program started and timed the same way in the same run
 open on a stop and a line; type-ahead in the stop list; the core operations
 with random keys, caches warm and cold; trbdat dump and build. Every figure
 is the median of the runs, with the load average (1 minute) beside it.
+With --window-only, only the figures of the window (start-up, memory,
+type-ahead).
 """
 import os
 import statistics
@@ -62,7 +64,7 @@ def row(name, values, unit, loads):
           f"{statistics.median(loads):.1f} |")
 
 
-def measure(build, city, runs):
+def measure(build, city, runs, window_only):
     probe = os.path.join(build, "bench", "trb_probe")
     trbdat = os.path.join(build, "tools", "trbdat")
     stops = os.path.getsize(os.path.join(city, "p.dat")) // 704
@@ -86,11 +88,14 @@ def measure(build, city, runs):
     row("peak RSS, minimal program", minimal_rss, "MB", loads)
 
     loads = [load()]
-    typed = [run_probe(probe, ["start", "--typeahead"], city)[1] for _ in range(3)]
+    typed = [run_probe(probe, ["start", "--typeahead"], city)[1] for _ in range(runs)]
     for key, label in (("typeahead", "type-ahead, one letter with repaint"),
-                       ("typeahead_first", "type-ahead, the first letter, half a second after start-up")):
+                       ("typeahead_first", "type-ahead, the first letter, half a second after start-up"),
+                       ("typeahead_paused", "type-ahead, a letter after a pause of 0.3 s")):
         times = [value(lines, key) for lines in typed]
         row(label, [t / 1000 if t else None for t in times], "ms", loads)
+    if window_only:
+        return
 
     loads = [load()]
     core = {}
@@ -126,13 +131,16 @@ def main():
         i = args.index("--runs")
         runs = int(args[i + 1])
         del args[i:i + 2]
+    window_only = "--window-only" in args
+    if window_only:
+        args.remove("--window-only")
     if len(args) < 2:
         print(__doc__)
         return 2
     build, cities = args[0], args[1:]
     print(f"load average at the start: {' '.join(f'{x:.2f}' for x in os.getloadavg())}")
     for city in cities:
-        measure(build, city, runs)
+        measure(build, city, runs, window_only)
     return 0
 
 

@@ -9,8 +9,9 @@
 //                            the first line of the first stop and prints
 //                            "rss <peak kB>"; with --typeahead it waits half a
 //                            second, types prefixes into the stop list and
-//                            prints "typeahead_first <µs>" (the first letter)
-//                            and "typeahead <median µs>"
+//                            prints "typeahead_first <µs>" (the first letter),
+//                            "typeahead <median µs>" and "typeahead_paused
+//                            <median µs>" (letters each after a pause)
 //   trb_probe minimal        a minimal Qt Widgets program: a window with a
 //                            short list; prints "painted" after its first paint
 //   trb_probe core DIR       the core operations on the city in DIR with
@@ -199,9 +200,32 @@ int Start(bool typeahead)
                 // The next name starts a search afresh.
                 list->keyboardSearch(QString());
             }
-            // The first letter after start-up, which may pay for what the list makes on first use.
+            // The first letter after start-up: besides what any letter does it
+            // leaves the line shown, so the route, its tabs and the departures
+            // are emptied and repainted, and it comes after a pause.
             Say("typeahead_first " + std::to_string(times.front()));
             Say("typeahead " + std::to_string(Median(times)));
+            // Letters typed one at a time, each after a pause as a person
+            // makes between searches: the caches have cooled meanwhile.
+            std::vector<double> paused;
+            for (int i = 0; i < 9; ++i) {
+                waited.start();
+                while (waited.elapsed() < 300)
+                    QApplication::processEvents(QEventLoop::AllEvents, 50);
+                const QString name = list->model()
+                                         ->index(static_cast<int>(random() % static_cast<unsigned>(list->count())), 0)
+                                         .data()
+                                         .toString();
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, name.left(1));
+                QElapsedTimer timer;
+                timer.start();
+                QApplication::sendEvent(list, &press);
+                list->viewport()->repaint();
+                paused.push_back(static_cast<double>(timer.nsecsElapsed()) / 1000.0);
+                QApplication::processEvents();
+                list->keyboardSearch(QString());
+            }
+            Say("typeahead_paused " + std::to_string(Median(paused)));
         }
         std::fflush(stdout);
         std::_Exit(0);

@@ -16,7 +16,9 @@ using GlyphDraw = std::function<void(QPainter& painter)>;
 QPixmap RenderGlyph(const GlyphDraw& draw, int grid, int size);
 
 // An icon holding the picture at each size. With a disabled look, each size
-// has a greyed picture for the disabled state as well.
+// has a greyed picture for the disabled state as well. Each picture is drawn
+// when first asked for; the answers are those of an icon given every picture
+// up front.
 enum class DisabledLook { Qt, Greyed };
 QIcon RenderIcon(const GlyphDraw& draw, int grid, std::initializer_list<int> sizes,
                  DisabledLook disabled = DisabledLook::Qt);
