@@ -116,15 +116,20 @@ bool MappedFile::Open(const char* name, std::ifstream& stream, std::size_t size)
             InstallHandler();
             mapped = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
         }
-        ::close(fd);  // the mapping keeps the file
-        if (mapped == MAP_FAILED)
+        if (mapped == MAP_FAILED) {
+            ::close(fd);
             return false;
+        }
         m_slot = TakeSlot(mapped, size);
         if (m_slot < 0) {
+            ::close(fd);
             ::munmap(mapped, size);
         } else {
             m_data = static_cast<const std::uint8_t*>(mapped);
             m_size = size;
+            m_fd = fd;
+            m_modified[0] = static_cast<std::int64_t>(status.st_mtim.tv_sec);
+            m_modified[1] = static_cast<std::int64_t>(status.st_mtim.tv_nsec);
             return true;
         }
     }
@@ -148,6 +153,7 @@ MappedFile::~MappedFile()
     if (m_slot >= 0) {
         FreeSlot(m_slot);
         ::munmap(const_cast<std::uint8_t*>(m_data), m_size);
+        ::close(m_fd);
     }
 #endif
 }
@@ -156,6 +162,20 @@ bool MappedFile::Intact() const
 {
 #if TRB_MAPPED_FILES
     return m_slot < 0 || !g_regions[m_slot].damaged.load();
+#else
+    return true;
+#endif
+}
+
+bool MappedFile::Unchanged() const
+{
+#if TRB_MAPPED_FILES
+    if (m_slot < 0)
+        return true;
+    struct stat status {};
+    return Intact() && ::fstat(m_fd, &status) == 0 && static_cast<std::uintmax_t>(status.st_size) >= m_size &&
+           static_cast<std::int64_t>(status.st_mtim.tv_sec) == m_modified[0] &&
+           static_cast<std::int64_t>(status.st_mtim.tv_nsec) == m_modified[1];
 #else
     return true;
 #endif

@@ -247,6 +247,45 @@ public:
         return numbers.size();
     }
 
+    // ReadManyInPlace for the listing fields of line records: from the copy
+    // of them made at opening while the file is unchanged, the lookups of a
+    // batch overlapping in three rounds (the slots of the number index, the
+    // ends of the fields, the fields); otherwise from the records.
+    template <class Found>
+    std::size_t ListingsOfNumbers(std::span<const std::int32_t> numbers, Found&& found) const
+    {
+        if (!m_bytes.Unchanged() || m_listingEnd.empty()) {
+            return ReadManyInPlace(numbers, [&found](std::size_t i, const std::uint8_t* record) {
+                const LineRecordView line(record);
+                found(i, LineListing{line.LineNumber(), line.NameView(), line.EndStopsView(),
+                                     line.RouteDescriptionView()});
+            });
+        }
+        std::array<std::int64_t, kBatch> positions;
+        for (std::size_t start = 0; start < numbers.size(); start += kBatch) {
+            const std::size_t count = std::min(kBatch, numbers.size() - start);
+            lookUp(numbers.data() + start, count, positions);
+            for (std::size_t i = 0; i < count; ++i)
+                if (positions[i] != 0)
+                    PrefetchRead(&m_listingEnd[3 * (static_cast<std::size_t>(positions[i]) - 1)]);
+            for (std::size_t i = 0; i < count; ++i)
+                if (positions[i] != 0)
+                    PrefetchRead(m_listings.data() + m_listingEnd[3 * (static_cast<std::size_t>(positions[i]) - 1)]);
+            for (std::size_t i = 0; i < count; ++i) {
+                if (positions[i] == 0)
+                    continue;
+                const std::size_t at = 3 * (static_cast<std::size_t>(positions[i]) - 1);
+                const std::string_view all(m_listings);
+                found(start + i,
+                      LineListing{numbers[start + i],
+                                  all.substr(m_listingEnd[at], m_listingEnd[at + 1] - m_listingEnd[at]),
+                                  all.substr(m_listingEnd[at + 1], m_listingEnd[at + 2] - m_listingEnd[at + 1]),
+                                  all.substr(m_listingEnd[at + 2], m_listingEnd[at + 3] - m_listingEnd[at + 2])});
+            }
+        }
+        return numbers.size();
+    }
+
     // NameOfNumber for each of the numbers: found(i, name) for each one that
     // has a name, the lookups of a batch overlapping in three rounds (the
     // slots of the number index, the ends of the names, the names).
@@ -444,6 +483,7 @@ private:
             std::memcpy(m_shortLast.data(), m_bytes.Data() + recordOffset(m_recordCount), m_lastLength);
         }
         const bool stops = m_recordSize == kStopRecordSize;
+        const bool lines = m_recordSize == kLineRecordSize;
         std::vector<std::int32_t> numbers;
         numbers.reserve(static_cast<std::size_t>(m_recordCount));
         if (stops) {
@@ -459,10 +499,22 @@ private:
                 m_names.append(name);
                 m_nameEnd.push_back(m_names.size());
             }
+            if (lines) {
+                const LineRecordView line(record);
+                for (const std::string_view field :
+                     {line.NameView(), line.EndStopsView(), line.RouteDescriptionView()}) {
+                    m_listingEnd.push_back(static_cast<std::uint32_t>(m_listings.size()));
+                    m_listings.append(field);
+                }
+            }
         });
+        if (lines && m_recordCount > 0)
+            m_listingEnd.push_back(static_cast<std::uint32_t>(m_listings.size()));
         m_byNumber.Build(numbers);
         SortByUpperHalf(m_byName);
         m_names.shrink_to_fit();
+        m_listings.shrink_to_fit();
+        m_listingEnd.shrink_to_fit();
     }
 
     std::size_t m_recordSize;
@@ -477,6 +529,11 @@ private:
     std::vector<std::uint64_t> m_byName;          // name hash << 32 | position, sorted
     std::string m_names;                          // the stop names of every record, one after another
     std::vector<std::size_t> m_nameEnd;           // position n -> end of its name in m_names (0 -> 0)
+    // The listing fields of every line record (name, end stops, route
+    // description), one after another, and where each begins: 3 (n - 1) + k
+    // for field k of position n, with the end of the last after them.
+    std::string m_listings;
+    std::vector<std::uint32_t> m_listingEnd;
 };
 
 TPlik::TPlik(const std::string& lineFileName, const std::string& stopFileName)
@@ -587,6 +644,14 @@ std::size_t TPlik::ReadLinesInPlace(std::span<const std::int32_t> lineNumbers,
         return 0;
     return m_lineFile->ReadManyInPlace(
         lineNumbers, [&read](std::size_t i, const std::uint8_t* record) { read(i, LineRecordView(record)); });
+}
+
+std::size_t TPlik::ReadLineListings(std::span<const std::int32_t> lineNumbers,
+                                    const std::function<void(std::size_t, const LineListing&)>& found) const
+{
+    if (!m_open)
+        return 0;
+    return m_lineFile->ListingsOfNumbers(lineNumbers, found);
 }
 
 void TPlik::FindStopNames(std::span<const std::int32_t> stopNumbers,
