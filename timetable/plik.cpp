@@ -221,14 +221,23 @@ public:
     // ReadInPlace for each of the numbers in turn, their lookups in the
     // number index overlapping. Returns the count of numbers answered: all,
     // or the index of the one whose read met a damaged file.
+    // The pages that the bytes from..to of each record lie on are found
+    // for the whole batch before its first record is read (none when from
+    // is not below to).
     template <class Read>
-    std::size_t ReadManyInPlace(std::span<const std::int32_t> numbers, Read&& read) const
+    std::size_t ReadManyInPlace(std::span<const std::int32_t> numbers, Read&& read, std::size_t from = 0,
+                                std::size_t to = 0) const
     {
         std::array<std::int64_t, kBatch> positions;
+        // Not past the end of a file that has shrunk: there the touch would
+        // meet the cut before the records ahead of it were read.
+        const bool touch = from < to && to <= m_recordSize && m_bytes.Unchanged();
         for (std::size_t start = 0; start < numbers.size(); start += kBatch) {
             const std::size_t count = std::min(kBatch, numbers.size() - start);
             const std::int32_t* batch = numbers.data() + start;
             lookUp(batch, count, positions);
+            if (touch)
+                touchRecords(positions, count, from, to);
             for (std::size_t i = 0; i < count; ++i) {
                 if (positions[i] == 0)
                     continue;
@@ -389,6 +398,26 @@ private:
             positions[i] = m_byNumber.Find(numbers[i]);
     }
 
+    // Reads a byte of every page of bytes from..to of each of the records, each read
+    // independent of the others, so that the processor finds the pages of
+    // all of them at once rather than one after another as the records are
+    // read in turn (a prefetch would be dropped where the page is not yet
+    // known to the processor).
+    void touchRecords(const std::array<std::int64_t, kBatch>& positions, std::size_t count, std::size_t from,
+                      std::size_t to) const
+    {
+        std::uint8_t touched = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (positions[i] == 0)
+                continue;
+            const std::uint8_t* record = scannedRecord(positions[i]);
+            for (std::size_t at = from; at < to; at += 4096)
+                touched |= record[at];
+            touched |= record[to - 1];
+        }
+        m_touched = touched;
+    }
+
     static std::int32_t numberOf(const std::uint8_t* r)
     {
         return static_cast<std::int32_t>(std::uint32_t{r[0]} | std::uint32_t{r[1]} << 8 | std::uint32_t{r[2]} << 16 |
@@ -525,6 +554,7 @@ private:
     std::size_t m_lastLength = 0;                 // bytes of the last record
     std::vector<std::uint8_t> m_shortLast;        // a short last record as a scan reads it
     mutable std::vector<std::uint8_t> m_scratch;  // the working copy of copyOut
+    mutable volatile std::uint8_t m_touched = 0;  // what touchRecords read, kept so that it reads
     NumberIndex m_byNumber;                       // record number -> first position
     std::vector<std::uint64_t> m_byName;          // name hash << 32 | position, sorted
     std::string m_names;                          // the stop names of every record, one after another
@@ -652,6 +682,15 @@ std::size_t TPlik::ReadLineListings(std::span<const std::int32_t> lineNumbers,
     if (!m_open)
         return 0;
     return m_lineFile->ListingsOfNumbers(lineNumbers, found);
+}
+
+std::size_t TPlik::ReadLinesInPlace(std::span<const std::int32_t> lineNumbers, std::size_t from, std::size_t to,
+                                    const std::function<void(std::size_t, const LineRecordView&)>& read) const
+{
+    if (!m_open)
+        return 0;
+    return m_lineFile->ReadManyInPlace(
+        lineNumbers, [&read](std::size_t i, const std::uint8_t* record) { read(i, LineRecordView(record)); }, from, to);
 }
 
 void TPlik::FindStopNames(std::span<const std::int32_t> stopNumbers,

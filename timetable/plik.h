@@ -105,6 +105,13 @@ public:
     std::size_t ReadLinesInPlace(std::span<const std::int32_t> lineNumbers,
                                  const std::function<void(std::size_t, const LineRecordView&)>& read) const;
 
+    // The same, for a read that reads mostly the bytes from..to of each
+    // record (offsets in the record): the memory pages that those bytes lie
+    // on are found for all the lines first, at once, rather than one line
+    // after another as each is read. The answers are those above.
+    std::size_t ReadLinesInPlace(std::span<const std::int32_t> lineNumbers, std::size_t from, std::size_t to,
+                                 const std::function<void(std::size_t, const LineRecordView&)>& read) const;
+
     // ReadLinesInPlace for the listing fields of each line only, with the
     // same answers and the same count returned: calls found(i, fields) for
     // each numbers[i] that has a record, the views valid during the call

@@ -325,13 +325,18 @@ std::vector<std::pair<std::size_t, std::string>> LinesOneByOne(const TPlik& plik
 }
 
 // The same through one ReadLinesInPlace, dropping what its answer says to drop.
-std::vector<std::pair<std::size_t, std::string>> LinesTogether(const TPlik& plik,
-                                                               const std::vector<std::int32_t>& numbers)
+// With from < to, through the call told which bytes of the records are read
+// (the route and the first variant row).
+std::vector<std::pair<std::size_t, std::string>>
+LinesTogether(const TPlik& plik, const std::vector<std::int32_t>& numbers, bool ranged = false)
 {
     std::vector<std::pair<std::size_t, std::string>> found;
-    const std::size_t answered = plik.ReadLinesInPlace(numbers, [&found](std::size_t i, const LineRecordView& line) {
+    const auto read = [&found](std::size_t i, const LineRecordView& line) {
         found.emplace_back(i, std::string(line.NameView()) + " " + std::to_string(line.Cell(0, 0)));
-    });
+    };
+    const std::size_t answered =
+        ranged ? plik.ReadLinesInPlace(numbers, LineRecord::kRouteBegin, LineRecord::kFirstRowEnd, read)
+               : plik.ReadLinesInPlace(numbers, read);
     if (!found.empty() && found.back().first >= answered)
         found.pop_back();
     return found;
@@ -373,10 +378,12 @@ TEST_P(PlikTruncatedTest, LookupsOfManyAnswerAsOneLookupEach)
     const auto allLines = LinesOneByOne(one, lines);
     EXPECT_EQ(allLines.size(), 3U);
     EXPECT_EQ(LinesTogether(many, lines), allLines);
+    EXPECT_EQ(LinesTogether(many, lines, true), allLines);
     fs::resize_file(dir.Path() / (c.lineFile ? "l.dat" : "p.dat"), c.length);
 
     EXPECT_EQ(NamesTogether(many, stops), NamesOneByOne(one, stops));
     const auto cutLines = LinesOneByOne(one, lines);
+    EXPECT_EQ(LinesTogether(many, lines, true), cutLines);
     EXPECT_EQ(LinesTogether(many, lines), cutLines);
     if (c.lineFile) {
         EXPECT_LT(cutLines.size(), allLines.size());
@@ -462,6 +469,27 @@ INSTANTIATE_TEST_SUITE_P(Cuts, PlikTruncatedTest,
                                            TruncationCase{"StopFileEmptied", false, 0},
                                            TruncationCase{"StopFileToItsHeader", false, kHeaderSize}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+TEST(PlikCutBetweenLines, ALineBeforeTheCutIsReadWhenTheOneAfterIsGone)
+{
+    // The line file cut at the page where its second record begins: the
+    // lines read many at once answer the first line, whose fields lie before
+    // the cut, as one lookup each does, and the second as missing.
+    TempDir dir;
+    WriteNetwork(SampleNetwork(), dir.Path());
+    const TPlik one(dir.File("l.dat"), dir.File("p.dat"));
+    const TPlik many(dir.File("l.dat"), dir.File("p.dat"));
+    LineRecord first, second;
+    ASSERT_EQ(one.ReadLineRecord(1, first), TPlik::ResultFound);
+    ASSERT_EQ(one.ReadLineRecord(2, second), TPlik::ResultFound);
+    const std::vector<std::int32_t> lines = {first.LineNumber(), second.LineNumber()};
+    const std::uintmax_t secondPage = (kHeaderSize + kLineRecordSize) / 4096 * 4096;
+    fs::resize_file(dir.Path() / "l.dat", secondPage);
+
+    const auto oneByOne = LinesOneByOne(one, lines);
+    ASSERT_EQ(oneByOne.size(), 1U);
+    EXPECT_EQ(LinesTogether(many, lines, true), oneByOne);
+}
 
 TEST(PlikChanged, LineListingsOfAFileChangedInPlaceComeFromItsRecords)
 {
