@@ -301,6 +301,10 @@ public:
     template <class Found>
     void NamesOfNumbers(std::span<const std::int32_t> numbers, Found&& found) const
     {
+        if (!m_nameOfNumber.empty()) {
+            namesByNumber(numbers, found);
+            return;
+        }
         std::array<std::int64_t, kBatch> positions;
         for (std::size_t start = 0; start < numbers.size(); start += kBatch) {
             const std::size_t count = std::min(kBatch, numbers.size() - start);
@@ -317,6 +321,38 @@ public:
                 if (!m_bytes.Intact())
                     return;
                 found(start + i, nameAt(positions[i]));
+            }
+        }
+    }
+
+    // NamesOfNumbers through the table of names by number, in two rounds
+    // (the table's entries, the names).
+    template <class Found>
+    void namesByNumber(std::span<const std::int32_t> numbers, Found&& found) const
+    {
+        std::array<std::uint64_t, kBatch> spans;
+        for (std::size_t start = 0; start < numbers.size(); start += kBatch) {
+            const std::size_t count = std::min(kBatch, numbers.size() - start);
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::int64_t at = std::int64_t{numbers[start + i]} - m_nameLow;
+                if (at >= 0 && at < static_cast<std::int64_t>(m_nameOfNumber.size()))
+                    PrefetchRead(&m_nameOfNumber[static_cast<std::size_t>(at)]);
+            }
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::int64_t at = std::int64_t{numbers[start + i]} - m_nameLow;
+                spans[i] = at >= 0 && at < static_cast<std::int64_t>(m_nameOfNumber.size())
+                               ? m_nameOfNumber[static_cast<std::size_t>(at)]
+                               : kNoName;
+                if (spans[i] != kNoName)
+                    PrefetchRead(m_names.data() + (spans[i] >> 32));
+            }
+            for (std::size_t i = 0; i < count; ++i) {
+                if (spans[i] == kNoName)
+                    continue;
+                if (!m_bytes.Intact())
+                    return;
+                const std::size_t begin = spans[i] >> 32;
+                found(start + i, std::string_view(m_names).substr(begin, (spans[i] & 0xFFFFFFFFU) - begin));
             }
         }
     }
@@ -502,6 +538,25 @@ private:
         m_bytes.Release(released, m_bytes.Size());
     }
 
+    // Where the stop numbers lie close together (as the number index's plain
+    // table has them), the name of the first record with each, by number.
+    void buildNameOfNumber(const std::vector<std::int32_t>& numbers)
+    {
+        if (numbers.empty())
+            return;
+        const auto [low, high] = std::minmax_element(numbers.begin(), numbers.end());
+        const std::int64_t range = std::int64_t{*high} - *low + 1;
+        if (range > 2 * static_cast<std::int64_t>(numbers.size()) + 16)
+            return;
+        m_nameLow = *low;
+        m_nameOfNumber.assign(static_cast<std::size_t>(range), kNoName);
+        for (std::size_t i = numbers.size(); i-- > 0;) {
+            // From the last record to the first, so that the first with a number is kept.
+            const auto at = static_cast<std::size_t>(std::int64_t{numbers[i]} - m_nameLow);
+            m_nameOfNumber[at] = std::uint64_t{m_nameEnd[i]} << 32 | m_nameEnd[i + 1];
+        }
+    }
+
     void buildIndexes()
     {
         m_scratch.resize(std::max<std::size_t>(m_recordSize, kHeaderSize));
@@ -526,7 +581,7 @@ private:
                 const std::string_view name = nameOf(record);
                 m_byName.push_back(hashOf(name) << 32 | static_cast<std::uint64_t>(n));
                 m_names.append(name);
-                m_nameEnd.push_back(m_names.size());
+                m_nameEnd.push_back(static_cast<std::uint32_t>(m_names.size()));
             }
             if (lines) {
                 const LineRecordView line(record);
@@ -540,6 +595,8 @@ private:
         if (lines && m_recordCount > 0)
             m_listingEnd.push_back(static_cast<std::uint32_t>(m_listings.size()));
         m_byNumber.Build(numbers);
+        if (stops)
+            buildNameOfNumber(numbers);
         SortByUpperHalf(m_byName);
         m_names.shrink_to_fit();
         m_listings.shrink_to_fit();
@@ -558,7 +615,13 @@ private:
     NumberIndex m_byNumber;                       // record number -> first position
     std::vector<std::uint64_t> m_byName;          // name hash << 32 | position, sorted
     std::string m_names;                          // the stop names of every record, one after another
-    std::vector<std::size_t> m_nameEnd;           // position n -> end of its name in m_names (0 -> 0)
+    std::vector<std::uint32_t> m_nameEnd;         // position n -> end of its name in m_names (0 -> 0)
+    // Stop number - m_nameLow -> the name of the first record with it, its
+    // start in m_names above its end; kNoName for none. Empty where the
+    // numbers lie far apart.
+    static constexpr std::uint64_t kNoName = ~std::uint64_t{0};
+    std::vector<std::uint64_t> m_nameOfNumber;
+    std::int32_t m_nameLow = 0;
     // The listing fields of every line record (name, end stops, route
     // description), one after another, and where each begins: 3 (n - 1) + k
     // for field k of position n, with the end of the last after them.
