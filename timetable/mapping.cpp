@@ -75,6 +75,18 @@ void InstallHandler()
     });
 }
 
+// A file's modification time, seconds and nanoseconds.
+void ModifiedAt(const struct stat& status, std::int64_t (&modified)[2])
+{
+#if defined(__APPLE__)
+    modified[0] = static_cast<std::int64_t>(status.st_mtimespec.tv_sec);
+    modified[1] = static_cast<std::int64_t>(status.st_mtimespec.tv_nsec);
+#else
+    modified[0] = static_cast<std::int64_t>(status.st_mtim.tv_sec);
+    modified[1] = static_cast<std::int64_t>(status.st_mtim.tv_nsec);
+#endif
+}
+
 int TakeSlot(const void* data, std::size_t size)
 {
     const std::lock_guard lock(g_slots);
@@ -128,8 +140,7 @@ bool MappedFile::Open(const char* name, std::ifstream& stream, std::size_t size)
             m_data = static_cast<const std::uint8_t*>(mapped);
             m_size = size;
             m_fd = fd;
-            m_modified[0] = static_cast<std::int64_t>(status.st_mtim.tv_sec);
-            m_modified[1] = static_cast<std::int64_t>(status.st_mtim.tv_nsec);
+            ModifiedAt(status, m_modified);
             return true;
         }
     }
@@ -173,9 +184,11 @@ bool MappedFile::Unchanged() const
     if (m_slot < 0)
         return true;
     struct stat status {};
-    return Intact() && ::fstat(m_fd, &status) == 0 && static_cast<std::uintmax_t>(status.st_size) >= m_size &&
-           static_cast<std::int64_t>(status.st_mtim.tv_sec) == m_modified[0] &&
-           static_cast<std::int64_t>(status.st_mtim.tv_nsec) == m_modified[1];
+    if (!Intact() || ::fstat(m_fd, &status) != 0 || static_cast<std::uintmax_t>(status.st_size) < m_size)
+        return false;
+    std::int64_t modified[2];
+    ModifiedAt(status, modified);
+    return modified[0] == m_modified[0] && modified[1] == m_modified[1];
 #else
     return true;
 #endif
