@@ -107,7 +107,9 @@ std::vector<Znalezione> FindDirectConnections(const TPlik& plik, const StopRecor
             }
         }
     };
-    const std::size_t answered = plik.ReadLinesInPlace(std::span(numbers).first(count), search);
+    // Mostly the route and the first variant row are read.
+    const std::size_t answered = plik.ReadLinesInPlace(std::span(numbers).first(count), LineRecord::kRouteBegin,
+                                                       LineRecord::kFirstRowEnd, search);
     // The file shrank under the read of that line: it has no record after all.
     if (answered < count && last == answered)
         results.pop_back();

@@ -75,6 +75,18 @@ void InstallHandler()
     });
 }
 
+// A file's modification time, seconds and nanoseconds.
+void ModifiedAt(const struct stat& status, std::int64_t (&modified)[2])
+{
+#if defined(__APPLE__)
+    modified[0] = static_cast<std::int64_t>(status.st_mtimespec.tv_sec);
+    modified[1] = static_cast<std::int64_t>(status.st_mtimespec.tv_nsec);
+#else
+    modified[0] = static_cast<std::int64_t>(status.st_mtim.tv_sec);
+    modified[1] = static_cast<std::int64_t>(status.st_mtim.tv_nsec);
+#endif
+}
+
 int TakeSlot(const void* data, std::size_t size)
 {
     const std::lock_guard lock(g_slots);
@@ -116,15 +128,19 @@ bool MappedFile::Open(const char* name, std::ifstream& stream, std::size_t size)
             InstallHandler();
             mapped = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
         }
-        ::close(fd);  // the mapping keeps the file
-        if (mapped == MAP_FAILED)
+        if (mapped == MAP_FAILED) {
+            ::close(fd);
             return false;
+        }
         m_slot = TakeSlot(mapped, size);
         if (m_slot < 0) {
+            ::close(fd);
             ::munmap(mapped, size);
         } else {
             m_data = static_cast<const std::uint8_t*>(mapped);
             m_size = size;
+            m_fd = fd;
+            ModifiedAt(status, m_modified);
             return true;
         }
     }
@@ -148,6 +164,7 @@ MappedFile::~MappedFile()
     if (m_slot >= 0) {
         FreeSlot(m_slot);
         ::munmap(const_cast<std::uint8_t*>(m_data), m_size);
+        ::close(m_fd);
     }
 #endif
 }
@@ -156,6 +173,22 @@ bool MappedFile::Intact() const
 {
 #if TRB_MAPPED_FILES
     return m_slot < 0 || !g_regions[m_slot].damaged.load();
+#else
+    return true;
+#endif
+}
+
+bool MappedFile::Unchanged() const
+{
+#if TRB_MAPPED_FILES
+    if (m_slot < 0)
+        return true;
+    struct stat status {};
+    if (!Intact() || ::fstat(m_fd, &status) != 0 || static_cast<std::uintmax_t>(status.st_size) < m_size)
+        return false;
+    std::int64_t modified[2];
+    ModifiedAt(status, modified);
+    return modified[0] == m_modified[0] && modified[1] == m_modified[1];
 #else
     return true;
 #endif

@@ -32,6 +32,12 @@ public:
     std::size_t Size() const { return m_size; }
     // False once a read of the mapping has met a page that the file no longer has.
     bool Intact() const;
+    // True while the bytes are those that were mapped: the mapping is intact
+    // and the file still has the length and modification time it had when
+    // it was mapped (a system call, cheaper than meeting a missing page).
+    // For the copies of what was read at opening, which must answer as the
+    // mapping would. Always true for a copy.
+    bool Unchanged() const;
     // Gives back the memory of the pages that begin in [from, to) and end
     // before `to`: they stay in the page cache and are read again from there
     // when needed. For a walk from the start of the file to its end, so that
@@ -42,6 +48,8 @@ public:
 private:
     const std::uint8_t* m_data = nullptr;
     std::size_t m_size = 0;
-    int m_slot = -1;                   // the handler's entry for the mapping; -1 for a copy
-    std::vector<std::uint8_t> m_copy;  // the bytes, where they are not mapped
+    int m_slot = -1;                      // the handler's entry for the mapping; -1 for a copy
+    int m_fd = -1;                        // the mapped file, for Unchanged
+    std::int64_t m_modified[2] = {0, 0};  // its modification time when mapped (seconds, nanoseconds)
+    std::vector<std::uint8_t> m_copy;     // the bytes, where they are not mapped
 };

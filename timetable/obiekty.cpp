@@ -58,12 +58,12 @@ std::size_t ReadLineList(const Stop& stop, LineList& numbers)
 void AppendLinesOf(const LineList& numbers, std::size_t count, std::vector<ElementListyLinii>& list, const TPlik& plik)
 {
     list.reserve(list.size() + count);
-    // Only the fields of the entries are read, in place.
+    // Only the fields of the entries are read.
     std::size_t last = count;  // the index of the line of the last entry added
-    const std::size_t answered = plik.ReadLinesInPlace(
-        std::span(numbers).first(count), [&list, &last](std::size_t i, const LineRecordView& line) {
-            list.push_back({line.LineNumber(), std::string(line.NameView()), std::string(line.RouteDescriptionView()),
-                            std::string(line.EndStopsView())});
+    const std::size_t answered =
+        plik.ReadLineListings(std::span(numbers).first(count), [&list, &last](std::size_t i, const LineListing& line) {
+            list.push_back({line.lineNumber, std::string(line.name), std::string(line.routeDescription),
+                            std::string(line.endStops)});
             last = i;
         });
     // The file shrank under the read of that line: it has no record after all.

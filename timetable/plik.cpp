@@ -221,14 +221,23 @@ public:
     // ReadInPlace for each of the numbers in turn, their lookups in the
     // number index overlapping. Returns the count of numbers answered: all,
     // or the index of the one whose read met a damaged file.
+    // The pages that the bytes from..to of each record lie on are found
+    // for the whole batch before its first record is read (none when from
+    // is not below to).
     template <class Read>
-    std::size_t ReadManyInPlace(std::span<const std::int32_t> numbers, Read&& read) const
+    std::size_t ReadManyInPlace(std::span<const std::int32_t> numbers, Read&& read, std::size_t from = 0,
+                                std::size_t to = 0) const
     {
         std::array<std::int64_t, kBatch> positions;
+        // Not past the end of a file that has shrunk: there the touch would
+        // meet the cut before the records ahead of it were read.
+        const bool touch = from < to && to <= m_recordSize && m_bytes.Unchanged();
         for (std::size_t start = 0; start < numbers.size(); start += kBatch) {
             const std::size_t count = std::min(kBatch, numbers.size() - start);
             const std::int32_t* batch = numbers.data() + start;
             lookUp(batch, count, positions);
+            if (touch)
+                touchRecords(positions, count, from, to);
             for (std::size_t i = 0; i < count; ++i) {
                 if (positions[i] == 0)
                     continue;
@@ -247,12 +256,55 @@ public:
         return numbers.size();
     }
 
+    // ReadManyInPlace for the listing fields of line records: from the copy
+    // of them made at opening while the file is unchanged, the lookups of a
+    // batch overlapping in three rounds (the slots of the number index, the
+    // ends of the fields, the fields); otherwise from the records.
+    template <class Found>
+    std::size_t ListingsOfNumbers(std::span<const std::int32_t> numbers, Found&& found) const
+    {
+        if (!m_bytes.Unchanged() || m_listingEnd.empty()) {
+            return ReadManyInPlace(numbers, [&found](std::size_t i, const std::uint8_t* record) {
+                const LineRecordView line(record);
+                found(i, LineListing{line.LineNumber(), line.NameView(), line.EndStopsView(),
+                                     line.RouteDescriptionView()});
+            });
+        }
+        std::array<std::int64_t, kBatch> positions;
+        for (std::size_t start = 0; start < numbers.size(); start += kBatch) {
+            const std::size_t count = std::min(kBatch, numbers.size() - start);
+            lookUp(numbers.data() + start, count, positions);
+            for (std::size_t i = 0; i < count; ++i)
+                if (positions[i] != 0)
+                    PrefetchRead(&m_listingEnd[3 * (static_cast<std::size_t>(positions[i]) - 1)]);
+            for (std::size_t i = 0; i < count; ++i)
+                if (positions[i] != 0)
+                    PrefetchRead(m_listings.data() + m_listingEnd[3 * (static_cast<std::size_t>(positions[i]) - 1)]);
+            for (std::size_t i = 0; i < count; ++i) {
+                if (positions[i] == 0)
+                    continue;
+                const std::size_t at = 3 * (static_cast<std::size_t>(positions[i]) - 1);
+                const std::string_view all(m_listings);
+                found(start + i,
+                      LineListing{numbers[start + i],
+                                  all.substr(m_listingEnd[at], m_listingEnd[at + 1] - m_listingEnd[at]),
+                                  all.substr(m_listingEnd[at + 1], m_listingEnd[at + 2] - m_listingEnd[at + 1]),
+                                  all.substr(m_listingEnd[at + 2], m_listingEnd[at + 3] - m_listingEnd[at + 2])});
+            }
+        }
+        return numbers.size();
+    }
+
     // NameOfNumber for each of the numbers: found(i, name) for each one that
     // has a name, the lookups of a batch overlapping in three rounds (the
     // slots of the number index, the ends of the names, the names).
     template <class Found>
     void NamesOfNumbers(std::span<const std::int32_t> numbers, Found&& found) const
     {
+        if (!m_nameOfNumber.empty()) {
+            namesByNumber(numbers, found);
+            return;
+        }
         std::array<std::int64_t, kBatch> positions;
         for (std::size_t start = 0; start < numbers.size(); start += kBatch) {
             const std::size_t count = std::min(kBatch, numbers.size() - start);
@@ -269,6 +321,38 @@ public:
                 if (!m_bytes.Intact())
                     return;
                 found(start + i, nameAt(positions[i]));
+            }
+        }
+    }
+
+    // NamesOfNumbers through the table of names by number, in two rounds
+    // (the table's entries, the names).
+    template <class Found>
+    void namesByNumber(std::span<const std::int32_t> numbers, Found&& found) const
+    {
+        std::array<std::uint64_t, kBatch> spans;
+        for (std::size_t start = 0; start < numbers.size(); start += kBatch) {
+            const std::size_t count = std::min(kBatch, numbers.size() - start);
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::int64_t at = std::int64_t{numbers[start + i]} - m_nameLow;
+                if (at >= 0 && at < static_cast<std::int64_t>(m_nameOfNumber.size()))
+                    PrefetchRead(&m_nameOfNumber[static_cast<std::size_t>(at)]);
+            }
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::int64_t at = std::int64_t{numbers[start + i]} - m_nameLow;
+                spans[i] = at >= 0 && at < static_cast<std::int64_t>(m_nameOfNumber.size())
+                               ? m_nameOfNumber[static_cast<std::size_t>(at)]
+                               : kNoName;
+                if (spans[i] != kNoName)
+                    PrefetchRead(m_names.data() + (spans[i] >> 32));
+            }
+            for (std::size_t i = 0; i < count; ++i) {
+                if (spans[i] == kNoName)
+                    continue;
+                if (!m_bytes.Intact())
+                    return;
+                const std::size_t begin = spans[i] >> 32;
+                found(start + i, std::string_view(m_names).substr(begin, (spans[i] & 0xFFFFFFFFU) - begin));
             }
         }
     }
@@ -348,6 +432,26 @@ private:
             m_byNumber.Prefetch(numbers[i]);
         for (std::size_t i = 0; i < count; ++i)
             positions[i] = m_byNumber.Find(numbers[i]);
+    }
+
+    // Reads a byte of every page of bytes from..to of each of the records, each read
+    // independent of the others, so that the processor finds the pages of
+    // all of them at once rather than one after another as the records are
+    // read in turn (a prefetch would be dropped where the page is not yet
+    // known to the processor).
+    void touchRecords(const std::array<std::int64_t, kBatch>& positions, std::size_t count, std::size_t from,
+                      std::size_t to) const
+    {
+        std::uint8_t touched = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (positions[i] == 0)
+                continue;
+            const std::uint8_t* record = scannedRecord(positions[i]);
+            for (std::size_t at = from; at < to; at += 4096)
+                touched |= record[at];
+            touched |= record[to - 1];
+        }
+        m_touched = touched;
     }
 
     static std::int32_t numberOf(const std::uint8_t* r)
@@ -434,6 +538,25 @@ private:
         m_bytes.Release(released, m_bytes.Size());
     }
 
+    // Where the stop numbers lie close together (as the number index's plain
+    // table has them), the name of the first record with each, by number.
+    void buildNameOfNumber(const std::vector<std::int32_t>& numbers)
+    {
+        if (numbers.empty())
+            return;
+        const auto [low, high] = std::minmax_element(numbers.begin(), numbers.end());
+        const std::int64_t range = std::int64_t{*high} - *low + 1;
+        if (range > 2 * static_cast<std::int64_t>(numbers.size()) + 16)
+            return;
+        m_nameLow = *low;
+        m_nameOfNumber.assign(static_cast<std::size_t>(range), kNoName);
+        for (std::size_t i = numbers.size(); i-- > 0;) {
+            // From the last record to the first, so that the first with a number is kept.
+            const auto at = static_cast<std::size_t>(std::int64_t{numbers[i]} - m_nameLow);
+            m_nameOfNumber[at] = std::uint64_t{m_nameEnd[i]} << 32 | m_nameEnd[i + 1];
+        }
+    }
+
     void buildIndexes()
     {
         m_scratch.resize(std::max<std::size_t>(m_recordSize, kHeaderSize));
@@ -444,6 +567,7 @@ private:
             std::memcpy(m_shortLast.data(), m_bytes.Data() + recordOffset(m_recordCount), m_lastLength);
         }
         const bool stops = m_recordSize == kStopRecordSize;
+        const bool lines = m_recordSize == kLineRecordSize;
         std::vector<std::int32_t> numbers;
         numbers.reserve(static_cast<std::size_t>(m_recordCount));
         if (stops) {
@@ -457,12 +581,26 @@ private:
                 const std::string_view name = nameOf(record);
                 m_byName.push_back(hashOf(name) << 32 | static_cast<std::uint64_t>(n));
                 m_names.append(name);
-                m_nameEnd.push_back(m_names.size());
+                m_nameEnd.push_back(static_cast<std::uint32_t>(m_names.size()));
+            }
+            if (lines) {
+                const LineRecordView line(record);
+                for (const std::string_view field :
+                     {line.NameView(), line.EndStopsView(), line.RouteDescriptionView()}) {
+                    m_listingEnd.push_back(static_cast<std::uint32_t>(m_listings.size()));
+                    m_listings.append(field);
+                }
             }
         });
+        if (lines && m_recordCount > 0)
+            m_listingEnd.push_back(static_cast<std::uint32_t>(m_listings.size()));
         m_byNumber.Build(numbers);
+        if (stops)
+            buildNameOfNumber(numbers);
         SortByUpperHalf(m_byName);
         m_names.shrink_to_fit();
+        m_listings.shrink_to_fit();
+        m_listingEnd.shrink_to_fit();
     }
 
     std::size_t m_recordSize;
@@ -473,10 +611,22 @@ private:
     std::size_t m_lastLength = 0;                 // bytes of the last record
     std::vector<std::uint8_t> m_shortLast;        // a short last record as a scan reads it
     mutable std::vector<std::uint8_t> m_scratch;  // the working copy of copyOut
+    mutable volatile std::uint8_t m_touched = 0;  // what touchRecords read, kept so that it reads
     NumberIndex m_byNumber;                       // record number -> first position
     std::vector<std::uint64_t> m_byName;          // name hash << 32 | position, sorted
     std::string m_names;                          // the stop names of every record, one after another
-    std::vector<std::size_t> m_nameEnd;           // position n -> end of its name in m_names (0 -> 0)
+    std::vector<std::uint32_t> m_nameEnd;         // position n -> end of its name in m_names (0 -> 0)
+    // Stop number - m_nameLow -> the name of the first record with it, its
+    // start in m_names above its end; kNoName for none. Empty where the
+    // numbers lie far apart.
+    static constexpr std::uint64_t kNoName = ~std::uint64_t{0};
+    std::vector<std::uint64_t> m_nameOfNumber;
+    std::int32_t m_nameLow = 0;
+    // The listing fields of every line record (name, end stops, route
+    // description), one after another, and where each begins: 3 (n - 1) + k
+    // for field k of position n, with the end of the last after them.
+    std::string m_listings;
+    std::vector<std::uint32_t> m_listingEnd;
 };
 
 TPlik::TPlik(const std::string& lineFileName, const std::string& stopFileName)
@@ -587,6 +737,23 @@ std::size_t TPlik::ReadLinesInPlace(std::span<const std::int32_t> lineNumbers,
         return 0;
     return m_lineFile->ReadManyInPlace(
         lineNumbers, [&read](std::size_t i, const std::uint8_t* record) { read(i, LineRecordView(record)); });
+}
+
+std::size_t TPlik::ReadLineListings(std::span<const std::int32_t> lineNumbers,
+                                    const std::function<void(std::size_t, const LineListing&)>& found) const
+{
+    if (!m_open)
+        return 0;
+    return m_lineFile->ListingsOfNumbers(lineNumbers, found);
+}
+
+std::size_t TPlik::ReadLinesInPlace(std::span<const std::int32_t> lineNumbers, std::size_t from, std::size_t to,
+                                    const std::function<void(std::size_t, const LineRecordView&)>& read) const
+{
+    if (!m_open)
+        return 0;
+    return m_lineFile->ReadManyInPlace(
+        lineNumbers, [&read](std::size_t i, const std::uint8_t* record) { read(i, LineRecordView(record)); }, from, to);
 }
 
 void TPlik::FindStopNames(std::span<const std::int32_t> stopNumbers,

@@ -30,6 +30,15 @@
 
 #include "timetable/records.h"
 
+// The fields of a line record that a list of lines shows, as the views of
+// LineRecordView give them.
+struct LineListing {
+    std::int32_t lineNumber = 0;
+    std::string_view name;
+    std::string_view endStops;
+    std::string_view routeDescription;
+};
+
 class TPlik {
 public:
     static constexpr int ResultFound = -1000;   // the record was read, or found and copied out
@@ -95,6 +104,23 @@ public:
     // ResultMissing for each). 0 when the files are closed.
     std::size_t ReadLinesInPlace(std::span<const std::int32_t> lineNumbers,
                                  const std::function<void(std::size_t, const LineRecordView&)>& read) const;
+
+    // The same, for a read that reads mostly the bytes from..to of each
+    // record (offsets in the record): the memory pages that those bytes lie
+    // on are found for all the lines first, at once, rather than one line
+    // after another as each is read. The answers are those above.
+    std::size_t ReadLinesInPlace(std::span<const std::int32_t> lineNumbers, std::size_t from, std::size_t to,
+                                 const std::function<void(std::size_t, const LineRecordView&)>& read) const;
+
+    // ReadLinesInPlace for the listing fields of each line only, with the
+    // same answers and the same count returned: calls found(i, fields) for
+    // each numbers[i] that has a record, the views valid during the call
+    // only. Served from a copy of those fields made at opening, which spares
+    // the reads of records spread over the whole file, as long as the file
+    // is as it was then (its length and modification time); otherwise from
+    // the records, as ReadLinesInPlace reads them.
+    std::size_t ReadLineListings(std::span<const std::int32_t> lineNumbers,
+                                 const std::function<void(std::size_t, const LineListing&)>& found) const;
 
     // FindStopName for each of the numbers, in order: calls found(i, name) for
     // each numbers[i] that has a name, the view valid during the call only.

@@ -129,6 +129,9 @@ class LineRecord : public RecordBytes<kLineRecordSize> {
 public:
     static constexpr std::size_t kNameWidth = 200;
     static constexpr std::size_t kNotesWidth = 500;
+    // Where the route begins and the first variant row (after it) ends.
+    static constexpr std::size_t kRouteBegin = 1864;
+    static constexpr std::size_t kFirstRowEnd = 2264 + 400;
 
     std::int32_t LineNumber() const { return Int32At(0); }
     std::string Name() const { return TextAt(4, kNameWidth); }
@@ -156,7 +159,7 @@ public:
 
 private:
     friend class LineRecordView;
-    static constexpr std::size_t kRouteOffset = 1864;
+    static constexpr std::size_t kRouteOffset = kRouteBegin;
     static constexpr std::size_t kVariantOffset = 2264;
 
     static int CheckedSlot(int p)

@@ -436,4 +436,11 @@ TEST_F(PlikTest, LookupsOfManyMatchOneLookupEach)
     EXPECT_EQ(many, one);
     EXPECT_LT(one.size(), numbers.size());
     EXPECT_GT(one.size(), numbers.size() / 3);
+
+    // The listing fields, from the copy made at opening.
+    many.clear();
+    EXPECT_EQ(plik.ReadLineListings(
+                  numbers, [&many](std::size_t i, const LineListing& line) { many.emplace_back(i, line.name); }),
+              numbers.size());
+    EXPECT_EQ(many, one);
 }

@@ -10,8 +10,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -323,13 +325,18 @@ std::vector<std::pair<std::size_t, std::string>> LinesOneByOne(const TPlik& plik
 }
 
 // The same through one ReadLinesInPlace, dropping what its answer says to drop.
-std::vector<std::pair<std::size_t, std::string>> LinesTogether(const TPlik& plik,
-                                                               const std::vector<std::int32_t>& numbers)
+// With from < to, through the call told which bytes of the records are read
+// (the route and the first variant row).
+std::vector<std::pair<std::size_t, std::string>>
+LinesTogether(const TPlik& plik, const std::vector<std::int32_t>& numbers, bool ranged = false)
 {
     std::vector<std::pair<std::size_t, std::string>> found;
-    const std::size_t answered = plik.ReadLinesInPlace(numbers, [&found](std::size_t i, const LineRecordView& line) {
+    const auto read = [&found](std::size_t i, const LineRecordView& line) {
         found.emplace_back(i, std::string(line.NameView()) + " " + std::to_string(line.Cell(0, 0)));
-    });
+    };
+    const std::size_t answered =
+        ranged ? plik.ReadLinesInPlace(numbers, LineRecord::kRouteBegin, LineRecord::kFirstRowEnd, read)
+               : plik.ReadLinesInPlace(numbers, read);
     if (!found.empty() && found.back().first >= answered)
         found.pop_back();
     return found;
@@ -371,10 +378,12 @@ TEST_P(PlikTruncatedTest, LookupsOfManyAnswerAsOneLookupEach)
     const auto allLines = LinesOneByOne(one, lines);
     EXPECT_EQ(allLines.size(), 3U);
     EXPECT_EQ(LinesTogether(many, lines), allLines);
+    EXPECT_EQ(LinesTogether(many, lines, true), allLines);
     fs::resize_file(dir.Path() / (c.lineFile ? "l.dat" : "p.dat"), c.length);
 
     EXPECT_EQ(NamesTogether(many, stops), NamesOneByOne(one, stops));
     const auto cutLines = LinesOneByOne(one, lines);
+    EXPECT_EQ(LinesTogether(many, lines, true), cutLines);
     EXPECT_EQ(LinesTogether(many, lines), cutLines);
     if (c.lineFile) {
         EXPECT_LT(cutLines.size(), allLines.size());
@@ -390,9 +399,119 @@ TEST_P(PlikTruncatedTest, LookupsOfManyAnswerAsOneLookupEach)
     EXPECT_EQ(LinesTogether(many, lines), LinesOneByOne(one, lines));
 }
 
+// The listing fields of the lines, by index: through ReadLinesInPlace from the
+// records, and through ReadLineListings (from the copy made at opening while
+// the file is as it was), each dropping what its answer says to drop.
+using Listings = std::vector<std::pair<std::size_t, std::string>>;
+
+std::string ListingText(std::int32_t number, std::string_view name, std::string_view endStops,
+                        std::string_view routeDescription)
+{
+    return std::to_string(number) + "|" + std::string(name) + "|" + std::string(endStops) + "|" +
+           std::string(routeDescription);
+}
+
+Listings ListingsFromRecords(const TPlik& plik, const std::vector<std::int32_t>& numbers)
+{
+    Listings found;
+    const std::size_t answered = plik.ReadLinesInPlace(numbers, [&found](std::size_t i, const LineRecordView& line) {
+        found.emplace_back(
+            i, ListingText(line.LineNumber(), line.NameView(), line.EndStopsView(), line.RouteDescriptionView()));
+    });
+    if (!found.empty() && found.back().first >= answered)
+        found.pop_back();
+    return found;
+}
+
+Listings ListingsKept(const TPlik& plik, const std::vector<std::int32_t>& numbers)
+{
+    Listings found;
+    const std::size_t answered = plik.ReadLineListings(numbers, [&found](std::size_t i, const LineListing& line) {
+        found.emplace_back(i, ListingText(line.lineNumber, line.name, line.endStops, line.routeDescription));
+    });
+    if (!found.empty() && found.back().first >= answered)
+        found.pop_back();
+    return found;
+}
+
+TEST_P(PlikTruncatedTest, LineListingsAnswerAsTheRecordsDo)
+{
+    // Two accessors on the same file: the kept listing fields on one answer
+    // what the records answer on the other, before the cut, after it, and
+    // once it has been met.
+    const TruncationCase& c = GetParam();
+    TempDir dir;
+    WriteNetwork(SampleNetwork(), dir.Path());
+    const TPlik records(dir.File("l.dat"), dir.File("p.dat"));
+    const TPlik kept(dir.File("l.dat"), dir.File("p.dat"));
+    const std::vector<std::int32_t> lines = {12, 99, 3, 12};
+    const Listings all = ListingsFromRecords(records, lines);
+    EXPECT_EQ(all.size(), 3U);
+    EXPECT_EQ(ListingsKept(kept, lines), all);
+
+    fs::resize_file(dir.Path() / (c.lineFile ? "l.dat" : "p.dat"), c.length);
+    EXPECT_EQ(ListingsKept(kept, lines), ListingsFromRecords(records, lines));
+    LineRecord line;
+    records.ReadLineRecord(1, line);
+    kept.ReadLineRecord(1, line);
+    const Listings met = ListingsFromRecords(records, lines);
+    EXPECT_EQ(ListingsKept(kept, lines), met);
+    if (c.lineFile) {
+        EXPECT_LT(met.size(), all.size());
+    } else {
+        EXPECT_EQ(met, all);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cuts, PlikTruncatedTest,
                          ::testing::Values(TruncationCase{"LineFileEmptied", true, 0},
                                            TruncationCase{"LineFileToItsFirstPage", true, 4096},
                                            TruncationCase{"StopFileEmptied", false, 0},
                                            TruncationCase{"StopFileToItsHeader", false, kHeaderSize}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+TEST(PlikCutBetweenLines, ALineBeforeTheCutIsReadWhenTheOneAfterIsGone)
+{
+    // The line file cut at the page where its second record begins: the
+    // lines read many at once answer the first line, whose fields lie before
+    // the cut, as one lookup each does, and the second as missing.
+    TempDir dir;
+    WriteNetwork(SampleNetwork(), dir.Path());
+    const TPlik one(dir.File("l.dat"), dir.File("p.dat"));
+    const TPlik many(dir.File("l.dat"), dir.File("p.dat"));
+    LineRecord first, second;
+    ASSERT_EQ(one.ReadLineRecord(1, first), TPlik::ResultFound);
+    ASSERT_EQ(one.ReadLineRecord(2, second), TPlik::ResultFound);
+    const std::vector<std::int32_t> lines = {first.LineNumber(), second.LineNumber()};
+    const std::uintmax_t secondPage = (kHeaderSize + kLineRecordSize) / 4096 * 4096;
+    fs::resize_file(dir.Path() / "l.dat", secondPage);
+
+    const auto oneByOne = LinesOneByOne(one, lines);
+    ASSERT_EQ(oneByOne.size(), 1U);
+    EXPECT_EQ(LinesTogether(many, lines, true), oneByOne);
+}
+
+TEST(PlikChanged, LineListingsOfAFileChangedInPlaceComeFromItsRecords)
+{
+    // A line file written over in place, at its length, after it was opened:
+    // the lines at a stop show what the records now hold.
+    TempDir dir;
+    WriteNetwork(SampleNetwork(), dir.Path());
+    const TPlik plik(dir.File("l.dat"), dir.File("p.dat"));
+    const std::vector<std::int32_t> lines = {3, 12};
+    const Listings before = ListingsKept(plik, lines);
+    ASSERT_EQ(before.size(), 2U);
+
+    const fs::path path = dir.Path() / "l.dat";
+    const auto written = fs::last_write_time(path);
+    {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(kHeaderSize + 4);  // the first record's name
+        file.write("Zmieniona", 9);
+    }
+    // Later than the first writing, whatever the clock's step.
+    fs::last_write_time(path, written + std::chrono::seconds(2));
+    const Listings after = ListingsKept(plik, lines);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, ListingsFromRecords(plik, lines));
+}
