@@ -11,12 +11,14 @@
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
+#include "description/departure_text.h"
 #include "description/flat_index.h"
 #include "description/network_json.h"
 #include "text/cp1250.h"
@@ -33,7 +35,6 @@ struct GiveUp {};
 
 // The same limits as the reader of the JSON value.
 constexpr std::int64_t kMaxOffset = 24 * 60 - 1;
-constexpr std::uint8_t kMaxHour = kHourEnd - 1;
 constexpr std::size_t kMaxDepartureText = 64;
 constexpr std::int64_t kMaxNumber = std::numeric_limits<std::int32_t>::max();
 
@@ -575,20 +576,11 @@ private:
     {
         if (text.size() > kMaxDepartureText)
             GiveUpHere();
-        const auto digit = [&](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
-        std::size_t i = 0;
-        int hour = 0;
-        while (i < 2 && digit(i))
-            hour = hour * 10 + (text[i++] - '0');
-        if (i == 0 || i >= text.size() || text[i] != ':' || !digit(i + 1) || !digit(i + 2))
+        const std::optional<departure_text::Clock> clock = departure_text::ReadClock(text);
+        if (!clock)
             GiveUpHere();
-        const int minute = (text[i + 1] - '0') * 10 + (text[i + 2] - '0');
-        i += 3;
-        if (hour > kMaxHour || minute > 59)
-            GiveUpHere();
-        HourEntry entry;
-        entry.hour = static_cast<std::uint8_t>(hour);
-        entry.minute = static_cast<std::uint8_t>(minute);
+        HourEntry entry = clock->entry;
+        std::size_t i = clock->end;
         // The words after the time, each after one space or more.
         const auto word = [&] {
             if (i == text.size())
@@ -609,10 +601,7 @@ private:
         if (i != text.size())
             GiveUpHere();
         if (!variant.empty()) {
-            const char letter = variant[0];
-            const int index = letter >= 'a' && letter <= 'z'   ? letter - 'a'
-                              : letter >= 'A' && letter <= 'Z' ? letter - 'A'
-                                                               : -1;
+            const int index = departure_text::VariantIndex(variant[0]);
             if (variant.size() != 1 || index < 0 || static_cast<std::size_t>(index) >= line.variants.size())
                 GiveUpHere();
             entry.variant = static_cast<std::uint8_t>(index);

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "description/departure_text.h"
 #include "description/json_checks.h"
 #include "description/network_json.h"
 #include "text/cp1250.h"
@@ -410,27 +411,16 @@ private:
     // anything else, which the pattern reads or names the fault of.
     static std::optional<HourEntry> PlainDeparture(const std::string& text, const LineData& line)
     {
-        const auto digit = [&](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
-        std::size_t i = 0;
-        int hour = 0;
-        while (i < 2 && digit(i))
-            hour = hour * 10 + (text[i++] - '0');
-        if (i == 0 || i >= text.size() || text[i] != ':' || !digit(i + 1) || !digit(i + 2))
+        const std::optional<departure_text::Clock> clock = departure_text::ReadClock(text);
+        if (!clock)
             return std::nullopt;
-        const int minute = (text[i + 1] - '0') * 10 + (text[i + 2] - '0');
-        i += 3;
-        if (hour > kMaxHour || minute > 59)
-            return std::nullopt;
-        HourEntry entry;
-        entry.hour = static_cast<std::uint8_t>(hour);
-        entry.minute = static_cast<std::uint8_t>(minute);
+        HourEntry entry = clock->entry;
+        const std::size_t i = clock->end;
         if (i == text.size())
             return entry;
         if (text[i] != ' ' || i + 2 != text.size())
             return std::nullopt;
-        const int variant = text[i + 1] >= 'a' && text[i + 1] <= 'z'   ? text[i + 1] - 'a'
-                            : text[i + 1] >= 'A' && text[i + 1] <= 'Z' ? text[i + 1] - 'A'
-                                                                       : -1;
+        const int variant = departure_text::VariantIndex(text[i + 1]);
         if (variant < 0 || static_cast<std::size_t>(variant) >= line.variants.size())
             return std::nullopt;
         entry.variant = static_cast<std::uint8_t>(variant);
