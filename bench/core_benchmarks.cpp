@@ -200,14 +200,15 @@ void SetStop(benchmark::State& state, Linia& linia, const Opened& o, bool cold)
     OnRandomKeys(state, o.stops.size(), cold, [&](std::size_t k) { linia.SetStop(o.stops[k]); });
 }
 
-template <typename Plik, typename LinesAt>
-void LinesAtHub(benchmark::State& state, Plik& plik, const Opened& o, bool cold, LinesAt linesAt)
+// The lines at random hubs into one list kept from call to call, as the
+// main window keeps its list; linesAt(stop, list) makes the list those lines.
+template <typename LinesAt>
+void LinesAtHub(benchmark::State& state, const Opened& o, bool cold, LinesAt linesAt)
 {
     std::vector<ElementListyLinii> list;
     bool full = true;
     OnRandomKeys(state, o.hubs.size(), cold, [&](std::size_t k) {
-        list.clear();
-        linesAt(o.hubs[k].first.StopNumber(), list, plik);
+        linesAt(o.hubs[k].first.StopNumber(), list);
         benchmark::DoNotOptimize(list.data());
         full = full && list.size() == static_cast<std::size_t>(kMaxStopLines);
     });
@@ -215,16 +216,48 @@ void LinesAtHub(benchmark::State& state, Plik& plik, const Opened& o, bool cold,
         state.SkipWithError("a hub is not served by 99 lines");
 }
 
-template <typename Plik, typename Find>
-void ConnectionsFromHub(benchmark::State& state, Plik& plik, const Opened& o, bool cold, Find find)
+// The same for the search, into results kept as the search window keeps them.
+template <typename Find>
+void ConnectionsFromHub(benchmark::State& state, const Opened& o, bool cold, Find find)
 {
+    std::vector<Znalezione> found;
     bool all = true;
     OnRandomKeys(state, o.hubs.size(), cold, [&](std::size_t k) {
-        const auto found = find(plik, o.hubs[k].first, o.hubs[k].second);
+        find(o.hubs[k].first, o.hubs[k].second, found);
         all = all && found.size() == static_cast<std::size_t>(kMaxStopLines);
     });
     if (!all)
         state.SkipWithError("a search from a hub did not find 99 connections");
+}
+
+// What the main window and the search window call, and the literal
+// reader's equivalents (which append to an emptied list, and return new results).
+void ProgramLinesAtHub(benchmark::State& state, Opened& o, bool cold)
+{
+    LinesAtHub(state, o, cold,
+               [&o](std::int32_t stop, std::vector<ElementListyLinii>& list) { ListLinesAtStop(stop, list, o.plik); });
+}
+
+void LiteralLinesAtHub(benchmark::State& state, Opened& o, bool cold)
+{
+    LinesAtHub(state, o, cold, [&o](std::int32_t stop, std::vector<ElementListyLinii>& list) {
+        list.clear();
+        LiteralLinesAtStop(stop, list, o.literal);
+    });
+}
+
+void ProgramConnectionsFromHub(benchmark::State& state, Opened& o, bool cold)
+{
+    ConnectionsFromHub(state, o, cold, [&o](const StopRecord& from, const StopRecord& to, auto& found) {
+        FindDirectConnections(o.plik, from, to, found);
+    });
+}
+
+void LiteralConnectionsFromHub(benchmark::State& state, Opened& o, bool cold)
+{
+    ConnectionsFromHub(state, o, cold, [&o](const StopRecord& from, const StopRecord& to, auto& found) {
+        found = LiteralFindDirectConnections(o.literal, from, to);
+    });
 }
 
 // The line and stop that the listing measurements look at: line 1 at its terminus.
@@ -293,20 +326,18 @@ const std::vector<Operation>& Operations()
          [](auto& s, Opened& o) { LoadLine(s, o.literalLinia, o, true); }},
         {"SetStop", [](auto& s, Opened& o) { SetStop(s, o.linia, o, false); },
          [](auto& s, Opened& o) { SetStop(s, o.literalLinia, o, false); }},
-        {"LinesAtStop99", [](auto& s, Opened& o) { LinesAtHub(s, o.plik, o, false, LinesAtStop); },
-         [](auto& s, Opened& o) { LinesAtHub(s, o.literal, o, false, LiteralLinesAtStop); }},
-        {"LinesAtStop99.cold", [](auto& s, Opened& o) { LinesAtHub(s, o.plik, o, true, LinesAtStop); },
-         [](auto& s, Opened& o) { LinesAtHub(s, o.literal, o, true, LiteralLinesAtStop); }},
+        {"LinesAtStop99", [](auto& s, Opened& o) { ProgramLinesAtHub(s, o, false); },
+         [](auto& s, Opened& o) { LiteralLinesAtHub(s, o, false); }},
+        {"LinesAtStop99.cold", [](auto& s, Opened& o) { ProgramLinesAtHub(s, o, true); },
+         [](auto& s, Opened& o) { LiteralLinesAtHub(s, o, true); }},
         {"RouteListing", [](auto& s, Opened& o) { RouteListing(s, o.linia, o.city); },
          [](auto& s, Opened& o) { RouteListing(s, o.literalLinia, o.city); }},
         {"Departures", [](auto& s, Opened& o) { Departures(s, o.linia, o.city); },
          [](auto& s, Opened& o) { Departures(s, o.literalLinia, o.city); }},
-        {"FindDirectConnections99",
-         [](auto& s, Opened& o) { ConnectionsFromHub(s, o.plik, o, false, FindDirectConnections); },
-         [](auto& s, Opened& o) { ConnectionsFromHub(s, o.literal, o, false, LiteralFindDirectConnections); }},
-        {"FindDirectConnections99.cold",
-         [](auto& s, Opened& o) { ConnectionsFromHub(s, o.plik, o, true, FindDirectConnections); },
-         [](auto& s, Opened& o) { ConnectionsFromHub(s, o.literal, o, true, LiteralFindDirectConnections); }},
+        {"FindDirectConnections99", [](auto& s, Opened& o) { ProgramConnectionsFromHub(s, o, false); },
+         [](auto& s, Opened& o) { LiteralConnectionsFromHub(s, o, false); }},
+        {"FindDirectConnections99.cold", [](auto& s, Opened& o) { ProgramConnectionsFromHub(s, o, true); },
+         [](auto& s, Opened& o) { LiteralConnectionsFromHub(s, o, true); }},
         {"PrepareSheet", PrepareSheet, PrepareSheetLiteral},
     };
     return operations;
@@ -392,6 +423,7 @@ void CheckAgreement(benchmark::State& state, Opened& o)
 
         std::vector<ElementListyLinii> lines;
         std::vector<ElementListyLinii> literalLines;
+        std::vector<ElementListyLinii> keptLines;  // written over from stop to stop
         LinesAtStop(c.hubStart, lines, o.plik);
         LiteralLinesAtStop(c.hubStart, literalLines, o.literal);
         agreement.Check(SameLines(lines, literalLines), "the lines at the hub");
@@ -414,6 +446,9 @@ void CheckAgreement(benchmark::State& state, Opened& o)
             LinesAtStop(stop, lines, o.plik);
             LiteralLinesAtStop(stop, literalLines, o.literal);
             agreement.Check(SameLines(lines, literalLines), "the lines at stop " + std::to_string(stop));
+            ListLinesAtStop(stop, keptLines, o.plik);
+            agreement.Check(SameLines(keptLines, literalLines),
+                            "the lines at stop " + std::to_string(stop) + " into a kept list");
         }
         Keys lineKeys(o.lines.size());
         for (int i = 0; i < lineSamples; ++i) {
@@ -468,10 +503,12 @@ void CheckAgreement(benchmark::State& state, Opened& o)
             }
         }
 
+        std::vector<Znalezione> keptFound;  // written over from search to search
         for (const auto& [from, to] : {std::pair{&o.hubStart, &o.hubEnd}, std::pair{&o.hubEnd, &o.hubStart},
                                        std::pair{&o.hubStart, &o.ordinary}, std::pair{&o.ordinary, &o.hubEnd}}) {
             const auto found = FindDirectConnections(o.plik, *from, *to);
-            agreement.Check(found == LiteralFindDirectConnections(o.literal, *from, *to),
+            FindDirectConnections(o.plik, *from, *to, keptFound);
+            agreement.Check(found == LiteralFindDirectConnections(o.literal, *from, *to) && keptFound == found,
                             "the connections from " + std::to_string(from->StopNumber()) + " to " +
                                 std::to_string(to->StopNumber()));
         }

@@ -133,20 +133,35 @@ int Core(const std::string& dir, int stopCount)
         Say("LoadLine" + suffix + " " +
             std::to_string(MedianMicroseconds(samples, cold, random,
                                               [&](std::uint32_t key) { linia.LoadLine(lines[key % lines.size()]); })));
+        // As the main window and the search window call them, into lists
+        // they keep; then into a new list each time.
+        std::vector<ElementListyLinii> kept;
         Say("LinesAtStop99" + suffix + " " +
+            std::to_string(MedianMicroseconds(samples, cold, random, [&](std::uint32_t key) {
+                ListLinesAtStop(hubs[key % hubs.size()].first, kept, plik);
+            })));
+        Say("LinesAtStop99_new_list" + suffix + " " +
             std::to_string(MedianMicroseconds(samples, cold, random, [&](std::uint32_t key) {
                 std::vector<ElementListyLinii> list;
                 LinesAtStop(hubs[key % hubs.size()].first, list, plik);
             })));
+        std::vector<Znalezione> results;
+        const auto search = [&](std::uint32_t key, std::vector<Znalezione>& found) {
+            const auto& hub = hubs[key % hubs.size()];
+            StopRecord from, to;
+            plik.FindStop(hub.first, from);
+            plik.FindStop(hub.second, to);
+            FindDirectConnections(plik, from, to, found);
+            if (found.size() != 99)
+                std::abort();
+        };
         Say("Search99" + suffix + " " +
+            std::to_string(
+                MedianMicroseconds(samples, cold, random, [&](std::uint32_t key) { search(key, results); })));
+        Say("Search99_new_list" + suffix + " " +
             std::to_string(MedianMicroseconds(samples, cold, random, [&](std::uint32_t key) {
-                const auto& hub = hubs[key % hubs.size()];
-                StopRecord from, to;
-                plik.FindStop(hub.first, from);
-                plik.FindStop(hub.second, to);
-                const auto found = FindDirectConnections(plik, from, to);
-                if (found.size() != 99)
-                    std::abort();
+                std::vector<Znalezione> found;
+                search(key, found);
             })));
         Say("FindStop" + suffix + " " +
             std::to_string(MedianMicroseconds(samples, cold, random, [&](std::uint32_t key) {

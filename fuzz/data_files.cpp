@@ -302,12 +302,21 @@ void ExerciseLine(TLinia& linia, const TPlik& plik, const FileHeader& header, st
     }
 }
 
+bool SameEntry(const ElementListyLinii& a, const ElementListyLinii& b)
+{
+    return a.lineNumber == b.lineNumber && a.lineName == b.lineName && a.routeDescription == b.routeDescription &&
+           a.endStops == b.endStops;
+}
+
 void ExerciseLinesAtStops(const TPlik& plik, const std::vector<std::int32_t>& stops)
 {
+    std::vector<ElementListyLinii> kept;  // written over from stop to stop
     for (const std::int32_t stop : stops) {
         std::vector<ElementListyLinii> lines;
         LinesAtStop(stop, lines, plik);
         FUZZ_CHECK(lines.size() <= static_cast<std::size_t>(kMaxStopLines));
+        ListLinesAtStop(stop, kept, plik);
+        FUZZ_CHECK(std::equal(kept.begin(), kept.end(), lines.begin(), lines.end(), SameEntry));
     }
     std::vector<ElementListyLinii> lines;
     try {
@@ -326,10 +335,13 @@ void ExerciseSearch(const TPlik& plik, const std::vector<std::int32_t>& stops)
         if (static_cast<int>(records.size()) < kMaxSearchStops && plik.FindStop(number, record) == TPlik::ResultFound)
             records.push_back(record);
     }
+    std::vector<Znalezione> kept;  // written over from search to search
     for (const StopRecord& start : records)
         for (const StopRecord& destination : records) {
             const std::vector<Znalezione> found = FindDirectConnections(plik, start, destination);
             FUZZ_CHECK(found.size() <= static_cast<std::size_t>(kMaxStopLines));
+            FindDirectConnections(plik, start, destination, kept);
+            FUZZ_CHECK(kept == found);
             if (start.StopNumber() == destination.StopNumber())
                 FUZZ_CHECK(found.empty());
             for (const Znalezione& result : found) {

@@ -92,27 +92,31 @@ void TfrmGlowna::ShowDepartures(DayType day)
 
 void TfrmGlowna::ShowLinesAtStop(LinesSource source)
 {
-    m_linesAtStop.clear();
-
+    // The list is written over rather than emptied first, so that its
+    // entries' texts keep their memory from one stop to the next.
     std::int32_t stopNumber = 0;
     QString stopName;
     std::int32_t shownLine = 0;
     if (source == LinesSource::StopList) {
         const int row = lbPrzystanki->SelectedRow();
-        if (row < 0)
+        if (row < 0) {
+            m_linesAtStop.clear();
             return;
+        }
         const std::string_view name = lbPrzystanki->Raw(row);
         StopRecord stop;
         // The names come from the stop file, so the lookup finds one; should it
         // not, the stop is as missing as LinesAtStop would find it.
-        if (m_plik->FindStopByName(name, stop) != TPlik::ResultFound)
+        if (m_plik->FindStopByName(name, stop) != TPlik::ResultFound) {
+            m_linesAtStop.clear();
             throw EBrakDanych("Brak danych przystanku w pliku !");
-        LinesAtStop(stop.StopNumber(), m_linesAtStop, *m_plik);
+        }
+        ListLinesAtStop(stop.StopNumber(), m_linesAtStop, *m_plik);
         stopNumber = stop.StopNumber();
         stopName = FromCp1250(stop.Name());
     } else {
         shownLine = m_linia->CurrentLineNumber();
-        m_linia->LinesAtCurrentStop(m_linesAtStop);
+        m_linia->ListLinesAtCurrentStop(m_linesAtStop);
         const StopRecord& stop = m_linia->StopRecordData();
         stopNumber = stop.StopNumber();
         stopName = FromCp1250(stop.Name());

@@ -29,3 +29,9 @@ struct Znalezione {
 // One result per line, in the order of the start stop's list.
 std::vector<Znalezione> FindDirectConnections(const TPlik& plik, const StopRecord& start,
                                               const StopRecord& destination);
+// The same into a list that is made exactly those results: its entries are
+// written over rather than made anew, so that a list kept from one search to
+// the next (the search window's) allocates nothing for texts no longer than
+// those it has held.
+void FindDirectConnections(const TPlik& plik, const StopRecord& start, const StopRecord& destination,
+                           std::vector<Znalezione>& results);

@@ -101,7 +101,6 @@ void TfrmSzukaj::btnSzukajClick()
         return;
     }
 
-    m_results.clear();
     lbZnalezione->clear();
 
     StopRecord start, destination;
@@ -117,7 +116,9 @@ void TfrmSzukaj::btnSzukajClick()
 
     m_startStop = start.StopNumber();
     m_destinationStop = destination.StopNumber();
-    m_results = FindDirectConnections(m_plik, start, destination);
+    // Written over, so that the results' texts keep their memory from one
+    // search to the next.
+    FindDirectConnections(m_plik, start, destination, m_results);
 
     if (m_results.empty()) {
         lbZnalezione->addItem(u"Nie znaleziono !"_s);

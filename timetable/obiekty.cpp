@@ -54,21 +54,43 @@ std::size_t ReadLineList(const Stop& stop, LineList& numbers)
     return count;
 }
 
-// Step 2 of listing the lines at a stop, shared by both entry points.
-void AppendLinesOf(const LineList& numbers, std::size_t count, std::vector<ElementListyLinii>& list, const TPlik& plik)
+// Step 2 of listing the lines at a stop, shared by every entry point: the
+// entries from index `first` of the list on become the lines, written over
+// those it holds there (their strings keep their memory), and the list ends
+// after them.
+void WriteLinesOf(const LineList& numbers, std::size_t count, std::vector<ElementListyLinii>& list, std::size_t first,
+                  const TPlik& plik)
 {
-    list.reserve(list.size() + count);
+    list.reserve(first + count);
     // Only the fields of the entries are read.
-    std::size_t last = count;  // the index of the line of the last entry added
-    const std::size_t answered =
-        plik.ReadLineListings(std::span(numbers).first(count), [&list, &last](std::size_t i, const LineListing& line) {
-            list.push_back({line.lineNumber, std::string(line.name), std::string(line.routeDescription),
-                            std::string(line.endStops)});
+    std::size_t written = first;
+    std::size_t last = count;  // the index of the line of the last entry written
+    const std::size_t answered = plik.ReadLineListings(
+        std::span(numbers).first(count), [&list, &written, &last](std::size_t i, const LineListing& line) {
+            if (written == list.size())
+                list.emplace_back();
+            ElementListyLinii& entry = list[written++];
+            entry.lineNumber = line.lineNumber;
+            entry.lineName.assign(line.name);
+            entry.routeDescription.assign(line.routeDescription);
+            entry.endStops.assign(line.endStops);
             last = i;
         });
     // The file shrank under the read of that line: it has no record after all.
     if (answered < count && last == answered)
-        list.pop_back();
+        --written;
+    list.resize(written);
+}
+
+// The stop's line list read in place, as FindStop would copy it; throws
+// EBrakDanych when there is no such stop.
+std::size_t LineListOfStop(std::int32_t stopNumber, LineList& numbers, const TPlik& plik)
+{
+    std::size_t count = 0;
+    if (plik.ReadStopInPlace(stopNumber, [&](const StopRecordView& stop) { count = ReadLineList(stop, numbers); }) !=
+        TPlik::ResultFound)
+        throw EBrakDanych("Brak danych przystanku w pliku !");
+    return count;
 }
 
 }  // namespace
@@ -222,7 +244,13 @@ std::int32_t TLinia::CurrentLineNumber() const
 void TLinia::LinesAtCurrentStop(std::vector<ElementListyLinii>& list) const
 {
     LineList numbers{};
-    AppendLinesOf(numbers, ReadLineList(m_stopRecord, numbers), list, m_plik);
+    WriteLinesOf(numbers, ReadLineList(m_stopRecord, numbers), list, list.size(), m_plik);
+}
+
+void TLinia::ListLinesAtCurrentStop(std::vector<ElementListyLinii>& list) const
+{
+    LineList numbers{};
+    WriteLinesOf(numbers, ReadLineList(m_stopRecord, numbers), list, 0, m_plik);
 }
 
 std::span<ListaPrzys> TLinia::RouteListing(int& variant, int occurrence, RouteListingInfo& info)
@@ -321,13 +349,22 @@ void TLinia::LastStopOfVariant(int variant, std::string& stopName, std::int32_t&
 
 void LinesAtStop(std::int32_t stopNumber, std::vector<ElementListyLinii>& list, const TPlik& plik)
 {
-    // The stop's line list read in place, as FindStop would copy it.
+    LineList numbers{};
+    const std::size_t count = LineListOfStop(stopNumber, numbers, plik);
+    WriteLinesOf(numbers, count, list, list.size(), plik);
+}
+
+void ListLinesAtStop(std::int32_t stopNumber, std::vector<ElementListyLinii>& list, const TPlik& plik)
+{
     LineList numbers{};
     std::size_t count = 0;
-    if (plik.ReadStopInPlace(stopNumber, [&](const StopRecordView& stop) { count = ReadLineList(stop, numbers); }) !=
-        TPlik::ResultFound)
-        throw EBrakDanych("Brak danych przystanku w pliku !");
-    AppendLinesOf(numbers, count, list, plik);
+    try {
+        count = LineListOfStop(stopNumber, numbers, plik);
+    } catch (const EBrakDanych&) {
+        list.clear();
+        throw;
+    }
+    WriteLinesOf(numbers, count, list, 0, plik);
 }
 
 void ShiftTime(HourEntry& entry, std::int64_t minutes)

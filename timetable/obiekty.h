@@ -77,6 +77,8 @@ public:
     const StopRecord& StopRecordData() const { return m_stopRecord; }
     // Appends the lines of the current stop record (no error).
     void LinesAtCurrentStop(std::vector<ElementListyLinii>& list) const;
+    // Makes the list those lines, written over its entries (ListLinesAtStop).
+    void ListLinesAtCurrentStop(std::vector<ElementListyLinii>& list) const;
 
     // The route of a variant seen from the current stop at an occurrence.
     // A variant of -1 asks for ChooseVariant(occurrence); the index used is
@@ -135,6 +137,12 @@ private:
 // left out. Throws EBrakDanych("Brak danych przystanku w pliku !") when there
 // is no such stop.
 void LinesAtStop(std::int32_t stopNumber, std::vector<ElementListyLinii>& list, const TPlik& plik);
+
+// The same into a list that is made exactly the lines of the stop (left
+// empty on the error): its entries are written over rather than made anew,
+// so that a list kept from one call to the next (the main window's)
+// allocates nothing for texts no longer than those it has held.
+void ListLinesAtStop(std::int32_t stopNumber, std::vector<ElementListyLinii>& list, const TPlik& plik);
 
 // Moves a time of day by a signed number of minutes, wrapping around midnight;
 // an hour above 23 is folded into the day. Variant and marks stay.

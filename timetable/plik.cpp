@@ -144,6 +144,52 @@ void SortByUpperHalf(std::vector<std::uint64_t>& entries)
     }
 }
 
+// The words of a line's route as the search reads it (LineRoute), one after
+// another: the stop count with the row count above it, kServedWords words
+// for each variant row, the stops.
+constexpr std::size_t kMaxRouteWords =
+    1 + static_cast<std::size_t>(LineRoute::kServedWords) * kVariantRows + kMaxRouteStops;
+
+// Writes the route words of the line; returns how many there are.
+std::size_t DescribeRoute(const LineRecordView& line, std::uint32_t* words)
+{
+    std::array<std::int32_t, kRouteSlots> slots;
+    line.RouteStops(slots);
+    int stops = 0;
+    while (stops < kMaxRouteStops && slots[static_cast<std::size_t>(stops)] != kEndOfList)
+        ++stops;
+    int rows = 0;
+    while (rows < kVariantRows && line.Cell(rows, 0) != kEndOfList)
+        ++rows;
+    words[0] = static_cast<std::uint32_t>(stops) | static_cast<std::uint32_t>(rows) << 8;
+    std::uint32_t* served = words + 1;
+    std::uint32_t* stopWords = served + rows * LineRoute::kServedWords;
+    for (int p = 0; p < stops; ++p)
+        stopWords[p] = static_cast<std::uint32_t>(slots[static_cast<std::size_t>(p)]);
+    std::fill(served, stopWords, 0U);
+    for (int v = 0; v < rows; ++v) {
+        line.CellRow(v, slots);
+        for (int p = 0; p < stops; ++p) {
+            const std::int32_t cell = slots[static_cast<std::size_t>(p)];
+            if (cell == kEndOfList)
+                break;
+            if (cell != kNotServed)
+                served[v * LineRoute::kServedWords + p / 32] |= 1U << (p % 32);
+        }
+    }
+    return static_cast<std::size_t>(stopWords + stops - words);
+}
+
+// The route that DescribeRoute wrote, with the line's number and fields.
+LineRoute RouteOf(std::int32_t lineNumber, const std::uint32_t* words, std::string_view name, std::string_view endStops)
+{
+    const auto stops = static_cast<std::size_t>(words[0] & 0xFFU);
+    const auto rows = static_cast<int>(words[0] >> 8);
+    // The stops were written as the same bits, unsigned.
+    const auto* stopWords = reinterpret_cast<const std::int32_t*>(words + 1 + rows * LineRoute::kServedWords);
+    return {lineNumber, {stopWords, stops}, rows, words + 1, name, endStops};
+}
+
 }  // namespace
 
 // One open data file: its bytes, and the indexes of its records by number and
@@ -290,6 +336,58 @@ public:
                                   all.substr(m_listingEnd[at], m_listingEnd[at + 1] - m_listingEnd[at]),
                                   all.substr(m_listingEnd[at + 1], m_listingEnd[at + 2] - m_listingEnd[at + 1]),
                                   all.substr(m_listingEnd[at + 2], m_listingEnd[at + 3] - m_listingEnd[at + 2])});
+            }
+        }
+        return numbers.size();
+    }
+
+    // ReadManyInPlace for the search's fields of line records: from the
+    // table of them made at opening while the file is unchanged, the lookups
+    // of a batch overlapping in rounds (the slots of the number index, where
+    // each entry lies, the entries, the fields);
+    // otherwise from the records.
+    template <class Found>
+    std::size_t RoutesOfNumbers(std::span<const std::int32_t> numbers, Found&& found) const
+    {
+        if (!m_bytes.Unchanged() || m_routeAt.empty()) {
+            std::array<std::uint32_t, kMaxRouteWords> words;
+            return ReadManyInPlace(
+                numbers,
+                [&found, &words](std::size_t i, const std::uint8_t* record) {
+                    const LineRecordView line(record);
+                    DescribeRoute(line, words.data());
+                    found(i, RouteOf(line.LineNumber(), words.data(), line.NameView(), line.EndStopsView()));
+                },
+                LineRecord::kRouteBegin, LineRecord::kFirstRowEnd);
+        }
+        std::array<std::int64_t, kBatch> positions;
+        std::array<const std::uint32_t*, kBatch> entries;
+        for (std::size_t start = 0; start < numbers.size(); start += kBatch) {
+            const std::size_t count = std::min(kBatch, numbers.size() - start);
+            lookUp(numbers.data() + start, count, positions);
+            for (std::size_t i = 0; i < count; ++i)
+                if (positions[i] != 0)
+                    PrefetchRead(&m_routeAt[static_cast<std::size_t>(positions[i]) - 1]);
+            for (std::size_t i = 0; i < count; ++i) {
+                entries[i] = nullptr;
+                if (positions[i] == 0)
+                    continue;
+                const std::uint64_t at = m_routeAt[static_cast<std::size_t>(positions[i]) - 1];
+                entries[i] = m_routes.data() + (at & 0xFFFFFFFFU);
+                for (std::size_t word = 0; word < (at >> 32); word += 16)
+                    PrefetchRead(entries[i] + word);
+            }
+            for (std::size_t i = 0; i < count; ++i)
+                if (entries[i])
+                    PrefetchRead(m_listings.data() + entries[i][0]);
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::uint32_t* entry = entries[i];
+                if (!entry)
+                    continue;
+                const std::string_view name = std::string_view(m_listings).substr(entry[0], entry[1] & 0xFFFFU);
+                const std::string_view endStops =
+                    std::string_view(m_listings).substr(entry[0] + name.size(), entry[1] >> 16);
+                found(start + i, RouteOf(numbers[start + i], entry + 2, name, endStops));
             }
         }
         return numbers.size();
@@ -575,6 +673,8 @@ private:
             m_nameEnd.reserve(static_cast<std::size_t>(m_recordCount) + 1);
             m_nameEnd.push_back(0);
         }
+        if (lines)
+            m_routeAt.reserve(static_cast<std::size_t>(m_recordCount));
         forEachRecord([&](std::int64_t n, const std::uint8_t* record) {
             numbers.push_back(numberOf(record));
             if (stops) {
@@ -585,11 +685,22 @@ private:
             }
             if (lines) {
                 const LineRecordView line(record);
+                const auto nameBegin = static_cast<std::uint32_t>(m_listings.size());
                 for (const std::string_view field :
                      {line.NameView(), line.EndStopsView(), line.RouteDescriptionView()}) {
                     m_listingEnd.push_back(static_cast<std::uint32_t>(m_listings.size()));
                     m_listings.append(field);
                 }
+                // The route entry: where the name and the end stops lie, their
+                // lengths, and the route words.
+                const std::size_t at = m_routes.size();
+                m_routes.resize(at + 2 + kMaxRouteWords);
+                m_routes[at] = nameBegin;
+                m_routes[at + 1] = static_cast<std::uint32_t>(line.NameView().size()) |
+                                   static_cast<std::uint32_t>(line.EndStopsView().size()) << 16;
+                const std::size_t words = 2 + DescribeRoute(line, m_routes.data() + at + 2);
+                m_routes.resize(at + words);
+                m_routeAt.push_back(std::uint64_t{words} << 32 | at);
             }
         });
         if (lines && m_recordCount > 0)
@@ -601,6 +712,7 @@ private:
         m_names.shrink_to_fit();
         m_listings.shrink_to_fit();
         m_listingEnd.shrink_to_fit();
+        m_routes.shrink_to_fit();
     }
 
     std::size_t m_recordSize;
@@ -627,6 +739,11 @@ private:
     // for field k of position n, with the end of the last after them.
     std::string m_listings;
     std::vector<std::uint32_t> m_listingEnd;
+    // The route entry of every line record (RoutesOfNumbers), one after
+    // another, and for position n at n - 1 its length in words above where
+    // it begins.
+    std::vector<std::uint32_t> m_routes;
+    std::vector<std::uint64_t> m_routeAt;
 };
 
 TPlik::TPlik(const std::string& lineFileName, const std::string& stopFileName)
@@ -754,6 +871,14 @@ std::size_t TPlik::ReadLinesInPlace(std::span<const std::int32_t> lineNumbers, s
         return 0;
     return m_lineFile->ReadManyInPlace(
         lineNumbers, [&read](std::size_t i, const std::uint8_t* record) { read(i, LineRecordView(record)); }, from, to);
+}
+
+std::size_t TPlik::ReadLineRoutes(std::span<const std::int32_t> lineNumbers,
+                                  const std::function<void(std::size_t, const LineRoute&)>& found) const
+{
+    if (!m_open)
+        return 0;
+    return m_lineFile->RoutesOfNumbers(lineNumbers, found);
 }
 
 void TPlik::FindStopNames(std::span<const std::int32_t> stopNumbers,

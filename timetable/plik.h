@@ -39,6 +39,26 @@ struct LineListing {
     std::string_view routeDescription;
 };
 
+// What the direct connection search reads of a line: its route up to its
+// end, which route positions each of its variant rows serves, and the
+// fields its result shows. Views valid during the call that gives it only.
+struct LineRoute {
+    std::int32_t lineNumber = 0;
+    // The route's stops before its first -1, of the first 99 slots.
+    std::span<const std::int32_t> stops;
+    // The variant rows before the first whose first cell is -1 (at most 10).
+    int rowCount = 0;
+    // kServedWords words a row: bit p of row v set when the row serves route
+    // position p (below stops.size()): its cell there is not -2, and no -1
+    // comes at or before it.
+    const std::uint32_t* served = nullptr;
+    std::string_view name;
+    std::string_view endStops;
+
+    static constexpr int kServedWords = 4;
+    bool Serves(int v, int p) const { return (served[v * kServedWords + p / 32] >> (p % 32) & 1U) != 0; }
+};
+
 class TPlik {
 public:
     static constexpr int ResultFound = -1000;   // the record was read, or found and copied out
@@ -121,6 +141,14 @@ public:
     // the records, as ReadLinesInPlace reads them.
     std::size_t ReadLineListings(std::span<const std::int32_t> lineNumbers,
                                  const std::function<void(std::size_t, const LineListing&)>& found) const;
+
+    // ReadLinesInPlace for the search's fields of each line (LineRoute),
+    // with the same answers and the same count returned: calls found(i,
+    // route) for each numbers[i] that has a record. Served from a table of
+    // them made at opening while the file is as it was then (its length and
+    // modification time); otherwise from the records.
+    std::size_t ReadLineRoutes(std::span<const std::int32_t> lineNumbers,
+                               const std::function<void(std::size_t, const LineRoute&)>& found) const;
 
     // FindStopName for each of the numbers, in order: calls found(i, name) for
     // each numbers[i] that has a name, the view valid during the call only.

@@ -1,6 +1,8 @@
 // The direct connection search over the data files.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <iterator>
 #include <random>
 
@@ -167,4 +169,21 @@ TEST_F(Search, LongRoutesAnswerAsAWalkAlongTheRoute)
     EXPECT_EQ(Found(S, D), expected);
     EXPECT_GT(expected.size(), 10U);
     EXPECT_LT(expected.size(), static_cast<std::size_t>(kMaxStopLines));
+
+    // Into a list kept from search to search, holding more results or fewer
+    // than there are: written over, the same results.
+    const std::vector<Znalezione> all = Find(S, D);
+    StopRecord start, destination;
+    ASSERT_EQ(plik->FindStop(S, start), TPlik::ResultFound);
+    ASSERT_EQ(plik->FindStop(D, destination), TPlik::ResultFound);
+    for (const std::size_t held : {std::size_t{0}, std::size_t{3}, std::size_t{kMaxStopLines}}) {
+        std::vector<Znalezione> kept(held, {7, 7, 7, std::string(120, 'n'), std::string(120, 'e')});
+        FindDirectConnections(*plik, start, destination, kept);
+        EXPECT_EQ(kept, all) << held;
+    }
+
+    // The file changed since it was opened: the same from its records.
+    const auto path = dir.Path() / "l.dat";
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(2));
+    EXPECT_EQ(Find(S, D), all);
 }

@@ -354,6 +354,18 @@ TEST(Linia, LinesAtStopSkipsMissingLinesAndStopsAtTheEnd)
     ASSERT_EQ(lines.size(), 99u);
     for (const ElementListyLinii& line : lines)
         EXPECT_EQ(line.lineNumber, 7);
+
+    // Written over: a list kept from call to call holds exactly the lines,
+    // whatever it held before, longer or shorter; empty after the error.
+    std::vector<ElementListyLinii> kept(100, {5, std::string(150, 'x'), std::string(150, 'y'), std::string(150, 'z')});
+    ListLinesAtStop(1, kept, network.Plik());
+    EXPECT_EQ(LinesText(kept), LinesText(current));
+    ListLinesAtStop(2, kept, network.Plik());
+    EXPECT_EQ(LinesText(kept), LinesText(lines));
+    linia.ListLinesAtCurrentStop(kept);
+    EXPECT_EQ(LinesText(kept), LinesText(current));
+    EXPECT_THROW(ListLinesAtStop(99, kept, network.Plik()), EBrakDanych);
+    EXPECT_TRUE(kept.empty());
 }
 
 TEST(Linia, DeparturesAreMovedToTheStopInStoredOrder)

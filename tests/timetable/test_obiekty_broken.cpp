@@ -412,7 +412,9 @@ TEST(LiniaBrokenData, RandomRecordsGiveDefinedAnswersEverywhere)
     ASSERT_EQ(stopNumbers.size(), std::size_t{kStopRecords + 2});
 
     Reached reached;
-    // The lines at each stop depend on the stop alone.
+    // The lines at each stop depend on the stop alone, also into a list kept
+    // from stop to stop and written over.
+    std::vector<ElementListyLinii> kept;
     for (const std::int32_t stopNumber : stopNumbers) {
         std::vector<ElementListyLinii> atStop;
         try {
@@ -420,6 +422,11 @@ TEST(LiniaBrokenData, RandomRecordsGiveDefinedAnswersEverywhere)
         } catch (const EBrakDanych& error) {
             EXPECT_STREQ(error.what(), "Brak danych przystanku w pliku !");
         }
+        try {
+            ListLinesAtStop(stopNumber, kept, plik);
+        } catch (const EBrakDanych&) {
+        }
+        EXPECT_EQ(LinesText(kept), LinesText(atStop));
         EXPECT_LE(atStop.size(), std::size_t{kMaxStopLines});
         reached.linesAtStops += static_cast<int>(atStop.size());
         try {

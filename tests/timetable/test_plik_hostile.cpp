@@ -463,6 +463,93 @@ TEST_P(PlikTruncatedTest, LineListingsAnswerAsTheRecordsDo)
     }
 }
 
+// The search's fields of the lines, by index, as text: through
+// ReadLinesInPlace from the records, read by their plain definition, and
+// through ReadLineRoutes (from the table made at opening while the file is
+// as it was), each dropping what its answer says to drop.
+std::string RouteText(std::int32_t number, std::string_view name, std::string_view endStops,
+                      const std::vector<std::int32_t>& stops, const std::vector<std::string>& served)
+{
+    std::string text = std::to_string(number) + "|" + std::string(name) + "|" + std::string(endStops) + "|";
+    for (const std::int32_t stop : stops)
+        text += std::to_string(stop) + " ";
+    for (const std::string& row : served)
+        text += "|" + row;
+    return text;
+}
+
+Listings RoutesFromRecords(const TPlik& plik, const std::vector<std::int32_t>& numbers)
+{
+    Listings found;
+    const std::size_t answered = plik.ReadLinesInPlace(numbers, [&found](std::size_t i, const LineRecordView& line) {
+        std::vector<std::int32_t> stops;
+        for (int p = 0; p < kMaxRouteStops && line.RouteStop(p) != kEndOfList; ++p)
+            stops.push_back(line.RouteStop(p));
+        std::vector<std::string> served;
+        for (int v = 0; v < kVariantRows && line.Cell(v, 0) != kEndOfList; ++v) {
+            std::string row;
+            bool ended = false;
+            for (std::size_t p = 0; p < stops.size(); ++p) {
+                ended = ended || line.Cell(v, static_cast<int>(p)) == kEndOfList;
+                row += !ended && line.Cell(v, static_cast<int>(p)) != kNotServed ? '1' : '0';
+            }
+            served.push_back(row);
+        }
+        found.emplace_back(i, RouteText(line.LineNumber(), line.NameView(), line.EndStopsView(), stops, served));
+    });
+    if (!found.empty() && found.back().first >= answered)
+        found.pop_back();
+    return found;
+}
+
+Listings RoutesKept(const TPlik& plik, const std::vector<std::int32_t>& numbers)
+{
+    Listings found;
+    const std::size_t answered = plik.ReadLineRoutes(numbers, [&found](std::size_t i, const LineRoute& line) {
+        std::vector<std::string> served;
+        for (int v = 0; v < line.rowCount; ++v) {
+            std::string row;
+            for (std::size_t p = 0; p < line.stops.size(); ++p)
+                row += line.Serves(v, static_cast<int>(p)) ? '1' : '0';
+            served.push_back(row);
+        }
+        found.emplace_back(
+            i, RouteText(line.lineNumber, line.name, line.endStops, {line.stops.begin(), line.stops.end()}, served));
+    });
+    if (!found.empty() && found.back().first >= answered)
+        found.pop_back();
+    return found;
+}
+
+TEST_P(PlikTruncatedTest, LineRoutesAnswerAsTheRecordsDo)
+{
+    // As the listing fields above: the route table on one accessor answers
+    // what the records answer on the other, before the cut, after it, and
+    // once it has been met.
+    const TruncationCase& c = GetParam();
+    TempDir dir;
+    WriteNetwork(SampleNetwork(), dir.Path());
+    const TPlik records(dir.File("l.dat"), dir.File("p.dat"));
+    const TPlik kept(dir.File("l.dat"), dir.File("p.dat"));
+    const std::vector<std::int32_t> lines = {12, 99, 3, 12};
+    const Listings all = RoutesFromRecords(records, lines);
+    EXPECT_EQ(all.size(), 3U);
+    EXPECT_EQ(RoutesKept(kept, lines), all);
+
+    fs::resize_file(dir.Path() / (c.lineFile ? "l.dat" : "p.dat"), c.length);
+    EXPECT_EQ(RoutesKept(kept, lines), RoutesFromRecords(records, lines));
+    LineRecord line;
+    records.ReadLineRecord(1, line);
+    kept.ReadLineRecord(1, line);
+    const Listings met = RoutesFromRecords(records, lines);
+    EXPECT_EQ(RoutesKept(kept, lines), met);
+    if (c.lineFile) {
+        EXPECT_LT(met.size(), all.size());
+    } else {
+        EXPECT_EQ(met, all);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cuts, PlikTruncatedTest,
                          ::testing::Values(TruncationCase{"LineFileEmptied", true, 0},
                                            TruncationCase{"LineFileToItsFirstPage", true, 4096},
@@ -494,13 +581,14 @@ TEST(PlikCutBetweenLines, ALineBeforeTheCutIsReadWhenTheOneAfterIsGone)
 TEST(PlikChanged, LineListingsOfAFileChangedInPlaceComeFromItsRecords)
 {
     // A line file written over in place, at its length, after it was opened:
-    // the lines at a stop show what the records now hold.
+    // the lines at a stop and the search show what the records now hold.
     TempDir dir;
     WriteNetwork(SampleNetwork(), dir.Path());
     const TPlik plik(dir.File("l.dat"), dir.File("p.dat"));
     const std::vector<std::int32_t> lines = {3, 12};
     const Listings before = ListingsKept(plik, lines);
     ASSERT_EQ(before.size(), 2U);
+    const Listings routesBefore = RoutesKept(plik, lines);
 
     const fs::path path = dir.Path() / "l.dat";
     const auto written = fs::last_write_time(path);
@@ -514,4 +602,7 @@ TEST(PlikChanged, LineListingsOfAFileChangedInPlaceComeFromItsRecords)
     const Listings after = ListingsKept(plik, lines);
     EXPECT_NE(after, before);
     EXPECT_EQ(after, ListingsFromRecords(plik, lines));
+    const Listings routes = RoutesKept(plik, lines);
+    EXPECT_NE(routes, routesBefore);
+    EXPECT_EQ(routes, RoutesFromRecords(plik, lines));
 }
