@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QToolButton>
 #include <QWindow>
 #include <filesystem>
@@ -20,10 +22,13 @@
 #include "bench/benchmarks.h"
 #include "bench/city.h"
 #include "bench/literal_linia.h"
+#include "bench/literal_search.h"
 #include "main/glowna.h"
 #include "platform/listbox.h"
+#include "platform/longmenu.h"
 #include "platform/namelistbox.h"
 #include "platform/tabcontrol.h"
+#include "search/szukaj.h"
 
 namespace {
 
@@ -219,6 +224,89 @@ void ReverseDirection(benchmark::State& state, ShownWindow& w, Paint paint)
     ReportPaints(state, painted);
 }
 
+// The lines menu opened from the menu bar for the first time after
+// start-up, as the user meets it: in a window started afresh, once the
+// event loop has handled what the first paint left for it; opened, painted
+// and closed.
+void LinesMenu(benchmark::State& state, ShownWindow& w, Paint paint)
+{
+    int paints = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<TfrmGlowna> window = StartWindow(w.city);
+        QCoreApplication::processEvents();
+        QMenu* menu = window->miLinie;
+        {
+            const PaintCounter painted(menu);
+            state.ResumeTiming();
+            // From the menu bar, as the mouse or the key opens it.
+            window->MainMenu1->setActiveAction(menu->menuAction());
+            menu->repaint();
+            QCoreApplication::processEvents();
+            window->MainMenu1->setActiveAction(nullptr);
+            menu->hide();
+            if (paint == Paint::Whole)
+                window->repaint();
+            QCoreApplication::processEvents();
+            state.PauseTiming();
+            paints += painted.Paints();
+        }
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.counters["list_paints"] = benchmark::Counter(static_cast<double>(paints), benchmark::Counter::kAvgIterations);
+}
+
+// The search window opened from the top bar, painted, and closed.
+void SearchWindow(benchmark::State& state, ShownWindow& w, Paint paint)
+{
+    w.AtHubOnFirstLine();
+    for (auto _ : state) {
+        w.window->sbSzukajClick();
+        auto* search = w.window->findChild<TfrmSzukaj*>();
+        if (!search) {
+            state.SkipWithError("no search window");
+            break;
+        }
+        search->repaint();
+        QCoreApplication::processEvents();
+        search->close();
+        Repaint(*w.window, paint);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A search from one hub to the other and back, with the results listed.
+void Search(benchmark::State& state, ShownWindow& w, Paint paint)
+{
+    w.AtHubOnFirstLine();
+    w.window->sbSzukajClick();
+    auto* search = w.window->findChild<TfrmSzukaj*>();
+    if (!search) {
+        state.SkipWithError("no search window");
+        return;
+    }
+    {
+        bool back = false;
+        const PaintCounter painted(search->lbZnalezione->viewport());
+        for (auto _ : state) {
+            search->lbPrzystankiOd->SelectRow(back ? w.hubEndRow : w.hubStartRow);
+            search->lbPrzystankiDo->SelectRow(back ? w.hubStartRow : w.hubEndRow);
+            search->btnSzukajClick();
+            if (paint == Paint::Whole)
+                search->repaint();
+            QCoreApplication::processEvents();
+            back = !back;
+        }
+        if (search->Results().size() != static_cast<std::size_t>(kMaxStopLines))
+            state.SkipWithError("the search between the hubs does not find 99 lines");
+        ReportPaints(state, painted);
+    }
+    search->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // --- The same actions' core work through the literal reader ---
 
 struct LiteralCore {
@@ -335,6 +423,18 @@ void ReverseDirectionLiteral(benchmark::State& state, LiteralCore& core)
     }
 }
 
+void SearchLiteral(benchmark::State& state, LiteralCore& core)
+{
+    bool back = false;
+    for (auto _ : state) {
+        StopRecord from, to;
+        core.plik.FindStopByName(back ? core.city.hubEndName : core.city.hubStartName, from);
+        core.plik.FindStopByName(back ? core.city.hubStartName : core.city.hubEndName, to);
+        benchmark::DoNotOptimize(LiteralFindDirectConnections(core.plik, from, to).data());
+        back = !back;
+    }
+}
+
 using Action = void (*)(benchmark::State&, ShownWindow&, Paint);
 using LiteralAction = void (*)(benchmark::State&, LiteralCore&);
 
@@ -349,6 +449,9 @@ void RegisterWindowBenchmarks(const std::vector<int>& sizes)
         {"Window.DayTab", DayTab, DayTabLiteral},
         {"Window.VariantTab", VariantTab, VariantTabLiteral},
         {"Window.ReverseDirection", ReverseDirection, ReverseDirectionLiteral},
+        {"Window.LinesMenu", LinesMenu, nullptr},
+        {"Window.SearchWindow", SearchWindow, nullptr},
+        {"Window.Search", Search, SearchLiteral},
     };
     for (const auto& [name, action, literal] : actions)
         for (int stops : sizes) {
@@ -359,10 +462,12 @@ void RegisterWindowBenchmarks(const std::vector<int>& sizes)
                                                                                              benchmark::State& state) {
                     action(state, WindowOf(stops), paint);
                 })->Unit(benchmark::kMicrosecond);
-            benchmark::RegisterBenchmark(BenchmarkName(name, "literal", stops).c_str(), [stops, literal = literal](
-                                                                                            benchmark::State& state) {
-                literal(state, LiteralCoreOf(stops));
-            })->Unit(benchmark::kMicrosecond);
+            // The menu and the window are drawing alone.
+            if (literal)
+                benchmark::RegisterBenchmark(
+                    BenchmarkName(name, "literal", stops).c_str(),
+                    [stops, literal = literal](benchmark::State& state) { literal(state, LiteralCoreOf(stops)); })
+                    ->Unit(benchmark::kMicrosecond);
         }
 }
 

@@ -16,11 +16,13 @@
 
 #include "about/wineta.h"
 #include "main/glowna_reguly.h"
+#include "platform/afterpaint.h"
 #include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/hints.h"
 #include "platform/listbox.h"
+#include "platform/longmenu.h"
 #include "platform/menutext.h"
 #include "platform/messagebox.h"
 #include "platform/namelistbox.h"
@@ -226,6 +228,12 @@ void TfrmGlowna::FinishCreation()
     if (!stops)
         stops = SortedStopList(StopNamesOf(*m_plik));
     lbPrzystanki->SetNames(std::move(stops));
+
+    // The lines menu makes its window and places its items when first shown:
+    // for the thousands of lines of a large city some tens of milliseconds.
+    // Both are done as soon as the window has been painted, while the user
+    // takes it in.
+    AfterFirstPaint(lbPrzystanki->viewport(), miLinie, [menu = miLinie] { menu->PlaceItems(); });
 
     ConnectHandlers();
 }

@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/longmenu.h"
 #include "settings/schemat.h"
 #include "timetable/obiekty.h"
 #include "timetable/plik.h"
@@ -167,7 +168,7 @@ public:
 
     // --- Controls ---
     QMenuBar* MainMenu1 = nullptr;
-    QMenu* miLinie = nullptr;
+    LongMenu* miLinie = nullptr;
     QMenu* miUlubione = nullptr;
     QAction* miDodaj = nullptr;
     QAction* miUsun = nullptr;

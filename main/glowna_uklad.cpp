@@ -18,6 +18,7 @@
 #include "main/glowna_reguly.h"
 #include "platform/kontrolki.h"
 #include "platform/listbox.h"
+#include "platform/longmenu.h"
 #include "platform/namelistbox.h"
 #include "platform/tabcontrol.h"
 
@@ -113,7 +114,8 @@ void TfrmGlowna::CreateMenu()
 {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(u"MainMenu1"_s);
-    miLinie = MainMenu1->addMenu(u"Linie"_s);
+    miLinie = new LongMenu(u"Linie"_s, MainMenu1);
+    MainMenu1->addMenu(miLinie);
     miLinie->setObjectName(u"miLinie"_s);
     miLinie->menuAction()->setObjectName(u"miLinie"_s);
     miLinie->menuAction()->setToolTip(u"Lista wszystkich linii"_s);

@@ -4,13 +4,32 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QTranslator>
 
 #include "platform/hints.h"
 
 namespace {
 QString g_title;  // the application title; set once at start-up
-}
+
+// The desktop's rules where Qt's style has others: the hint pause is the
+// program's own (Hints), and a menu taller than the screen scrolls in one
+// column, as the desktop's menus do, rather than spreading over columns
+// past the screen's edge (the lines menu of a large city holds thousands
+// of items).
+class DesktopStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_ToolTip_WakeUpDelay)
+            return Hints::Pause();
+        if (hint == SH_Menu_Scrollable)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+}  // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -33,6 +52,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     font.setPixelSize(11);
     setFont(font);
 
+    setStyle(new DesktopStyle);
     Hints::Install(*this);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The application object: its title, the Polish texts of Qt's own dialogs,
-// the hint settings, and the one error report that shows any error escaping
-// an event handler, so that no exception crosses Qt's event loop.
+// the hint settings and the desktop's menu rule, and the one error report
+// that shows any error escaping an event handler, so that no exception
+// crosses Qt's event loop.
 
 #include <QApplication>
 #include <QString>

@@ -2,25 +2,12 @@
 
 #include <QApplication>
 #include <QHelpEvent>
-#include <QProxyStyle>
 #include <QToolTip>
 
 namespace {
 
 int g_pause = 500;       // the desktop's usual half second until a hint shows
 int g_hidePause = 2500;  // and its usual time a hint stays up
-
-// Hands the hint pause to Qt's tooltip timer.
-class HintStyle : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override
-    {
-        if (hint == SH_ToolTip_WakeUpDelay)
-            return g_pause;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
 
 // Shows every hint for the hide pause instead of Qt's own text-length rule.
 class HintFilter : public QObject {
@@ -49,7 +36,6 @@ protected:
 
 void Hints::Install(QApplication& app)
 {
-    app.setStyle(new HintStyle);
     app.installEventFilter(new HintFilter(&app));
 }
 

@@ -10,7 +10,8 @@ class QApplication;
 class QWidget;
 
 namespace Hints {
-// Installs the style hook and event filter that apply the two pauses.
+// Installs the event filter that applies the hide pause. The application's
+// style (Application) hands Pause() to Qt's tooltip timer.
 void Install(QApplication& app);
 
 int Pause();

@@ -127,6 +127,15 @@ public:
         return parent.isValid() || !m_names ? 0 : m_names->Count();
     }
 
+    // The view asks for the index of every row each time it lays the list
+    // out: answered without the two further calls that the base class's
+    // check makes, for a list of a hundred thousand names.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = QModelIndex()) const override
+    {
+        return column == 0 && row >= 0 && !parent.isValid() && m_names && row < m_names->Count() ? createIndex(row, 0)
+                                                                                                 : QModelIndex();
+    }
+
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (!index.isValid() || !m_names || index.row() >= m_names->Count())
