@@ -434,35 +434,6 @@ Listings ListingsKept(const TPlik& plik, const std::vector<std::int32_t>& number
     return found;
 }
 
-TEST_P(PlikTruncatedTest, LineListingsAnswerAsTheRecordsDo)
-{
-    // Two accessors on the same file: the kept listing fields on one answer
-    // what the records answer on the other, before the cut, after it, and
-    // once it has been met.
-    const TruncationCase& c = GetParam();
-    TempDir dir;
-    WriteNetwork(SampleNetwork(), dir.Path());
-    const TPlik records(dir.File("l.dat"), dir.File("p.dat"));
-    const TPlik kept(dir.File("l.dat"), dir.File("p.dat"));
-    const std::vector<std::int32_t> lines = {12, 99, 3, 12};
-    const Listings all = ListingsFromRecords(records, lines);
-    EXPECT_EQ(all.size(), 3U);
-    EXPECT_EQ(ListingsKept(kept, lines), all);
-
-    fs::resize_file(dir.Path() / (c.lineFile ? "l.dat" : "p.dat"), c.length);
-    EXPECT_EQ(ListingsKept(kept, lines), ListingsFromRecords(records, lines));
-    LineRecord line;
-    records.ReadLineRecord(1, line);
-    kept.ReadLineRecord(1, line);
-    const Listings met = ListingsFromRecords(records, lines);
-    EXPECT_EQ(ListingsKept(kept, lines), met);
-    if (c.lineFile) {
-        EXPECT_LT(met.size(), all.size());
-    } else {
-        EXPECT_EQ(met, all);
-    }
-}
-
 // The search's fields of the lines, by index, as text: through
 // ReadLinesInPlace from the records, read by their plain definition, and
 // through ReadLineRoutes (from the table made at opening while the file is
@@ -521,32 +492,41 @@ Listings RoutesKept(const TPlik& plik, const std::vector<std::int32_t>& numbers)
     return found;
 }
 
-TEST_P(PlikTruncatedTest, LineRoutesAnswerAsTheRecordsDo)
+TEST_P(PlikTruncatedTest, CopiesMadeAtOpeningAnswerAsTheRecordsDo)
 {
-    // As the listing fields above: the route table on one accessor answers
-    // what the records answer on the other, before the cut, after it, and
-    // once it has been met.
+    // Two accessors on the same file: the fields copied at opening (the
+    // listing fields, the route table) on one answer what the records
+    // answer on the other, before the cut, after it, and once it has been met.
+    using Read = Listings (*)(const TPlik&, const std::vector<std::int32_t>&);
+    const struct {
+        const char* what;
+        Read fromRecords;
+        Read kept;
+    } readers[] = {{"listings", ListingsFromRecords, ListingsKept}, {"routes", RoutesFromRecords, RoutesKept}};
     const TruncationCase& c = GetParam();
-    TempDir dir;
-    WriteNetwork(SampleNetwork(), dir.Path());
-    const TPlik records(dir.File("l.dat"), dir.File("p.dat"));
-    const TPlik kept(dir.File("l.dat"), dir.File("p.dat"));
-    const std::vector<std::int32_t> lines = {12, 99, 3, 12};
-    const Listings all = RoutesFromRecords(records, lines);
-    EXPECT_EQ(all.size(), 3U);
-    EXPECT_EQ(RoutesKept(kept, lines), all);
+    for (const auto& reader : readers) {
+        SCOPED_TRACE(reader.what);
+        TempDir dir;
+        WriteNetwork(SampleNetwork(), dir.Path());
+        const TPlik records(dir.File("l.dat"), dir.File("p.dat"));
+        const TPlik kept(dir.File("l.dat"), dir.File("p.dat"));
+        const std::vector<std::int32_t> lines = {12, 99, 3, 12};
+        const Listings all = reader.fromRecords(records, lines);
+        EXPECT_EQ(all.size(), 3U);
+        EXPECT_EQ(reader.kept(kept, lines), all);
 
-    fs::resize_file(dir.Path() / (c.lineFile ? "l.dat" : "p.dat"), c.length);
-    EXPECT_EQ(RoutesKept(kept, lines), RoutesFromRecords(records, lines));
-    LineRecord line;
-    records.ReadLineRecord(1, line);
-    kept.ReadLineRecord(1, line);
-    const Listings met = RoutesFromRecords(records, lines);
-    EXPECT_EQ(RoutesKept(kept, lines), met);
-    if (c.lineFile) {
-        EXPECT_LT(met.size(), all.size());
-    } else {
-        EXPECT_EQ(met, all);
+        fs::resize_file(dir.Path() / (c.lineFile ? "l.dat" : "p.dat"), c.length);
+        EXPECT_EQ(reader.kept(kept, lines), reader.fromRecords(records, lines));
+        LineRecord line;
+        records.ReadLineRecord(1, line);
+        kept.ReadLineRecord(1, line);
+        const Listings met = reader.fromRecords(records, lines);
+        EXPECT_EQ(reader.kept(kept, lines), met);
+        if (c.lineFile) {
+            EXPECT_LT(met.size(), all.size());
+        } else {
+            EXPECT_EQ(met, all);
+        }
     }
 }
 
