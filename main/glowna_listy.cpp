@@ -125,11 +125,12 @@ void TfrmGlowna::ShowLinesAtStop(LinesSource source)
             lbPrzystanki->SelectRow(row);
     }
 
-    lbLinie->setUpdatesEnabled(false);
-    lbLinie->clear();
+    QStringList entries;
+    entries.reserve(static_cast<qsizetype>(m_linesAtStop.size()));
     for (const ElementListyLinii& element : m_linesAtStop)
-        lbLinie->addItem(FromCp1250(element.lineName) + u" - "_s + FromCp1250(element.endStops));
-    lbLinie->setUpdatesEnabled(true);
+        entries.append(FromCp1250(element.lineName) + u" - "_s + FromCp1250(element.endStops));
+    lbLinie->clear();
+    lbLinie->addItems(entries);
 
     if (source == LinesSource::LineTimetable) {
         const auto shown = std::find_if(m_linesAtStop.begin(), m_linesAtStop.end(),
@@ -140,9 +141,9 @@ void TfrmGlowna::ShowLinesAtStop(LinesSource source)
 
     if (stopNumber != m_currentStop) {
         // The lists and what they draw from are emptied together.
-        lbTrasa->clear();
+        lbTrasa->Empty();
         m_routeEntries = {};
-        lbGodziny->clear();
+        lbGodziny->Empty();
         m_departures = {};
         tcTrasa->ClearTabs();
         tcGodziny->setEnabled(false);

@@ -1,5 +1,6 @@
 #include "platform/listbox.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -179,6 +180,15 @@ void ListBox::AddEmptyItems(int n)
     for (int i = 0; i < n; ++i)
         addItem(QString());
     setUpdatesEnabled(updates);
+}
+
+void ListBox::Empty()
+{
+    if (count() == 0)
+        return;
+    clear();
+    doItemsLayout();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 int ListBox::FindPrefix(const QString& prefix) const

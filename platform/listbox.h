@@ -40,6 +40,10 @@ public:
     void AddRawItems(const std::vector<std::string>& names, bool sorted);
     // Adds n empty entries, for an owner-drawn list.
     void AddEmptyItems(int n);
+    // Removes every entry and lays the empty list out at once, so that its
+    // scroll bars are gone by the next paint instead of being painted once
+    // more and hidden by the layout after it. An empty list is left as it is.
+    void Empty();
 
     // First row, from the top, whose text begins with the prefix (ignoring
     // case); -1 if none. A long list answers from an index of its texts, kept

@@ -345,3 +345,12 @@ void NameListBox::keyPressEvent(QKeyEvent* event)
     if ((currentRow() != before || SelectedRow() != selectedBefore) && SelectedRow() >= 0)
         emit Click();
 }
+
+void NameListBox::verticalScrollbarValueChanged(int value)
+{
+    // The item views look where the mouse is at every scroll, to follow the
+    // entry under it: a round trip to the display server each time a letter
+    // moves the list. Only a mouse over the entries can be on one.
+    if (viewport()->underMouse())
+        QListView::verticalScrollbarValueChanged(value);
+}

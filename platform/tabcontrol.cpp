@@ -20,7 +20,8 @@ public:
     }
 
     DrawTab draw;
-    int tabHeight = 0;  // 0: the style's own height
+    int tabHeight = 0;         // 0: the style's own height
+    bool removingAll = false;  // true while every tab is being removed
 
     // Without tabs the row keeps the height of a tab, so that the page does not move up.
     QSize sizeHint() const override { return WithRowHeight(QTabBar::sizeHint()); }
@@ -29,6 +30,10 @@ public:
 protected:
     QSize tabSizeHint(int index) const override
     {
+        // Each removal lays out the tabs that are left, measuring every one;
+        // when they all go, no layout but the last is ever shown.
+        if (removingAll)
+            return {};
         QSize size = QTabBar::tabSizeHint(index);
         if (tabHeight > 0)
             size.setHeight(tabHeight);
@@ -119,8 +124,10 @@ int TabControl::AddTab(const QString& caption)
 void TabControl::ClearTabs()
 {
     m_programChange = true;
+    m_bar->removingAll = true;
     while (m_bar->count() > 0)
         m_bar->removeTab(m_bar->count() - 1);
+    m_bar->removingAll = false;
     m_programChange = false;
 }
 

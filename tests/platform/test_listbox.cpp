@@ -2,6 +2,7 @@
 // rows under the mouse and the columns of a multi-column list.
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <string>
@@ -145,6 +146,36 @@ TEST(ListBoxColumns, EntriesFillColumnsTopToBottom)
     list.SetColumns(0);
     QApplication::processEvents();
     EXPECT_EQ(list.visualItemRect(list.item(k)).left(), 0);
+}
+
+TEST(ListBoxEmpty, TheScrollBarsGoAtOnce)
+{
+    // Forty entries in four columns four rows high: a horizontal scroll bar.
+    ListBox list;
+    list.SetItemHeight(16);
+    list.resize(240, 100);
+    list.SetColumns(4);
+    for (int i = 0; i < 40; ++i)
+        list.addItem(QString::number(i));
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    QApplication::processEvents();
+    ASSERT_TRUE(list.horizontalScrollBar()->isVisible());
+    list.horizontalScrollBar()->setValue(list.horizontalScrollBar()->maximum());
+
+    // Gone before any event is handled, so that the next paint shows none.
+    list.Empty();
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
+    list.Empty();
+    EXPECT_EQ(list.count(), 0);
+
+    // Filled again, it starts at its first column.
+    for (int i = 0; i < 40; ++i)
+        list.addItem(QString::number(i));
+    EXPECT_TRUE(QTest::qWaitFor([&list] { return list.horizontalScrollBar()->isVisible(); }));
+    EXPECT_EQ(list.horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(list.visualItemRect(list.item(0)).topLeft(), QPoint(0, 0));
 }
 
 namespace {

@@ -55,6 +55,45 @@ TEST(TabControl, WithoutTabsTheRowKeepsItsHeight)
     EXPECT_EQ(plain.TabBar()->sizeHint().height(), height);
 }
 
+TEST(TabControl, ClearingRemovesEveryTabAsRemovingThemOneByOneDoes)
+{
+    // Ten drawn tabs, more than the row holds, the eighth selected; the twin
+    // loses its tabs one by one through the tab row itself.
+    TabControl tabs;
+    TabControl twin;
+    for (TabControl* control : {&tabs, &twin}) {
+        control->SetDrawTab([](QPainter&, int, const QRect&, bool) {});
+        for (const QChar letter : u"ABCDEFGHIJ"_s)
+            control->AddTab(letter);
+        control->SetCurrentIndex(7);
+        control->resize(150, 100);
+        control->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(control));
+    }
+    QSignalSpy changes(&tabs, &TabControl::Change);
+    QSignalSpy current(tabs.TabBar(), &QTabBar::currentChanged);
+    QSignalSpy twinCurrent(twin.TabBar(), &QTabBar::currentChanged);
+
+    tabs.ClearTabs();
+    while (twin.TabBar()->count() > 0)
+        twin.TabBar()->removeTab(twin.TabBar()->count() - 1);
+    EXPECT_EQ(tabs.Count(), 0);
+    EXPECT_EQ(tabs.CurrentIndex(), -1);
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(current, twinCurrent);
+    EXPECT_EQ(tabs.TabBar()->sizeHint(), twin.TabBar()->sizeHint());
+
+    // The tabs that come next are measured and placed as on the twin.
+    for (TabControl* control : {&tabs, &twin})
+        for (const QChar letter : u"ABC"_s)
+            control->AddTab(letter);
+    QApplication::processEvents();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(tabs.TabBar()->tabRect(i), twin.TabBar()->tabRect(i)) << i;
+        EXPECT_GT(tabs.TabBar()->tabRect(i).width(), 0) << i;
+    }
+}
+
 TEST(TabControl, DrawnTabsGoThroughTheRoutine)
 {
     TabControl tabs;
