@@ -5,7 +5,6 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QProxyStyle>
-#include <QThreadPool>
 #include <QTranslator>
 
 #include "platform/hints.h"
@@ -55,15 +54,6 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 
     setStyle(new DesktopStyle);
     Hints::Install(*this);
-
-    // Qt's raster painting hands every fill taller than about a hundred rows
-    // to the global thread pool in parts, waking a thread for each part.
-    // The windows fill lists and scroll bars a few pixels wide, for which
-    // the wake-ups cost more than the fill, and most after a pause, when the
-    // threads sleep or have ended: a letter typed in the stop list paid for
-    // seven of them. One worker that stays is woken once per fill.
-    QThreadPool::globalInstance()->setMaxThreadCount(1);
-    QThreadPool::globalInstance()->setExpiryTimeout(-1);
 }
 
 QString Application::Title()
