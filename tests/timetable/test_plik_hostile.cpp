@@ -308,6 +308,16 @@ TEST_P(PlikTruncatedTest, EveryOperationAnswersWithoutFaulting)
     }
 }
 
+// What a read of many lines found, by index, without what its answer says
+// to drop: the record of the line the count stops at, met by a cut.
+std::vector<std::pair<std::size_t, std::string>> Answered(std::vector<std::pair<std::size_t, std::string>> found,
+                                                          std::size_t answered)
+{
+    if (!found.empty() && found.back().first >= answered)
+        found.pop_back();
+    return found;
+}
+
 // The line names (with the first cell of the first variant row, on the
 // record's second page) that one ReadLineInPlace per number finds, by index.
 std::vector<std::pair<std::size_t, std::string>> LinesOneByOne(const TPlik& plik,
@@ -337,9 +347,7 @@ LinesTogether(const TPlik& plik, const std::vector<std::int32_t>& numbers, bool 
     const std::size_t answered =
         ranged ? plik.ReadLinesInPlace(numbers, LineRecord::kRouteBegin, LineRecord::kFirstRowEnd, read)
                : plik.ReadLinesInPlace(numbers, read);
-    if (!found.empty() && found.back().first >= answered)
-        found.pop_back();
-    return found;
+    return Answered(std::move(found), answered);
 }
 
 std::vector<std::pair<std::size_t, std::string>> NamesOneByOne(const TPlik& plik,
@@ -418,9 +426,7 @@ Listings ListingsFromRecords(const TPlik& plik, const std::vector<std::int32_t>&
         found.emplace_back(
             i, ListingText(line.LineNumber(), line.NameView(), line.EndStopsView(), line.RouteDescriptionView()));
     });
-    if (!found.empty() && found.back().first >= answered)
-        found.pop_back();
-    return found;
+    return Answered(std::move(found), answered);
 }
 
 Listings ListingsKept(const TPlik& plik, const std::vector<std::int32_t>& numbers)
@@ -429,9 +435,7 @@ Listings ListingsKept(const TPlik& plik, const std::vector<std::int32_t>& number
     const std::size_t answered = plik.ReadLineListings(numbers, [&found](std::size_t i, const LineListing& line) {
         found.emplace_back(i, ListingText(line.lineNumber, line.name, line.endStops, line.routeDescription));
     });
-    if (!found.empty() && found.back().first >= answered)
-        found.pop_back();
-    return found;
+    return Answered(std::move(found), answered);
 }
 
 // The search's fields of the lines, by index, as text: through
@@ -468,9 +472,7 @@ Listings RoutesFromRecords(const TPlik& plik, const std::vector<std::int32_t>& n
         }
         found.emplace_back(i, RouteText(line.LineNumber(), line.NameView(), line.EndStopsView(), stops, served));
     });
-    if (!found.empty() && found.back().first >= answered)
-        found.pop_back();
-    return found;
+    return Answered(std::move(found), answered);
 }
 
 Listings RoutesKept(const TPlik& plik, const std::vector<std::int32_t>& numbers)
@@ -487,9 +489,7 @@ Listings RoutesKept(const TPlik& plik, const std::vector<std::int32_t>& numbers)
         found.emplace_back(
             i, RouteText(line.lineNumber, line.name, line.endStops, {line.stops.begin(), line.stops.end()}, served));
     });
-    if (!found.empty() && found.back().first >= answered)
-        found.pop_back();
-    return found;
+    return Answered(std::move(found), answered);
 }
 
 TEST_P(PlikTruncatedTest, CopiesMadeAtOpeningAnswerAsTheRecordsDo)
