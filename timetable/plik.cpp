@@ -692,7 +692,9 @@ private:
                     m_listings.append(field);
                 }
                 // The route entry: where the name and the end stops lie, their
-                // lengths, and the route words.
+                // lengths, and the route words. The places repeat the listing
+                // ends, so that the search finds a line's fields in the entry
+                // it reads anyway rather than in one more array.
                 const std::size_t at = m_routes.size();
                 m_routes.resize(at + 2 + kMaxRouteWords);
                 m_routes[at] = nameBegin;
