@@ -198,7 +198,10 @@ StoreContents Parse(const QByteArray& bytes)
     qsizetype accounted = 0;  // the settings that the keys stand for
     settings.beginGroup(kRoot);
     for (const QString& group : settings.childGroups()) {
-        if (contents.Find(group)) {
+        // A line such as "\a" below the root makes a group without a name:
+        // no key of the store's, and one that cannot be written back (its
+        // elements would land on the root, and every key after it outside).
+        if (group.isEmpty() || contents.Find(group)) {
             contents.understood = false;
             continue;
         }

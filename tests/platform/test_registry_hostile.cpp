@@ -245,6 +245,13 @@ TEST(RegistryStore, FileItCannotFullyUnderstandIsKeptBeforeItIsWritten)
         {"Comment",
          "; moje ulubione\n[2.0]\nUlubione\\1\\data=dword:00000000\nUlubione\\1\\name=Rynek\nUlubione\\size=1\n",
          {u"Rynek"_s}},
+        // A line that names no key ("\a") beside a group that looks like an
+        // element: nothing nameless is kept, and the keys after it stay where
+        // they are.
+        {"KeyWithoutAName",
+         "[2.0]\n\\a=\n1\\name=x\nUlubione\\1\\data=dword:00000000\nUlubione\\1\\name=Rynek\n"
+         "Ulubione\\size=1\n",
+         {u"Rynek"_s}},
         {"ElementBeyondItsSize",
          "[2.0]\nUlubione\\1\\data=dword:00000000\nUlubione\\1\\name=Rynek\n"
          "Ulubione\\2\\data=dword:00000000\nUlubione\\2\\name=Dworzec\nUlubione\\size=1\n",
