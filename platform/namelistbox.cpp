@@ -5,7 +5,8 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QStyledItemDelegate>
+#include <QPainter>
+#include <QScrollBar>
 #include <algorithm>
 #include <future>
 #include <numeric>
@@ -127,9 +128,8 @@ public:
         return parent.isValid() || !m_names ? 0 : m_names->Count();
     }
 
-    // The view asks for the index of every row each time it lays the list
-    // out: answered without the two further calls that the base class's
-    // check makes, for a list of a hundred thousand names.
+    // Answered without the two further calls that the base class's check
+    // makes: the list asks for an index of every entry it paints.
     QModelIndex index(int row, int column = 0, const QModelIndex& parent = QModelIndex()) const override
     {
         return column == 0 && row >= 0 && !parent.isValid() && m_names && row < m_names->Count() ? createIndex(row, 0)
@@ -151,29 +151,13 @@ private:
     std::shared_ptr<const NameList> m_names;
 };
 
-// Gives every entry the list's fixed height.
-class NameListBox::Delegate : public QStyledItemDelegate {
-public:
-    explicit Delegate(NameListBox* list) : QStyledItemDelegate(list), m_list(list) {}
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setHeight(m_list->m_itemHeight);
-        return size;
-    }
-
-private:
-    NameListBox* m_list;
-};
-
 NameListBox::NameListBox(QWidget* parent) : QListView(parent), m_model(new Model(this))
 {
     setModel(m_model);
-    setItemDelegate(new Delegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setUniformItemSizes(true);
     setMouseTracking(true);
+    // A list box scrolls by whole entries.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 }
@@ -353,4 +337,191 @@ void NameListBox::verticalScrollbarValueChanged(int value)
     // moves the list. Only a mouse over the entries can be on one.
     if (viewport()->underMouse())
         QListView::verticalScrollbarValueChanged(value);
+}
+
+bool NameListBox::viewportEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove: {
+        const int row = RowAt(static_cast<QHoverEvent*>(event)->position().toPoint());
+        if (row != m_hoverRow) {
+            viewport()->update(visualRect(m_model->index(m_hoverRow)));
+            viewport()->update(visualRect(m_model->index(row)));
+            m_hoverRow = row;
+        }
+        break;
+    }
+    case QEvent::HoverLeave:
+    case QEvent::Leave:
+        viewport()->update(visualRect(m_model->index(m_hoverRow)));
+        m_hoverRow = -1;
+        break;
+    default: break;
+    }
+    return QListView::viewportEvent(event);
+}
+
+// The places of the entries. Row r lies at r entry heights from the top of
+// the list, as wide as the list: the item views' list gives entries of one
+// size the same places, after a pass over all of them.
+
+int NameListBox::RowHeight() const
+{
+    return std::max(1, m_itemHeight);
+}
+
+int NameListBox::RowsInView() const
+{
+    return std::max(1, viewport()->height() / RowHeight());
+}
+
+int NameListBox::horizontalOffset() const
+{
+    return horizontalScrollBar()->value();
+}
+
+int NameListBox::verticalOffset() const
+{
+    return verticalScrollBar()->value() * RowHeight();
+}
+
+QRect NameListBox::visualRect(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != m_model || index.row() >= count())
+        return {};
+    return {-horizontalOffset(), index.row() * RowHeight() - verticalOffset(), viewport()->width(), RowHeight()};
+}
+
+QModelIndex NameListBox::indexAt(const QPoint& point) const
+{
+    const int y = point.y() + verticalOffset();
+    if (y < 0)
+        return {};
+    return m_model->index(y / RowHeight());
+}
+
+void NameListBox::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (!index.isValid() || index.model() != m_model || index.row() >= count())
+        return;
+    // The scroll bar's range must be that of the names now shown.
+    executeDelayedItemsLayout();
+    const int row = index.row();
+    const int inView = RowsInView();
+    int top = verticalScrollBar()->value();  // the entry at the top
+    switch (hint) {
+    case EnsureVisible:
+        if (row < top)
+            top = row;
+        else if (row >= top + inView)
+            top = row - inView + 1;
+        break;
+    case PositionAtTop: top = row; break;
+    case PositionAtBottom: top = row - inView + 1; break;
+    case PositionAtCenter: top = row - (inView - 1) / 2; break;
+    }
+    verticalScrollBar()->setValue(top);
+}
+
+void NameListBox::doItemsLayout()
+{
+    // Nothing to place: the scroll bars and a repaint are all there is.
+    QAbstractItemView::doItemsLayout();
+}
+
+void NameListBox::updateGeometries()
+{
+    // The scroll bar counts entries: the last stops at the bottom.
+    QScrollBar* bar = verticalScrollBar();
+    const int inView = RowsInView();
+    bar->setRange(0, std::max(0, count() - inView));
+    bar->setPageStep(inView);
+    bar->setSingleStep(1);
+    horizontalScrollBar()->setRange(0, 0);
+    QAbstractItemView::updateGeometries();
+}
+
+void NameListBox::scrollContentsBy(int dx, int dy)
+{
+    // The scroll bar counts entries; the viewport moves by pixels.
+    QAbstractItemView::scrollContentsBy(dx, dy * RowHeight());
+}
+
+QModelIndex NameListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers)
+{
+    const int rows = count();
+    if (rows == 0)
+        return {};
+    const QModelIndex current = currentIndex();
+    // Any step from no entry goes to the first.
+    if (!current.isValid())
+        return m_model->index(0);
+    // A page is the entries in view but one.
+    const int page = std::max(1, RowsInView() - 1);
+    int row = current.row();
+    switch (action) {
+    case MoveUp:
+    case MovePrevious: row -= 1; break;
+    case MoveDown:
+    case MoveNext: row += 1; break;
+    case MovePageUp: row -= page; break;
+    case MovePageDown: row += page; break;
+    case MoveHome: row = 0; break;
+    case MoveEnd: row = rows - 1; break;
+    case MoveLeft:
+    case MoveRight: break;
+    }
+    return m_model->index(std::clamp(row, 0, rows - 1));
+}
+
+void NameListBox::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command)
+{
+    QItemSelection selection;
+    const QRect area = rect.normalized();
+    const int rows = count();
+    const int offset = verticalOffset();
+    const int top = area.top() + offset;
+    const int bottom = area.bottom() + offset;
+    if (rows > 0 && bottom >= 0 && top / RowHeight() < rows) {
+        const int first = std::max(0, top) / RowHeight();
+        const int last = std::min(rows - 1, bottom / RowHeight());
+        selection.select(m_model->index(first), m_model->index(last));
+    }
+    selectionModel()->select(selection, command);
+}
+
+QRegion NameListBox::visualRegionForSelection(const QItemSelection& selection) const
+{
+    QRegion region;
+    for (const QItemSelectionRange& range : selection)
+        if (range.isValid() && range.model() == m_model)
+            region += (visualRect(range.topLeft()) | visualRect(range.bottomRight())).intersected(viewport()->rect());
+    return region;
+}
+
+void NameListBox::paintEvent(QPaintEvent* event)
+{
+    const int rows = count();
+    if (rows == 0)
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QStyle::State state = option.state;
+    const QModelIndex current = currentIndex();
+    const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+    const int offset = verticalOffset();
+    const QRect area = event->rect();
+    const int first = std::max(0, area.top() + offset) / RowHeight();
+    const int last = std::min(rows - 1, std::max(0, area.bottom() + offset) / RowHeight());
+    QPainter painter(viewport());
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex index = m_model->index(row);
+        option.rect = visualRect(index);
+        option.state = state;
+        option.state.setFlag(QStyle::State_Selected, selectionModel()->isSelected(index));
+        option.state.setFlag(QStyle::State_HasFocus, focus && row == current.row());
+        option.state.setFlag(QStyle::State_MouseOver, row == m_hoverRow);
+        itemDelegate()->paint(&painter, option, index);
+    }
 }

@@ -6,7 +6,12 @@
 //   the selection with the keyboard, never when the program selects;
 // - the prefix find from the top without regard to case, answered from an
 //   index of the names, and type-ahead answered from the same index;
-// - a fixed item height.
+// - a fixed item height;
+// - the keys, the scrolling and the mouse of the item views' own list.
+// Every entry has the same height and the list's width, so that an entry's
+// place is reckoned from its row: showing a hundred thousand names costs no
+// more than showing ten (the item views' list places every entry in turn
+// each time it is given names).
 // Several lists may show the same names (SetNamesOf): they share the buffer.
 
 #include <QListView>
@@ -67,6 +72,12 @@ public:
     // Type-ahead: the typed letters find the next entry that begins with them.
     void keyboardSearch(const QString& search) override;
 
+    // Places reckoned from the row, in the item views' own list's manner.
+    QRect visualRect(const QModelIndex& index) const override;
+    QModelIndex indexAt(const QPoint& point) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    void doItemsLayout() override;
+
 signals:
     void Click();
 
@@ -75,13 +86,27 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void verticalScrollbarValueChanged(int value) override;
+    bool viewportEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     class Model;
-    class Delegate;
+
+    // An entry's height, never below a pixel.
+    int RowHeight() const;
+    // The entries wholly in view, at least one.
+    int RowsInView() const;
 
     Model* m_model;
     int m_itemHeight = 13;
+    int m_hoverRow = -1;   // the entry under the mouse, -1 when none
     QString m_typed;       // the letters typed so far in this type-ahead
     qint64 m_typedAt = 0;  // when the last of them was typed (ms since the epoch)
 };

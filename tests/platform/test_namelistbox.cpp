@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <random>
@@ -189,4 +190,80 @@ TEST_F(NameListBoxClickTest, UserMovesClickAndTheProgramsDoNot)
     list.SelectRow(-1);
     EXPECT_EQ(list.SelectedRow(), -1);
     EXPECT_EQ(clicks.count(), 3);
+}
+
+// The keys, the mouse and the scroll bar move the list as they move the item
+// views' own list of entries of one height (a QListWidget is the reference):
+// the same entry chosen, the same entry at the top, the same places, in
+// lists that show a whole number of entries, a part of one more, a single
+// entry and less than one.
+TEST(NameListBox, MovesAndScrollsAsTheItemViewsDo)
+{
+    constexpr int kRows = 40;
+    constexpr int kHeight = 16;
+    QStringList texts;
+    for (int i = 0; i < kRows; ++i)
+        texts.append(u"Przystanek %1"_s.arg(i));
+    const Qt::Key keys[] = {Qt::Key_Down, Qt::Key_Up,  Qt::Key_PageDown, Qt::Key_PageUp,
+                            Qt::Key_Home, Qt::Key_End, Qt::Key_Left,     Qt::Key_Right};
+    for (const int view : {5 * kHeight, 5 * kHeight + 7, kHeight, kHeight - 6}) {
+        SCOPED_TRACE("view " + std::to_string(view));
+        NameListBox list;
+        list.SetItemHeight(kHeight);
+        list.SetNames(Raw(texts), false);
+        QListWidget reference;
+        reference.setUniformItemSizes(true);
+        for (const QString& text : texts)
+            (new QListWidgetItem(text, &reference))->setSizeHint(QSize(0, kHeight));
+        for (QAbstractItemView* shown : std::initializer_list<QAbstractItemView*>{&list, &reference}) {
+            shown->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            shown->resize(200, view + 2 * shown->frameWidth());
+            shown->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+        }
+        ASSERT_EQ(list.viewport()->size(), reference.viewport()->size());
+        list.setCurrentRow(0);
+        reference.setCurrentRow(0);
+        std::mt19937 random(3);
+        for (int step = 0; step < 300; ++step) {
+            const unsigned pick = random() % 12;
+            std::string did;
+            if (pick < 8) {
+                did = "key " + std::to_string(keys[pick]);
+                QTest::keyClick(&list, keys[pick]);
+                QTest::keyClick(&reference, keys[pick]);
+            } else if (pick < 10) {
+                // A click anywhere in view, on an entry or below the last.
+                const QPoint at(static_cast<int>(random() % 150),
+                                static_cast<int>(random() % static_cast<unsigned>(list.viewport()->height())));
+                did = "click " + std::to_string(at.y());
+                EXPECT_EQ(list.RowAt(at), reference.indexAt(at).row()) << did;
+                if (list.RowAt(at) >= 0) {
+                    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
+                    QTest::mouseClick(reference.viewport(), Qt::LeftButton, {}, at);
+                }
+            } else {
+                const int row = static_cast<int>(random() % kRows);
+                did = "program picks " + std::to_string(row);
+                list.SelectRow(row);
+                reference.setCurrentRow(row);
+                reference.scrollTo(reference.currentIndex());
+            }
+            SCOPED_TRACE("step " + std::to_string(step) + ": " + did);
+            QScrollBar* ours = list.verticalScrollBar();
+            QScrollBar* theirs = reference.verticalScrollBar();
+            ASSERT_EQ(list.currentRow(), reference.currentRow());
+            ASSERT_EQ(list.SelectedRow(), reference.currentRow());
+            ASSERT_EQ(ours->value(), theirs->value());
+            // In a view lower than one entry the item views let the bar go
+            // one entry past the last, onto an empty view; this list stops
+            // with the last entry in view.
+            if (view >= kHeight) {
+                ASSERT_EQ(ours->maximum(), theirs->maximum());
+                ASSERT_EQ(ours->pageStep(), theirs->pageStep());
+            }
+            const QModelIndex current = list.model()->index(list.currentRow(), 0);
+            ASSERT_EQ(list.visualRect(current), reference.visualRect(reference.currentIndex()));
+        }
+    }
 }
