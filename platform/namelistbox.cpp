@@ -403,7 +403,9 @@ QModelIndex NameListBox::indexAt(const QPoint& point) const
 
 void NameListBox::scrollTo(const QModelIndex& index, ScrollHint hint)
 {
-    if (!index.isValid() || index.model() != m_model || index.row() >= count())
+    // A list not shown yet has no height to place the entry by: the item
+    // views bring the current entry into view when the list is shown.
+    if (!index.isValid() || index.model() != m_model || index.row() >= count() || !isVisible())
         return;
     // The scroll bar's range must be that of the names now shown.
     executeDelayedItemsLayout();

@@ -267,3 +267,36 @@ TEST(NameListBox, MovesAndScrollsAsTheItemViewsDo)
         }
     }
 }
+
+// An entry the program selects before the list is shown is brought into view
+// when it is shown, as the item views do it: at the bottom of the list as it
+// is then, not of the size it had before it was laid out.
+TEST(NameListBox, EntrySelectedBeforeShowingIsPlacedAsTheItemViewsPlaceIt)
+{
+    QStringList texts;
+    for (int i = 0; i < 200; ++i)
+        texts.append(u"Przystanek %1"_s.arg(i));
+    for (const int row : {0, 3, 120, 199}) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        QWidget window;
+        window.resize(420, 300);
+        NameListBox list(&window);
+        list.SetItemHeight(13);
+        list.SetNames(Raw(texts), false);
+        list.setGeometry(0, 0, 200, 20 * 13 + 5);
+        QListWidget reference(&window);
+        reference.setUniformItemSizes(true);
+        for (const QString& text : texts)
+            (new QListWidgetItem(text, &reference))->setSizeHint(QSize(0, 13));
+        reference.setGeometry(210, 0, 200, 20 * 13 + 5);
+        list.SelectRow(row);
+        const QModelIndex index = reference.model()->index(row, 0);
+        reference.selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        reference.scrollTo(index);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+        EXPECT_EQ(list.verticalScrollBar()->value(), reference.verticalScrollBar()->value());
+        EXPECT_EQ(list.SelectedRow(), row);
+    }
+}
