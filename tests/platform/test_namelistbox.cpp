@@ -196,7 +196,7 @@ TEST_F(NameListBoxClickTest, UserMovesClickAndTheProgramsDoNot)
 // views' own list of entries of one height (a QListWidget is the reference):
 // the same entry chosen, the same entry at the top, the same places, in
 // lists that show a whole number of entries, a part of one more, a single
-// entry and less than one.
+// entry and less than one, and lists made higher or lower meanwhile.
 TEST(NameListBox, MovesAndScrollsAsTheItemViewsDo)
 {
     constexpr int kRows = 40;
@@ -226,7 +226,7 @@ TEST(NameListBox, MovesAndScrollsAsTheItemViewsDo)
         reference.setCurrentRow(0);
         std::mt19937 random(3);
         for (int step = 0; step < 300; ++step) {
-            const unsigned pick = random() % 12;
+            const unsigned pick = random() % 13;
             std::string did;
             if (pick < 8) {
                 did = "key " + std::to_string(keys[pick]);
@@ -242,6 +242,15 @@ TEST(NameListBox, MovesAndScrollsAsTheItemViewsDo)
                     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
                     QTest::mouseClick(reference.viewport(), Qt::LeftButton, {}, at);
                 }
+            } else if (pick == 12) {
+                // Two entries high or more: in a view of one entry and a part
+                // the item views' page keys do not move, where this list's
+                // move by one entry, as in a view of one entry or less.
+                const int height = 2 * kHeight + static_cast<int>(random() % (9 * kHeight));
+                did = "resize to " + std::to_string(height);
+                list.resize(200, height + 2 * list.frameWidth());
+                reference.resize(200, height + 2 * reference.frameWidth());
+                QApplication::processEvents();
             } else {
                 const int row = static_cast<int>(random() % kRows);
                 did = "program picks " + std::to_string(row);
@@ -258,7 +267,7 @@ TEST(NameListBox, MovesAndScrollsAsTheItemViewsDo)
             // In a view lower than one entry the item views let the bar go
             // one entry past the last, onto an empty view; this list stops
             // with the last entry in view.
-            if (view >= kHeight) {
+            if (list.viewport()->height() >= kHeight) {
                 ASSERT_EQ(ours->maximum(), theirs->maximum());
                 ASSERT_EQ(ours->pageStep(), theirs->pageStep());
             }
