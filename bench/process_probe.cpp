@@ -22,7 +22,6 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QListWidget>
-#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -39,6 +38,7 @@
 #include "bench/caches.h"
 #include "main/glowna.h"
 #include "network/network.h"
+#include "platform/afterpaint.h"
 #include "platform/application.h"
 #include "platform/listbox.h"
 #include "platform/namelistbox.h"
@@ -47,29 +47,6 @@
 #include "timetable/plik.h"
 
 namespace {
-
-// Calls the action once, after the first paint of the widget has been done.
-class FirstPaint : public QObject {
-public:
-    FirstPaint(QWidget* widget, std::function<void()> action) : m_action(std::move(action))
-    {
-        widget->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && m_action) {
-            watched->removeEventFilter(this);
-            // Queued: the paint event is handled (and flushed) before it runs.
-            QTimer::singleShot(0, std::exchange(m_action, nullptr));
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_action;
-};
 
 void Say(const std::string& text)
 {
@@ -178,7 +155,7 @@ int Start(bool typeahead)
     auto* window = new TfrmGlowna;
     if (window->StartupFailed())
         return 1;
-    FirstPaint painted(window->lbPrzystanki->viewport(), [window, typeahead] {
+    AfterFirstPaint(window->lbPrzystanki->viewport(), window, [window, typeahead] {
         Say("painted");
         window->lbPrzystanki->setCurrentRow(0);
         window->lbPrzystankiClick();
@@ -255,7 +232,7 @@ int Minimal(int argc, char** argv)
     QListWidget list;
     for (int i = 0; i < 20; ++i)
         list.addItem(QStringLiteral("Przystanek %1").arg(i));
-    FirstPaint painted(list.viewport(), [] {
+    AfterFirstPaint(list.viewport(), &list, [] {
         Say("painted");
         Say("rss " + std::to_string(PeakKilobytes()));
         std::_Exit(0);

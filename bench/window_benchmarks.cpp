@@ -245,9 +245,7 @@ void LinesMenu(benchmark::State& state, ShownWindow& w, Paint paint)
             QCoreApplication::processEvents();
             window->MainMenu1->setActiveAction(nullptr);
             menu->hide();
-            if (paint == Paint::Whole)
-                window->repaint();
-            QCoreApplication::processEvents();
+            Repaint(*window, paint);
             state.PauseTiming();
             paints += painted.Paints();
         }
@@ -258,17 +256,25 @@ void LinesMenu(benchmark::State& state, ShownWindow& w, Paint paint)
     state.counters["list_paints"] = benchmark::Counter(static_cast<double>(paints), benchmark::Counter::kAvgIterations);
 }
 
+// The search window opened from the top bar; nullptr, with the benchmark
+// skipped, when none opens.
+TfrmSzukaj* OpenSearch(benchmark::State& state, TfrmGlowna& window)
+{
+    window.sbSzukajClick();
+    auto* search = window.findChild<TfrmSzukaj*>();
+    if (!search)
+        state.SkipWithError("no search window");
+    return search;
+}
+
 // The search window opened from the top bar, painted, and closed.
 void SearchWindow(benchmark::State& state, ShownWindow& w, Paint paint)
 {
     w.AtHubOnFirstLine();
     for (auto _ : state) {
-        w.window->sbSzukajClick();
-        auto* search = w.window->findChild<TfrmSzukaj*>();
-        if (!search) {
-            state.SkipWithError("no search window");
+        TfrmSzukaj* search = OpenSearch(state, *w.window);
+        if (!search)
             break;
-        }
         search->repaint();
         QCoreApplication::processEvents();
         search->close();
@@ -281,12 +287,9 @@ void SearchWindow(benchmark::State& state, ShownWindow& w, Paint paint)
 void Search(benchmark::State& state, ShownWindow& w, Paint paint)
 {
     w.AtHubOnFirstLine();
-    w.window->sbSzukajClick();
-    auto* search = w.window->findChild<TfrmSzukaj*>();
-    if (!search) {
-        state.SkipWithError("no search window");
+    TfrmSzukaj* search = OpenSearch(state, *w.window);
+    if (!search)
         return;
-    }
     {
         bool back = false;
         const PaintCounter painted(search->lbZnalezione->viewport());

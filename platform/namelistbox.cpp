@@ -159,7 +159,6 @@ NameListBox::NameListBox(QWidget* parent) : QListView(parent), m_model(new Model
     // A list box scrolls by whole entries.
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 }
 
 NameListBox::~NameListBox() = default;
@@ -376,6 +375,14 @@ int NameListBox::RowsInView() const
     return std::max(1, viewport()->height() / RowHeight());
 }
 
+std::pair<int, int> NameListBox::RowsAcross(int top, int bottom) const
+{
+    const int offset = verticalOffset();
+    if (count() == 0 || bottom + offset < 0)
+        return {0, -1};
+    return {std::max(0, top + offset) / RowHeight(), std::min(count() - 1, (bottom + offset) / RowHeight())};
+}
+
 int NameListBox::horizontalOffset() const
 {
     return horizontalScrollBar()->value();
@@ -481,15 +488,9 @@ void NameListBox::setSelection(const QRect& rect, QItemSelectionModel::Selection
 {
     QItemSelection selection;
     const QRect area = rect.normalized();
-    const int rows = count();
-    const int offset = verticalOffset();
-    const int top = area.top() + offset;
-    const int bottom = area.bottom() + offset;
-    if (rows > 0 && bottom >= 0 && top / RowHeight() < rows) {
-        const int first = std::max(0, top) / RowHeight();
-        const int last = std::min(rows - 1, bottom / RowHeight());
+    const auto [first, last] = RowsAcross(area.top(), area.bottom());
+    if (first <= last)
         selection.select(m_model->index(first), m_model->index(last));
-    }
     selectionModel()->select(selection, command);
 }
 
@@ -504,18 +505,14 @@ QRegion NameListBox::visualRegionForSelection(const QItemSelection& selection) c
 
 void NameListBox::paintEvent(QPaintEvent* event)
 {
-    const int rows = count();
-    if (rows == 0)
+    if (count() == 0)
         return;
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     const QStyle::State state = option.state;
     const QModelIndex current = currentIndex();
     const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
-    const int offset = verticalOffset();
-    const QRect area = event->rect();
-    const int first = std::max(0, area.top() + offset) / RowHeight();
-    const int last = std::min(rows - 1, std::max(0, area.bottom() + offset) / RowHeight());
+    const auto [first, last] = RowsAcross(event->rect().top(), event->rect().bottom());
     QPainter painter(viewport());
     for (int row = first; row <= last; ++row) {
         const QModelIndex index = m_model->index(row);

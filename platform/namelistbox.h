@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The entries of a NameListBox: the names in list order and their index for
@@ -103,6 +104,9 @@ private:
     int RowHeight() const;
     // The entries wholly in view, at least one.
     int RowsInView() const;
+    // The first and last entries that the viewport's rows top to bottom
+    // cross; first > last when none.
+    std::pair<int, int> RowsAcross(int top, int bottom) const;
 
     Model* m_model;
     int m_itemHeight = 13;
