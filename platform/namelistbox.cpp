@@ -12,6 +12,7 @@
 #include <numeric>
 #include <thread>
 
+#include "platform/entrypainter.h"
 #include "platform/sorting.h"
 #include "text/cp1250.h"
 
@@ -513,6 +514,9 @@ void NameListBox::paintEvent(QPaintEvent* event)
     const QModelIndex current = currentIndex();
     const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
     const auto [first, last] = RowsAcross(event->rect().top(), event->rect().bottom());
+    if (first > last)
+        return;
+    const EntryPainter entries(option, visualRect(m_model->index(first)), this, itemDelegate());
     QPainter painter(viewport());
     for (int row = first; row <= last; ++row) {
         const QModelIndex index = m_model->index(row);
@@ -521,6 +525,6 @@ void NameListBox::paintEvent(QPaintEvent* event)
         option.state.setFlag(QStyle::State_Selected, selectionModel()->isSelected(index));
         option.state.setFlag(QStyle::State_HasFocus, focus && row == current.row());
         option.state.setFlag(QStyle::State_MouseOver, row == m_hoverRow);
-        itemDelegate()->paint(&painter, option, index);
+        entries.Paint(painter, option, index, Text(row));
     }
 }

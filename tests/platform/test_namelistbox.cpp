@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -307,5 +312,97 @@ TEST(NameListBox, EntrySelectedBeforeShowingIsPlacedAsTheItemViewsPlaceIt)
         QApplication::processEvents();
         EXPECT_EQ(list.verticalScrollBar()->value(), reference.verticalScrollBar()->value());
         EXPECT_EQ(list.SelectedRow(), row);
+    }
+}
+
+// Entries are drawn as the item views' own list draws them, pixel for pixel
+// (a QListWidget of the same texts, size and state is the reference): under
+// the program's style and under Windows, in an inactive window and with the
+// list focused or disabled, scrolled to a part of an entry, narrow enough to
+// cut long names, and with texts that are drawn otherwise (control
+// characters, blanks at either end, letters the font lacks).
+TEST(NameListBox, DrawsEntriesAsTheItemViewsDo)
+{
+    std::vector<std::string> raw = Raw(TrickyNames());
+    for (const QString& text :
+         {u"Plac Wolności – Dworzec Główny, stanowisko przesiadkowe nr 12"_s, u"„Pod Żurawiem” … ™ §"_s,
+          u"  dwie spacje na początku"_s, u"spacja na końcu "_s, u"Aleja  Róż"_s, u"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"_s})
+        raw.push_back(ToCp1250Strict(text.toStdString(), "name"));
+    raw.push_back("Kontrolny \x81\x83 \x98 znak");
+    raw.push_back("Tab\tulator");
+    std::vector<std::string> many;
+    for (int copy = 0; copy < 3; ++copy)
+        many.insert(many.end(), raw.begin(), raw.end());
+    QStringList texts;
+    for (const std::string& name : many)
+        texts.append(FromCp1250(name));
+
+    struct Case {
+        const char* what;
+        const char* style;  // nullptr: the program's own
+        int width;
+        bool focused;
+        bool enabled;
+        int top;       // the entry at the top
+        int selected;  // -1: none
+    };
+    const Case cases[] = {
+        {"inactive", nullptr, 220, false, true, 0, 3},   {"focused, scrolled", nullptr, 220, true, true, 17, 20},
+        {"narrow", nullptr, 90, true, true, 0, 1},       {"disabled", nullptr, 160, false, false, 25, 30},
+        {"windows", "Windows", 160, true, true, 20, 22}, {"windows, inactive", "Windows", 90, false, true, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<QStyle> style(c.style ? QStyleFactory::create(QString::fromLatin1(c.style)) : nullptr);
+        QWidget window;
+        window.resize(2 * c.width + 30, 260);
+        NameListBox list(&window);
+        list.SetItemHeight(13);
+        list.SetNames(many, false);
+        QListWidget reference(&window);
+        reference.setUniformItemSizes(true);
+        for (const QString& text : texts)
+            (new QListWidgetItem(text, &reference))->setSizeHint(QSize(0, 13));
+        QAbstractItemView* both[] = {&list, &reference};
+        for (int i = 0; i < 2; ++i) {
+            if (style)
+                both[i]->setStyle(style.get());
+            both[i]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            both[i]->setGeometry(i * (c.width + 10), 0, c.width, 15 * 13 + 6 + 2 * both[i]->frameWidth());
+            both[i]->setEnabled(c.enabled);
+        }
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QWidget other;
+        if (!c.focused) {
+            other.show();
+            other.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        } else {
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        }
+        list.SelectRow(c.selected);
+        reference.setCurrentRow(c.selected);
+        list.verticalScrollBar()->setValue(c.top);
+        reference.verticalScrollBar()->setValue(c.top);
+        QImage drawn[2];
+        for (int i = 0; i < 2; ++i) {
+            if (c.focused)
+                both[i]->setFocus();
+            QApplication::processEvents();
+            drawn[i] = both[i]->viewport()->grab().toImage();
+        }
+        ASSERT_EQ(drawn[0].size(), drawn[1].size());
+        if (drawn[0] != drawn[1]) {
+            const QString stem = QDir::temp().filePath(u"entries-%1"_s.arg(QString::fromLatin1(c.what)));
+            drawn[0].save(stem + u"-list.png"_s);
+            drawn[1].save(stem + u"-reference.png"_s);
+            for (int y = 0; y < drawn[0].height(); ++y)
+                for (int x = 0; x < drawn[0].width(); ++x)
+                    ASSERT_EQ(drawn[0].pixel(x, y), drawn[1].pixel(x, y))
+                        << "at " << x << "," << y << " (entry " << c.top + y / 13 << "); images in "
+                        << stem.toStdString();
+        }
     }
 }
