@@ -1,11 +1,15 @@
 #include "platform/application.h"
 
 #include <QFont>
+#include <QImage>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPainter>
 #include <QProxyStyle>
+#include <QStyleOption>
 #include <QTranslator>
+#include <algorithm>
 
 #include "platform/hints.h"
 
@@ -16,7 +20,8 @@ QString g_title;  // the application title; set once at start-up
 // program's own (Hints), and a menu taller than the screen scrolls in one
 // column, as the desktop's menus do, rather than spreading over columns
 // past the screen's edge (the lines menu of a large city holds thousands
-// of items).
+// of items). Scroll bars look as the style beneath draws them, drawn the
+// faster way below.
 class DesktopStyle : public QProxyStyle {
 public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
@@ -27,6 +32,38 @@ public:
         if (hint == SH_Menu_Scrollable)
             return 1;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+    // Qt's raster painting hands every fill of 96 rows or more to its thread
+    // pool in parts and waits for them. For a scroll bar a few pixels wide
+    // the hand-over costs many times the fill: a stop list's bar, repainted
+    // at each letter typed, made dozens of them. The bar is drawn in bands
+    // lower than that, each on an image of its own, and the bands are laid
+    // on the painter.
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        constexpr int kBandRows = 95;
+        // A painter that turns, scales or blends what it is given, or a
+        // screen of more than one pixel a point, draws the bar itself.
+        if (control != CC_ScrollBar || painter == nullptr || option->rect.height() <= kBandRows ||
+            painter->transform().type() > QTransform::TxTranslate || painter->opacity() != 1.0 ||
+            painter->compositionMode() != QPainter::CompositionMode_SourceOver || painter->device() == nullptr ||
+            painter->device()->devicePixelRatio() != 1.0) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        const QRect whole = option->rect;
+        for (int top = whole.top(); top <= whole.bottom(); top += kBandRows) {
+            const QRect band(whole.left(), top, whole.width(), std::min(kBandRows, whole.bottom() + 1 - top));
+            QImage image(band.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter on(&image);
+            on.translate(-band.topLeft());
+            QProxyStyle::drawComplexControl(control, option, &on, widget);
+            on.end();
+            painter->drawImage(band.topLeft(), image);
+        }
     }
 };
 }  // namespace
