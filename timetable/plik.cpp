@@ -344,7 +344,7 @@ public:
     // ReadManyInPlace for the search's fields of line records: from the
     // table of them made at opening while the file is unchanged, the lookups
     // of a batch overlapping in rounds (the slots of the number index, where
-    // each entry lies, the entries, the fields);
+    // each entry and its fields lie, the entries with the fields);
     // otherwise from the records.
     template <class Found>
     std::size_t RoutesOfNumbers(std::span<const std::int32_t> numbers, Found&& found) const
@@ -361,7 +361,6 @@ public:
                 LineRecord::kRouteBegin, LineRecord::kFirstRowEnd);
         }
         std::array<std::int64_t, kBatch> positions;
-        std::array<const std::uint32_t*, kBatch> entries;
         for (std::size_t start = 0; start < numbers.size(); start += kBatch) {
             const std::size_t count = std::min(kBatch, numbers.size() - start);
             lookUp(numbers.data() + start, count, positions);
@@ -369,25 +368,24 @@ public:
                 if (positions[i] != 0)
                     PrefetchRead(&m_routeAt[static_cast<std::size_t>(positions[i]) - 1]);
             for (std::size_t i = 0; i < count; ++i) {
-                entries[i] = nullptr;
                 if (positions[i] == 0)
                     continue;
-                const std::uint64_t at = m_routeAt[static_cast<std::size_t>(positions[i]) - 1];
-                entries[i] = m_routes.data() + (at & 0xFFFFFFFFU);
-                for (std::size_t word = 0; word < (at >> 32); word += 16)
-                    PrefetchRead(entries[i] + word);
+                const RouteAt& at = m_routeAt[static_cast<std::size_t>(positions[i]) - 1];
+                const std::uint32_t* entry = m_routes.data() + at.entry;
+                for (std::size_t word = 0; word < at.words; word += 16)
+                    PrefetchRead(entry + word);
+                // The name and the end stops: where they begin and where they
+                // end, which may be the next line.
+                PrefetchRead(m_listings.data() + at.name);
+                PrefetchRead(m_listings.data() + at.name + at.nameSize + at.endStopsSize);
             }
-            for (std::size_t i = 0; i < count; ++i)
-                if (entries[i])
-                    PrefetchRead(m_listings.data() + entries[i][0]);
             for (std::size_t i = 0; i < count; ++i) {
-                const std::uint32_t* entry = entries[i];
-                if (!entry)
+                if (positions[i] == 0)
                     continue;
-                const std::string_view name = std::string_view(m_listings).substr(entry[0], entry[1] & 0xFFFFU);
-                const std::string_view endStops =
-                    std::string_view(m_listings).substr(entry[0] + name.size(), entry[1] >> 16);
-                found(start + i, RouteOf(numbers[start + i], entry + 2, name, endStops));
+                const RouteAt& at = m_routeAt[static_cast<std::size_t>(positions[i]) - 1];
+                const std::string_view fields = std::string_view(m_listings).substr(at.name);
+                found(start + i, RouteOf(numbers[start + i], m_routes.data() + at.entry, fields.substr(0, at.nameSize),
+                                         fields.substr(at.nameSize, at.endStopsSize)));
             }
         }
         return numbers.size();
@@ -691,18 +689,17 @@ private:
                     m_listingEnd.push_back(static_cast<std::uint32_t>(m_listings.size()));
                     m_listings.append(field);
                 }
-                // The route entry: where the name and the end stops lie, their
-                // lengths, and the route words. The places repeat the listing
-                // ends, so that the search finds a line's fields in the entry
-                // it reads anyway rather than in one more array.
+                // The route entry, and beside where it lies, where the name
+                // and the end stops lie: they repeat the listing ends, so that
+                // the search fetches a line's fields together with its route
+                // rather than after it.
                 const std::size_t at = m_routes.size();
-                m_routes.resize(at + 2 + kMaxRouteWords);
-                m_routes[at] = nameBegin;
-                m_routes[at + 1] = static_cast<std::uint32_t>(line.NameView().size()) |
-                                   static_cast<std::uint32_t>(line.EndStopsView().size()) << 16;
-                const std::size_t words = 2 + DescribeRoute(line, m_routes.data() + at + 2);
+                m_routes.resize(at + kMaxRouteWords);
+                const std::size_t words = DescribeRoute(line, m_routes.data() + at);
                 m_routes.resize(at + words);
-                m_routeAt.push_back(std::uint64_t{words} << 32 | at);
+                m_routeAt.push_back(RouteAt{static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(words),
+                                            nameBegin, static_cast<std::uint16_t>(line.NameView().size()),
+                                            static_cast<std::uint16_t>(line.EndStopsView().size())});
             }
         });
         if (lines && m_recordCount > 0)
@@ -742,10 +739,18 @@ private:
     std::string m_listings;
     std::vector<std::uint32_t> m_listingEnd;
     // The route entry of every line record (RoutesOfNumbers), one after
-    // another, and for position n at n - 1 its length in words above where
-    // it begins.
+    // another, and for position n at n - 1 where it begins and how long it
+    // is, with where the line's name and end stops begin in m_listings and
+    // their lengths.
+    struct RouteAt {
+        std::uint32_t entry;
+        std::uint32_t words;
+        std::uint32_t name;
+        std::uint16_t nameSize;
+        std::uint16_t endStopsSize;
+    };
     std::vector<std::uint32_t> m_routes;
-    std::vector<std::uint64_t> m_routeAt;
+    std::vector<RouteAt> m_routeAt;
 };
 
 TPlik::TPlik(const std::string& lineFileName, const std::string& stopFileName)
