@@ -364,6 +364,7 @@ public:
         for (std::size_t start = 0; start < numbers.size(); start += kBatch) {
             const std::size_t count = std::min(kBatch, numbers.size() - start);
             lookUp(numbers.data() + start, count, positions);
+            std::uint8_t touched = 0;
             for (std::size_t i = 0; i < count; ++i)
                 if (positions[i] != 0)
                     PrefetchRead(&m_routeAt[static_cast<std::size_t>(positions[i]) - 1]);
@@ -374,11 +375,14 @@ public:
                 const std::uint32_t* entry = m_routes.data() + at.entry;
                 for (std::size_t word = 0; word < at.words; word += 16)
                     PrefetchRead(entry + word);
-                // The name and the end stops: where they begin and where they
-                // end, which may be the next line.
-                PrefetchRead(m_listings.data() + at.name);
-                PrefetchRead(m_listings.data() + at.name + at.nameSize + at.endStopsSize);
+                // The name and the end stops, where they begin and where they
+                // end (which may be the next line): read, each read independent
+                // of the others, rather than prefetched, since behind the
+                // entries' prefetches the reads were measured to come in sooner.
+                touched |= static_cast<std::uint8_t>(m_listings[at.name] |
+                                                     m_listings[at.name + at.nameSize + at.endStopsSize]);
             }
+            m_touched = touched;
             for (std::size_t i = 0; i < count; ++i) {
                 if (positions[i] == 0)
                     continue;
