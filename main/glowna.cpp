@@ -69,10 +69,7 @@ struct StopNames {
 StopNames StopNamesOf(const TPlik& plik)
 {
     StopNames names;
-    plik.ForEachStopName([&names](std::string_view name) {
-        names.joined += name;
-        names.ends.push_back(static_cast<std::uint32_t>(names.joined.size()));
-    });
+    plik.CopyStopNames(names.joined, names.ends);
     return names;
 }
 

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <exception>
 #include <filesystem>
+#include <future>
 #include <system_error>
+#include <thread>
 
 #include "timetable/errors.h"
 #include "timetable/mapping.h"
@@ -15,6 +18,10 @@ EFOpenError::EFOpenError(const std::string& fileName, const std::string& reason)
 }
 
 namespace {
+
+// From this many bytes of line file on, the two files are opened at once: a
+// thread costs more than reading a small file.
+constexpr std::uintmax_t kReadAsideFrom = std::uintmax_t{1} << 20;
 
 // A hint that the bytes at the address are about to be read: the processor
 // starts fetching their cache line without waiting for it. It reads nothing
@@ -521,6 +528,17 @@ public:
             visit(nameAt(n));
     }
 
+    // The names ForEachName visits, one after another, and where each ends.
+    void CopyNames(std::string& joined, std::vector<std::uint32_t>& ends) const
+    {
+        joined.clear();
+        ends.clear();
+        if (!m_bytes.Intact() || m_nameEnd.empty())
+            return;
+        joined = m_names;
+        ends.assign(m_nameEnd.begin() + 1, m_nameEnd.end());
+    }
+
 private:
     static constexpr std::size_t kBatch = 128;  // numbers looked up together
 
@@ -760,8 +778,29 @@ private:
 TPlik::TPlik(const std::string& lineFileName, const std::string& stopFileName)
     : m_lineFileName(lineFileName), m_stopFileName(stopFileName)
 {
-    m_lineFile = std::make_unique<DataFile>(lineFileName, std::size_t{kLineRecordSize});
-    m_stopFile = std::make_unique<DataFile>(stopFileName, std::size_t{kStopRecordSize});
+    // Opening a file reads every record of it for its indexes. Large files
+    // are read at once on two processors, the line file on a thread of its
+    // own; the line file's error is still the one reported first, as when
+    // the two are opened in turn.
+    std::error_code error;
+    const std::uintmax_t lineSize = std::filesystem::file_size(lineFileName, error);
+    if (!error && lineSize >= kReadAsideFrom && std::thread::hardware_concurrency() >= 2) {
+        auto lines = std::async(std::launch::async, [&lineFileName] {
+            return std::make_unique<DataFile>(lineFileName, std::size_t{kLineRecordSize});
+        });
+        std::exception_ptr stopError;
+        try {
+            m_stopFile = std::make_unique<DataFile>(stopFileName, std::size_t{kStopRecordSize});
+        } catch (...) {
+            stopError = std::current_exception();
+        }
+        m_lineFile = lines.get();
+        if (stopError)
+            std::rethrow_exception(stopError);
+    } else {
+        m_lineFile = std::make_unique<DataFile>(lineFileName, std::size_t{kLineRecordSize});
+        m_stopFile = std::make_unique<DataFile>(stopFileName, std::size_t{kStopRecordSize});
+    }
     m_open = true;
 }
 
@@ -903,6 +942,14 @@ void TPlik::ForEachStopName(const std::function<void(std::string_view)>& visit) 
 {
     if (m_open)
         m_stopFile->ForEachName(visit);
+}
+
+void TPlik::CopyStopNames(std::string& joined, std::vector<std::uint32_t>& ends) const
+{
+    joined.clear();
+    ends.clear();
+    if (m_open)
+        m_stopFile->CopyNames(joined, ends);
 }
 
 void FillStopList(std::vector<std::string>& list, const TPlik& plik)

@@ -160,6 +160,10 @@ public:
     // ReadStopRecord and StopRecord::NameView give it; the view is valid
     // during the call only.
     void ForEachStopName(const std::function<void(std::string_view)>& visit) const;
+    // The names ForEachStopName visits, one after another in joined, and
+    // where each ends there (name i is joined[ends[i - 1], ends[i]), from 0
+    // for the first): the same, copied at once.
+    void CopyStopNames(std::string& joined, std::vector<std::uint32_t>& ends) const;
 
     // The 1888-byte header of each file. A file shorter than a header fills
     // only the start of the buffer.

@@ -212,6 +212,50 @@ TEST(PlikLargest, AFileOfTheLargestSizeOpensAndReadsToItsEnd)
     EXPECT_EQ(plik.FindStop(1, stop), TPlik::ResultMissing);
 }
 
+// A line file of a megabyte or more is opened on a thread of its own while
+// the stop file is opened: the errors are still those of opening them in
+// turn, the line file's first.
+TEST(PlikOpenedAtOnce, OpenErrorsAreThoseOfOpeningTheFilesInTurn)
+{
+    constexpr std::uintmax_t kLarge = std::uintmax_t{3} << 20;  // a valid line file read aside
+    constexpr std::uintmax_t kTooLarge = TPlik::kMaxFileSize + 1;
+    struct Case {
+        const char* name;
+        std::uintmax_t lineSize;
+        const char* stop;    // "good", "missing" or "directory"
+        const char* blamed;  // the file the error names, or "" when both open
+    };
+    const Case cases[] = {
+        {"both good", kLarge, "good", ""},
+        {"stop file missing", kLarge, "missing", "p.dat"},
+        {"stop file a directory", kLarge, "directory", "p.dat"},
+        {"line file too large", kTooLarge, "good", "l.dat"},
+        {"line file too large, stop file missing", kTooLarge, "missing", "l.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WriteSparse(dir.Path() / "l.dat", c.lineSize, true);
+        if (std::string(c.stop) == "good")
+            WriteBytes(dir.Path() / "p.dat", StopFileBytes(SampleNetwork()));
+        else if (std::string(c.stop) == "directory")
+            fs::create_directory(dir.Path() / "p.dat");
+        try {
+            TPlik plik(dir.File("l.dat"), dir.File("p.dat"));
+            EXPECT_STREQ(c.blamed, "");
+            const auto lines = static_cast<int>((c.lineSize - kHeaderSize + kLineRecordSize - 1) / kLineRecordSize);
+            LineRecord line;
+            EXPECT_EQ(plik.ReadLineRecord(lines, line), TPlik::ResultFound);
+            EXPECT_EQ(plik.ReadLineRecord(lines + 1, line), TPlik::ResultEnd);
+            std::vector<std::string> names;
+            FillStopList(names, plik);
+            EXPECT_FALSE(names.empty());
+        } catch (const EFOpenError& error) {
+            EXPECT_EQ(error.FileName(), dir.File(c.blamed)) << error.what();
+        }
+    }
+}
+
 // A data file cut short by another program while the accessor has it open
 // (mapped): every operation still returns, none reads past what the file
 // holds, and what is gone answers as no record at all. Reading the missing
@@ -223,6 +267,22 @@ struct TruncationCase {
 };
 
 class PlikTruncatedTest : public ::testing::TestWithParam<TruncationCase> {};
+
+// The names CopyStopNames gives, one string each.
+std::vector<std::string> CopiedStopNames(const TPlik& plik)
+{
+    std::string joined;
+    std::vector<std::uint32_t> ends;
+    plik.CopyStopNames(joined, ends);
+    std::vector<std::string> names;
+    std::uint32_t start = 0;
+    for (const std::uint32_t end : ends) {
+        names.push_back(joined.substr(start, end - start));
+        start = end;
+    }
+    EXPECT_EQ(start, joined.size());
+    return names;
+}
 
 TEST_P(PlikTruncatedTest, EveryOperationAnswersWithoutFaulting)
 {
@@ -299,12 +359,14 @@ TEST_P(PlikTruncatedTest, EveryOperationAnswersWithoutFaulting)
     } else {
         EXPECT_EQ(plik.FindStop(8, stop), TPlik::ResultMissing);
         EXPECT_EQ(plik.FindStopByName("Świerkowa", stop), TPlik::ResultMissing);
-        // The stop list is the one read at opening, or empty once the cut is seen.
+        // The stop list is the one read at opening, or empty once the cut
+        // is seen; copied at once, the same.
         std::vector<std::string> names;
         FillStopList(names, plik);
         if (!names.empty()) {
             EXPECT_EQ(names.size(), 4U);
         }
+        EXPECT_EQ(CopiedStopNames(plik), names);
     }
 }
 
