@@ -10,9 +10,11 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 
+#include "platform/keyorder.h"
 #include "text/cp1250.h"
 
 #if TRB_HAVE_ICU
@@ -113,114 +115,6 @@ void SortNames(QStringList& names)
 // --- Windows-1250 names ---
 
 namespace {
-
-// The keys of rows, one after another in one buffer. No key holds a zero byte.
-struct RowKeys {
-    std::vector<std::uint8_t> bytes;
-    std::vector<std::uint32_t> starts{0};  // row -> where its key starts; one more, the end
-
-    void EndRow() { starts.push_back(static_cast<std::uint32_t>(bytes.size())); }
-};
-
-// The rows in the order of their keys compared byte for byte, a key before
-// the longer ones that begin with it, rows of equal keys in row order: the
-// order of a stable sort by the keys. The rows are sorted by sixteen bytes
-// of their keys at a time, held as two numbers beside the row, so that a
-// comparison never looks into the buffer: first by the first sixteen, then
-// each run of rows that agree in them by the next sixteen, and so on.
-std::vector<int> OrderOfKeys(const RowKeys& keys)
-{
-    constexpr std::uint32_t kChunk = 16;
-    struct Entry {
-        // Sixteen bytes of the key from the run's depth, the first the
-        // highest; zeros past its end, which no key byte is.
-        std::uint64_t high;
-        std::uint64_t low;
-        std::uint32_t row;
-    };
-    const std::size_t rows = keys.starts.size() - 1;
-    const std::uint8_t* bytes = keys.bytes.data();
-    std::vector<Entry> entries(rows);
-    for (std::size_t row = 0; row < rows; ++row)
-        entries[row].row = static_cast<std::uint32_t>(row);
-    const auto lengthOf = [&keys](std::uint32_t row) { return keys.starts[row + 1] - keys.starts[row]; };
-    struct Run {
-        std::size_t begin;
-        std::size_t end;
-        std::uint32_t depth;
-    };
-    constexpr std::size_t kRadixFrom = 2048;
-    std::vector<Entry> spare;  // the radix sort's second buffer
-    std::vector<Run> runs{{0, rows, 0}};
-    while (!runs.empty()) {
-        const Run run = runs.back();
-        runs.pop_back();
-        for (std::size_t i = run.begin; i < run.end; ++i) {
-            Entry& entry = entries[i];
-            std::array<std::uint8_t, kChunk> chunk{};
-            const std::uint32_t length = lengthOf(entry.row);
-            if (length > run.depth)
-                std::memcpy(chunk.data(), bytes + keys.starts[entry.row] + run.depth,
-                            std::min(length - run.depth, kChunk));
-            entry.high = 0;
-            entry.low = 0;
-            for (std::uint32_t k = 0; k < 8; ++k) {
-                entry.high = entry.high << 8 | chunk[k];
-                entry.low = entry.low << 8 | chunk[k + 8];
-            }
-        }
-        // The rows of a run are in row order here, so a stable sort by the
-        // bytes leaves equal ones in row order.
-        Entry* const first = entries.data() + run.begin;
-        const std::size_t count = run.end - run.begin;
-        if (count < kRadixFrom) {
-            std::sort(first, first + count, [](const Entry& a, const Entry& b) {
-                return a.high != b.high ? a.high < b.high : a.low != b.low ? a.low < b.low : a.row < b.row;
-            });
-        } else {
-            // A radix sort, a byte at a time from the last: stable, and for
-            // many rows several times faster than comparisons.
-            std::vector<std::array<std::uint32_t, 256>> counts(kChunk);
-            const auto byteOf = [](const Entry& entry, std::uint32_t k) {
-                return static_cast<std::uint8_t>(k < 8 ? entry.low >> (8 * k) : entry.high >> (8 * (k - 8)));
-            };
-            for (std::size_t i = 0; i < count; ++i)
-                for (std::uint32_t k = 0; k < kChunk; ++k)
-                    ++counts[k][byteOf(first[i], k)];
-            spare.resize(std::max(spare.size(), count));
-            Entry* from = first;
-            Entry* to = spare.data();
-            for (std::uint32_t k = 0; k < kChunk; ++k) {
-                std::array<std::uint32_t, 256>& at = counts[k];
-                if (at[byteOf(from[0], k)] == count)
-                    continue;  // every row has the same byte there
-                std::uint32_t sum = 0;
-                for (std::uint32_t& c : at)
-                    sum += std::exchange(c, sum);
-                for (std::size_t i = 0; i < count; ++i)
-                    to[at[byteOf(from[i], k)]++] = from[i];
-                std::swap(from, to);
-            }
-            if (from != first)
-                std::copy(from, from + count, first);
-        }
-        // Rows that agree in these bytes and go on past them are sorted by
-        // the next ones; rows that end in them are equal, in row order.
-        for (std::size_t i = run.begin; i < run.end;) {
-            bool goesOn = lengthOf(entries[i].row) > run.depth + kChunk;
-            std::size_t j = i + 1;
-            for (; j < run.end && entries[j].high == entries[i].high && entries[j].low == entries[i].low; ++j)
-                goesOn = goesOn || lengthOf(entries[j].row) > run.depth + kChunk;
-            if (j - i > 1 && goesOn)
-                runs.push_back({i, j, run.depth + kChunk});
-            i = j;
-        }
-    }
-    std::vector<int> order(rows);
-    for (std::size_t i = 0; i < rows; ++i)
-        order[i] = static_cast<int>(entries[i].row);
-    return order;
-}
 
 // The UTF-16 unit of each Windows-1250 byte; false when a byte does not
 // decode to exactly one unit (the keys below rest on that).
@@ -381,12 +275,13 @@ public:
             for (const std::string& contraction : m_contractions)
                 if (name.find(contraction) != std::string_view::npos)
                     return appendKeyOfElements(name, keys);
-        // Written through a pointer into room for the longest key: every
-        // byte's weights are copied whole (kMostElements bytes), and the
-        // next byte's overwrite what lies past its own.
-        const std::size_t at = keys.bytes.size();
-        keys.bytes.resize(at + (2 * name.size() + 1) * kMostElements + kMostElements);
-        std::uint8_t* out = keys.bytes.data() + at;
+        // Written through a pointer into room for the longest key, the
+        // thread's own (made larger when a name needs it, never cleared):
+        // every byte's weights are copied whole (kMostElements bytes), and
+        // the next byte's overwrite what lies past its own.
+        thread_local std::vector<std::uint8_t> room;
+        room.resize(std::max(room.size(), (2 * name.size() + 1) * kMostElements + kMostElements));
+        std::uint8_t* out = room.data();
         for (const unsigned char b : name) {
             std::memcpy(out, m_primary[b].data(), kMostElements);
             out += m_primaryCount[b];
@@ -396,7 +291,7 @@ public:
             std::memcpy(out, m_secondary[b].data(), kMostElements);
             out += m_secondaryCount[b];
         }
-        keys.bytes.resize(static_cast<std::size_t>(out - keys.bytes.data()));
+        keys.bytes.insert(keys.bytes.end(), room.data(), out);
         return true;
     }
 
@@ -660,22 +555,42 @@ std::vector<int> CollatedOrderOfCp1250(const std::vector<std::string_view>& name
         return CollatedOrderByCollator(names);
     }
     if (const std::shared_ptr<const ByteWeights> weights = WeightsFor(NameCollator(), std::launch::deferred).get()) {
-        RowKeys keys;
-        std::size_t total = 0;
-        for (const std::string_view name : names)
-            total += name.size();
-        keys.starts.reserve(names.size() + 1);
-        keys.bytes.reserve(2 * total + names.size() + 256);
-        bool keyed = true;
-        for (const std::string_view name : names) {
-            if (!weights->AppendKey(name, keys)) {
-                keyed = false;
-                break;
+        // Keyed in parts at once, one on each processor, and sorted in as
+        // many: most of what a list of every stop of a large city costs.
+        const unsigned parts = std::clamp(std::thread::hardware_concurrency(), 1U, kMostParts);
+        std::vector<RowKeys> keys(parts);
+        const auto keyPart = [&names, &weights, &keys, parts](unsigned part) {
+            const std::size_t begin = names.size() * part / parts;
+            const std::size_t end = names.size() * (part + 1) / parts;
+            std::size_t total = 0;
+            for (std::size_t i = begin; i < end; ++i)
+                total += names[i].size();
+            RowKeys& into = keys[part];
+            into.starts.reserve(end - begin + 1);
+            into.bytes.reserve(2 * total + (end - begin) + 256);
+            for (std::size_t i = begin; i < end; ++i) {
+                if (!weights->AppendKey(names[i], into))
+                    return false;
+                into.EndRow();
             }
-            keys.EndRow();
+            return true;
+        };
+        std::vector<std::future<bool>> others;
+        for (unsigned part = 1; part < parts; ++part) {
+            try {
+                others.push_back(std::async(std::launch::async, keyPart, part));
+            } catch (const std::system_error&) {
+                others.push_back(std::async(std::launch::deferred, keyPart, part));  // no thread to be had
+            }
         }
-        if (keyed)
-            return OrderOfKeys(keys);
+        bool keyed = keyPart(0);
+        for (std::future<bool>& other : others)
+            keyed = other.get() && keyed;
+        if (keyed) {
+            for (unsigned part = 1; part < parts; ++part)
+                keys[0].Append(keys[part]);
+            return OrderOfKeys(keys[0], parts);
+        }
     }
 #endif
     return CollatedOrderByCollator(names);

@@ -1,0 +1,189 @@
+#include "platform/keyorder.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <future>
+#include <numeric>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+// Writes the given rows (in row order) to `order` in the order of their
+// keys. The rows are sorted by sixteen bytes of their keys at a time, held
+// as two numbers beside the row, so that a comparison never looks into the
+// buffer: first by the first sixteen, then each run of rows that agree in
+// them by the next sixteen, and so on.
+void OrderRows(const RowKeys& keys, const std::uint32_t* given, std::size_t rows, int* order)
+{
+    constexpr std::uint32_t kChunk = 16;
+    struct Entry {
+        // Sixteen bytes of the key from the run's depth, the first the
+        // highest; zeros past its end, which no key byte is.
+        std::uint64_t high;
+        std::uint64_t low;
+        std::uint32_t row;
+    };
+    const std::uint8_t* bytes = keys.bytes.data();
+    std::vector<Entry> entries(rows);
+    for (std::size_t i = 0; i < rows; ++i)
+        entries[i].row = given[i];
+    const auto lengthOf = [&keys](std::uint32_t row) { return keys.starts[row + 1] - keys.starts[row]; };
+    struct Run {
+        std::size_t begin;
+        std::size_t end;
+        std::uint32_t depth;
+    };
+    constexpr std::size_t kRadixFrom = 2048;
+    std::vector<Entry> spare;  // the radix sort's second buffer
+    std::vector<Run> runs{{0, rows, 0}};
+    while (!runs.empty()) {
+        const Run run = runs.back();
+        runs.pop_back();
+        for (std::size_t i = run.begin; i < run.end; ++i) {
+            Entry& entry = entries[i];
+            std::array<std::uint8_t, kChunk> chunk{};
+            const std::uint32_t length = lengthOf(entry.row);
+            if (length > run.depth)
+                std::memcpy(chunk.data(), bytes + keys.starts[entry.row] + run.depth,
+                            std::min(length - run.depth, kChunk));
+            entry.high = 0;
+            entry.low = 0;
+            for (std::uint32_t k = 0; k < 8; ++k) {
+                entry.high = entry.high << 8 | chunk[k];
+                entry.low = entry.low << 8 | chunk[k + 8];
+            }
+        }
+        // The rows of a run are in row order here, so a stable sort by the
+        // bytes leaves equal ones in row order.
+        Entry* const first = entries.data() + run.begin;
+        const std::size_t count = run.end - run.begin;
+        if (count < kRadixFrom) {
+            std::sort(first, first + count, [](const Entry& a, const Entry& b) {
+                return a.high != b.high ? a.high < b.high : a.low != b.low ? a.low < b.low : a.row < b.row;
+            });
+        } else {
+            // A radix sort, a byte at a time from the last: stable, and for
+            // many rows several times faster than comparisons.
+            std::vector<std::array<std::uint32_t, 256>> counts(kChunk);
+            const auto byteOf = [](const Entry& entry, std::uint32_t k) {
+                return static_cast<std::uint8_t>(k < 8 ? entry.low >> (8 * k) : entry.high >> (8 * (k - 8)));
+            };
+            for (std::size_t i = 0; i < count; ++i)
+                for (std::uint32_t k = 0; k < kChunk; ++k)
+                    ++counts[k][byteOf(first[i], k)];
+            spare.resize(std::max(spare.size(), count));
+            Entry* from = first;
+            Entry* to = spare.data();
+            for (std::uint32_t k = 0; k < kChunk; ++k) {
+                std::array<std::uint32_t, 256>& at = counts[k];
+                if (at[byteOf(from[0], k)] == count)
+                    continue;  // every row has the same byte there
+                std::uint32_t sum = 0;
+                for (std::uint32_t& c : at)
+                    sum += std::exchange(c, sum);
+                for (std::size_t i = 0; i < count; ++i)
+                    to[at[byteOf(from[i], k)]++] = from[i];
+                std::swap(from, to);
+            }
+            if (from != first)
+                std::copy(from, from + count, first);
+        }
+        // Rows that agree in these bytes and go on past them are sorted by
+        // the next ones; rows that end in them are equal, in row order.
+        for (std::size_t i = run.begin; i < run.end;) {
+            bool goesOn = lengthOf(entries[i].row) > run.depth + kChunk;
+            std::size_t j = i + 1;
+            for (; j < run.end && entries[j].high == entries[i].high && entries[j].low == entries[i].low; ++j)
+                goesOn = goesOn || lengthOf(entries[j].row) > run.depth + kChunk;
+            if (j - i > 1 && goesOn)
+                runs.push_back({i, j, run.depth + kChunk});
+            i = j;
+        }
+    }
+    for (std::size_t i = 0; i < rows; ++i)
+        order[i] = static_cast<int>(entries[i].row);
+}
+
+// From this many rows on, sorting in parts pays for the parting and the threads.
+constexpr std::size_t kPartsFrom = 20000;
+constexpr unsigned kMostParts = 64;
+
+}  // namespace
+
+void RowKeys::Append(const RowKeys& other)
+{
+    const auto offset = static_cast<std::uint32_t>(bytes.size());
+    bytes.insert(bytes.end(), other.bytes.begin(), other.bytes.end());
+    starts.reserve(starts.size() + other.starts.size() - 1);
+    for (std::size_t i = 1; i < other.starts.size(); ++i)
+        starts.push_back(offset + other.starts[i]);
+}
+
+std::vector<int> OrderOfKeys(const RowKeys& keys)
+{
+    const std::size_t rows = keys.starts.size() - 1;
+    std::vector<std::uint32_t> all(rows);
+    std::iota(all.begin(), all.end(), 0U);
+    std::vector<int> order(rows);
+    OrderRows(keys, all.data(), rows, order.data());
+    return order;
+}
+
+std::vector<int> OrderOfKeys(const RowKeys& keys, unsigned parts)
+{
+    const std::size_t rows = keys.starts.size() - 1;
+    parts = std::min(parts, kMostParts);
+    if (parts < 2 || rows < kPartsFrom)
+        return OrderOfKeys(keys);
+    // The first two bytes of each key as one number (zeros past its end,
+    // which no key byte is): rows in a lower one come first.
+    constexpr std::size_t kHeads = std::size_t{1} << 16;
+    std::vector<std::uint16_t> head(rows);
+    std::vector<std::uint32_t> perHead(kHeads, 0);
+    for (std::size_t row = 0; row < rows; ++row) {
+        const std::uint32_t start = keys.starts[row];
+        const std::uint32_t length = keys.starts[row + 1] - start;
+        const unsigned first = length > 0 ? keys.bytes[start] : 0U;
+        const unsigned second = length > 1 ? keys.bytes[start + 1] : 0U;
+        head[row] = static_cast<std::uint16_t>(first << 8 | second);
+        ++perHead[head[row]];
+    }
+    // Ranges of whole heads, each closed once it holds its share of the
+    // rows, so that the rows of one head (equal keys among them) stay in one.
+    const std::size_t share = (rows + parts - 1) / parts;
+    std::vector<std::uint8_t> rangeOf(kHeads);
+    std::vector<std::size_t> rangeSize{0};
+    for (std::size_t h = 0; h < kHeads; ++h) {
+        rangeOf[h] = static_cast<std::uint8_t>(rangeSize.size() - 1);
+        rangeSize.back() += perHead[h];
+        if (rangeSize.back() >= share && rangeSize.size() < parts)
+            rangeSize.push_back(0);
+    }
+    // The rows of each range, in row order, one range after another.
+    std::vector<std::size_t> rangeStart(rangeSize.size() + 1, 0);
+    std::partial_sum(rangeSize.begin(), rangeSize.end(), rangeStart.begin() + 1);
+    std::vector<std::uint32_t> byRange(rows);
+    std::vector<std::size_t> next(rangeStart.begin(), rangeStart.end() - 1);
+    for (std::size_t row = 0; row < rows; ++row)
+        byRange[next[rangeOf[head[row]]]++] = static_cast<std::uint32_t>(row);
+    std::vector<int> order(rows);
+    const auto sortRange = [&](std::size_t r) {
+        OrderRows(keys, byRange.data() + rangeStart[r], rangeSize[r], order.data() + rangeStart[r]);
+    };
+    std::vector<std::future<void>> others;
+    for (std::size_t r = 1; r < rangeSize.size(); ++r) {
+        if (rangeSize[r] == 0)
+            continue;
+        try {
+            others.push_back(std::async(std::launch::async, sortRange, r));
+        } catch (const std::system_error&) {
+            sortRange(r);  // no thread to be had: here, after the others
+        }
+    }
+    sortRange(0);
+    for (std::future<void>& other : others)
+        other.get();
+    return order;
+}
