@@ -10,12 +10,25 @@
 
 namespace {
 
+// Where a row's key lies.
+struct KeyAt {
+    const std::uint8_t* bytes;
+    std::uint32_t length;
+};
+
+// Appends where the key of each row of the part lies.
+void AppendKeysOf(const RowKeys& part, std::vector<KeyAt>& keys)
+{
+    for (std::size_t row = 0; row + 1 < part.starts.size(); ++row)
+        keys.push_back({part.bytes.data() + part.starts[row], part.starts[row + 1] - part.starts[row]});
+}
+
 // Writes the given rows (in row order) to `order` in the order of their
 // keys. The rows are sorted by sixteen bytes of their keys at a time, held
 // as two numbers beside the row, so that a comparison never looks into the
 // buffer: first by the first sixteen, then each run of rows that agree in
 // them by the next sixteen, and so on.
-void OrderRows(const RowKeys& keys, const std::uint32_t* given, std::size_t rows, int* order)
+void OrderRows(const std::vector<KeyAt>& keys, const std::uint32_t* given, std::size_t rows, int* order)
 {
     constexpr std::uint32_t kChunk = 16;
     struct Entry {
@@ -25,11 +38,10 @@ void OrderRows(const RowKeys& keys, const std::uint32_t* given, std::size_t rows
         std::uint64_t low;
         std::uint32_t row;
     };
-    const std::uint8_t* bytes = keys.bytes.data();
     std::vector<Entry> entries(rows);
     for (std::size_t i = 0; i < rows; ++i)
         entries[i].row = given[i];
-    const auto lengthOf = [&keys](std::uint32_t row) { return keys.starts[row + 1] - keys.starts[row]; };
+    const auto lengthOf = [&keys](std::uint32_t row) { return keys[row].length; };
     struct Run {
         std::size_t begin;
         std::size_t end;
@@ -46,8 +58,7 @@ void OrderRows(const RowKeys& keys, const std::uint32_t* given, std::size_t rows
             std::array<std::uint8_t, kChunk> chunk{};
             const std::uint32_t length = lengthOf(entry.row);
             if (length > run.depth)
-                std::memcpy(chunk.data(), bytes + keys.starts[entry.row] + run.depth,
-                            std::min(length - run.depth, kChunk));
+                std::memcpy(chunk.data(), keys[entry.row].bytes + run.depth, std::min(length - run.depth, kChunk));
             entry.high = 0;
             entry.low = 0;
             for (std::uint32_t k = 0; k < 8; ++k) {
@@ -110,55 +121,39 @@ void OrderRows(const RowKeys& keys, const std::uint32_t* given, std::size_t rows
 constexpr std::size_t kPartsFrom = 20000;
 constexpr unsigned kMostParts = 64;
 
-}  // namespace
-
-void RowKeys::Append(const RowKeys& other)
+// The rows in the order of their keys, sorted in up to `threads` ranges at once.
+std::vector<int> Order(const std::vector<KeyAt>& keys, unsigned threads)
 {
-    const auto offset = static_cast<std::uint32_t>(bytes.size());
-    bytes.insert(bytes.end(), other.bytes.begin(), other.bytes.end());
-    starts.reserve(starts.size() + other.starts.size() - 1);
-    for (std::size_t i = 1; i < other.starts.size(); ++i)
-        starts.push_back(offset + other.starts[i]);
-}
-
-std::vector<int> OrderOfKeys(const RowKeys& keys)
-{
-    const std::size_t rows = keys.starts.size() - 1;
-    std::vector<std::uint32_t> all(rows);
-    std::iota(all.begin(), all.end(), 0U);
-    std::vector<int> order(rows);
-    OrderRows(keys, all.data(), rows, order.data());
-    return order;
-}
-
-std::vector<int> OrderOfKeys(const RowKeys& keys, unsigned parts)
-{
-    const std::size_t rows = keys.starts.size() - 1;
-    parts = std::min(parts, kMostParts);
-    if (parts < 2 || rows < kPartsFrom)
-        return OrderOfKeys(keys);
+    const std::size_t rows = keys.size();
+    threads = std::min(threads, kMostParts);
+    if (threads < 2 || rows < kPartsFrom) {
+        std::vector<std::uint32_t> all(rows);
+        std::iota(all.begin(), all.end(), 0U);
+        std::vector<int> order(rows);
+        OrderRows(keys, all.data(), rows, order.data());
+        return order;
+    }
     // The first two bytes of each key as one number (zeros past its end,
     // which no key byte is): rows in a lower one come first.
     constexpr std::size_t kHeads = std::size_t{1} << 16;
     std::vector<std::uint16_t> head(rows);
     std::vector<std::uint32_t> perHead(kHeads, 0);
     for (std::size_t row = 0; row < rows; ++row) {
-        const std::uint32_t start = keys.starts[row];
-        const std::uint32_t length = keys.starts[row + 1] - start;
-        const unsigned first = length > 0 ? keys.bytes[start] : 0U;
-        const unsigned second = length > 1 ? keys.bytes[start + 1] : 0U;
+        const KeyAt key = keys[row];
+        const unsigned first = key.length > 0 ? key.bytes[0] : 0U;
+        const unsigned second = key.length > 1 ? key.bytes[1] : 0U;
         head[row] = static_cast<std::uint16_t>(first << 8 | second);
         ++perHead[head[row]];
     }
     // Ranges of whole heads, each closed once it holds its share of the
     // rows, so that the rows of one head (equal keys among them) stay in one.
-    const std::size_t share = (rows + parts - 1) / parts;
+    const std::size_t share = (rows + threads - 1) / threads;
     std::vector<std::uint8_t> rangeOf(kHeads);
     std::vector<std::size_t> rangeSize{0};
     for (std::size_t h = 0; h < kHeads; ++h) {
         rangeOf[h] = static_cast<std::uint8_t>(rangeSize.size() - 1);
         rangeSize.back() += perHead[h];
-        if (rangeSize.back() >= share && rangeSize.size() < parts)
+        if (rangeSize.back() >= share && rangeSize.size() < threads)
             rangeSize.push_back(0);
     }
     // The rows of each range, in row order, one range after another.
@@ -186,4 +181,26 @@ std::vector<int> OrderOfKeys(const RowKeys& keys, unsigned parts)
     for (std::future<void>& other : others)
         other.get();
     return order;
+}
+
+}  // namespace
+
+std::vector<int> OrderOfKeys(const RowKeys& keys)
+{
+    std::vector<KeyAt> at;
+    at.reserve(keys.starts.size() - 1);
+    AppendKeysOf(keys, at);
+    return Order(at, 1);
+}
+
+std::vector<int> OrderOfKeys(const std::vector<RowKeys>& parts, unsigned threads)
+{
+    std::vector<KeyAt> at;
+    std::size_t rows = 0;
+    for (const RowKeys& part : parts)
+        rows += part.starts.size() - 1;
+    at.reserve(rows);
+    for (const RowKeys& part : parts)
+        AppendKeysOf(part, at);
+    return Order(at, threads);
 }

@@ -12,14 +12,13 @@ struct RowKeys {
     std::vector<std::uint32_t> starts{0};  // row -> where its key starts; one more, the end
 
     void EndRow() { starts.push_back(static_cast<std::uint32_t>(bytes.size())); }
-    // Appends the rows of the other keys after these.
-    void Append(const RowKeys& other);
 };
 
 // The rows in the order of their keys.
 std::vector<int> OrderOfKeys(const RowKeys& keys);
 
-// The same, for many rows sorted in up to `parts` pieces at once, each on a
-// thread of its own: the rows are parted by the first two bytes of their
-// keys into ranges of about as many rows, and each range is sorted alone.
-std::vector<int> OrderOfKeys(const RowKeys& keys, unsigned parts);
+// The same for the rows of the parts, those of one part after those of the
+// part before. Many rows are sorted in up to `threads` ranges at once, each
+// on a thread of its own: the rows are parted by the first two bytes of
+// their keys into ranges of about as many rows, each range sorted alone.
+std::vector<int> OrderOfKeys(const std::vector<RowKeys>& parts, unsigned threads);

@@ -586,11 +586,8 @@ std::vector<int> CollatedOrderOfCp1250(const std::vector<std::string_view>& name
         bool keyed = keyPart(0);
         for (std::future<bool>& other : others)
             keyed = other.get() && keyed;
-        if (keyed) {
-            for (unsigned part = 1; part < parts; ++part)
-                keys[0].Append(keys[part]);
-            return OrderOfKeys(keys[0], parts);
-        }
+        if (keyed)
+            return OrderOfKeys(keys, parts);
     }
 #endif
     return CollatedOrderByCollator(names);

@@ -1,5 +1,6 @@
 // The order of rows by their keys: a stable sort by the keys compared byte
-// for byte, the same whether the rows are sorted whole or in parts at once.
+// for byte, the same whether the keys are in one buffer or in parts, and
+// whether the rows are sorted whole or in ranges at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,24 +71,16 @@ TEST(OrderOfKeys, IsAStableSortByTheKeysWholeOrInParts)
             });
         });
         EXPECT_EQ(OrderOfKeys(keys), expected) << c.name;
-        for (const unsigned parts : {0U, 2U, 3U, 4U, 7U, 300U})
-            EXPECT_EQ(OrderOfKeys(keys, parts), expected) << c.name << ", " << parts << " parts";
+        // The same rows in parts of their own: three uneven ones and an empty one.
+        std::vector<RowKeys> parts(4);
+        for (std::size_t i = 0; i < c.keys.size(); ++i) {
+            RowKeys& part = parts[i < c.keys.size() / 7 ? 0 : i < c.keys.size() / 2 ? 2 : 3];
+            part.bytes.insert(part.bytes.end(), c.keys[i].begin(), c.keys[i].end());
+            part.EndRow();
+        }
+        for (const unsigned threads : {0U, 1U, 2U, 3U, 4U, 7U, 300U}) {
+            EXPECT_EQ(OrderOfKeys(std::vector<RowKeys>{keys}, threads), expected) << c.name << ", " << threads;
+            EXPECT_EQ(OrderOfKeys(parts, threads), expected) << c.name << ", in parts, " << threads;
+        }
     }
-}
-
-TEST(RowKeys, AppendedKeysFollowTheirOwn)
-{
-    RowKeys first;
-    first.bytes = {1, 2};
-    first.EndRow();
-    first.EndRow();  // an empty key
-    RowKeys second;
-    second.bytes = {3};
-    second.EndRow();
-    second.bytes.push_back(4);
-    second.bytes.push_back(5);
-    second.EndRow();
-    first.Append(second);
-    EXPECT_EQ(first.bytes, (std::vector<std::uint8_t>{1, 2, 3, 4, 5}));
-    EXPECT_EQ(first.starts, (std::vector<std::uint32_t>{0, 2, 2, 3, 5}));
 }
