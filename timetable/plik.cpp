@@ -23,6 +23,11 @@ namespace {
 // thread costs more than reading a small file.
 constexpr std::uintmax_t kReadAsideFrom = std::uintmax_t{1} << 20;
 
+// From this many stop records on, the stop file is walked in parts at once,
+// on up to this many processors.
+constexpr std::int64_t kStopsWalkedInPartsFrom = 20000;
+constexpr unsigned kMostWalkParts = 4;
+
 // A hint that the bytes at the address are about to be read: the processor
 // starts fetching their cache line without waiting for it. It reads nothing
 // that the program sees, and never faults.
@@ -643,17 +648,93 @@ private:
     template <class Visit>
     void forEachRecord(Visit&& visit) const
     {
+        forEachRecord(1, m_recordCount, visit);
+    }
+
+    // The same for records first..last. Only the pages that lie wholly among
+    // them (the header's too, for the first record) are given back, so that
+    // walks of neighbouring ranges at once never give back each other's.
+    template <class Visit>
+    void forEachRecord(std::int64_t first, std::int64_t last, Visit&& visit) const
+    {
         constexpr std::size_t kReleaseEvery = std::size_t{1} << 20;
-        std::size_t released = 0;
-        for (std::int64_t n = 1; n <= m_recordCount; ++n) {
+        std::size_t released = first == 1 ? 0 : static_cast<std::size_t>(recordOffset(first));
+        std::size_t read = released;
+        for (std::int64_t n = first; n <= last; ++n) {
             visit(n, scannedRecord(n));
-            const std::size_t read = static_cast<std::size_t>(recordOffset(n)) + m_recordSize;
+            read = static_cast<std::size_t>(recordOffset(n)) + m_recordSize;
             if (read - released >= kReleaseEvery) {
                 m_bytes.Release(released, std::min<std::size_t>(read, m_bytes.Size()));
                 released = read;
             }
         }
-        m_bytes.Release(released, m_bytes.Size());
+        m_bytes.Release(released, last == m_recordCount ? m_bytes.Size() : std::min<std::size_t>(read, m_bytes.Size()));
+    }
+
+    // What opening reads of stop records first..last: their numbers and the
+    // name index's entries into their places in the arrays for every record
+    // (from `at`), and their names one after another, with where each ends.
+    struct StopNamesRead {
+        std::string names;
+        std::vector<std::uint32_t> ends;
+    };
+
+    void walkStops(std::int64_t first, std::int64_t last, std::int32_t* numbers, std::uint64_t* byName,
+                   StopNamesRead& read) const
+    {
+        read.ends.reserve(static_cast<std::size_t>(std::max<std::int64_t>(last - first + 1, 0)));
+        forEachRecord(first, last, [&](std::int64_t n, const std::uint8_t* record) {
+            const auto at = static_cast<std::size_t>(n - first);
+            numbers[at] = numberOf(record);
+            const std::string_view name = nameOf(record);
+            byName[at] = hashOf(name) << 32 | static_cast<std::uint64_t>(n);
+            read.names.append(name);
+            read.ends.push_back(static_cast<std::uint32_t>(read.names.size()));
+        });
+    }
+
+    // walkStops over every record, in parts at once on several processors
+    // for a large file (most of its opening is the walk), the names joined
+    // in order.
+    void walkAllStops(std::vector<std::int32_t>& numbers)
+    {
+        const unsigned hardware = std::thread::hardware_concurrency();
+        const unsigned parts =
+            m_recordCount >= kStopsWalkedInPartsFrom && hardware >= 2 ? std::min(hardware, kMostWalkParts) : 1;
+        const auto records = static_cast<std::size_t>(m_recordCount);
+        numbers.resize(records);
+        m_byName.resize(records);
+        std::vector<StopNamesRead> read(parts);
+        const auto firstOf = [this, parts](unsigned part) { return 1 + m_recordCount * part / parts; };
+        const auto walkPart = [&](unsigned part) {
+            const std::int64_t first = firstOf(part);
+            const auto at = static_cast<std::size_t>(first - 1);
+            walkStops(first, firstOf(part + 1) - 1, numbers.data() + at, m_byName.data() + at, read[part]);
+        };
+        std::vector<std::future<void>> others;
+        for (unsigned part = 1; part < parts; ++part) {
+            try {
+                others.push_back(std::async(std::launch::async, walkPart, part));
+            } catch (const std::system_error&) {
+                others.push_back(std::async(std::launch::deferred, walkPart, part));  // no thread to be had
+            }
+        }
+        walkPart(0);
+        for (std::future<void>& other : others)
+            other.get();
+        std::size_t total = 0;
+        for (const StopNamesRead& part : read)
+            total += part.names.size();
+        m_names.reserve(total);
+        m_nameEnd.resize(records + 1);
+        m_nameEnd[0] = 0;
+        std::size_t at = 1;
+        for (const StopNamesRead& part : read) {
+            const auto offset = static_cast<std::uint32_t>(m_names.size());
+            m_names.append(part.names);
+            for (const std::uint32_t end : part.ends)
+                m_nameEnd[at++] = offset + end;
+        }
     }
 
     // Where the stop numbers lie close together (as the number index's plain
@@ -689,21 +770,14 @@ private:
         std::vector<std::int32_t> numbers;
         numbers.reserve(static_cast<std::size_t>(m_recordCount));
         if (stops) {
-            m_byName.reserve(static_cast<std::size_t>(m_recordCount));
-            m_nameEnd.reserve(static_cast<std::size_t>(m_recordCount) + 1);
-            m_nameEnd.push_back(0);
-        }
-        if (lines)
-            m_routeAt.reserve(static_cast<std::size_t>(m_recordCount));
-        forEachRecord([&](std::int64_t n, const std::uint8_t* record) {
-            numbers.push_back(numberOf(record));
-            if (stops) {
-                const std::string_view name = nameOf(record);
-                m_byName.push_back(hashOf(name) << 32 | static_cast<std::uint64_t>(n));
-                m_names.append(name);
-                m_nameEnd.push_back(static_cast<std::uint32_t>(m_names.size()));
-            }
-            if (lines) {
+            walkAllStops(numbers);
+        } else {
+            if (lines)
+                m_routeAt.reserve(static_cast<std::size_t>(m_recordCount));
+            forEachRecord([&](std::int64_t, const std::uint8_t* record) {
+                numbers.push_back(numberOf(record));
+                if (!lines)
+                    return;
                 const LineRecordView line(record);
                 const auto nameBegin = static_cast<std::uint32_t>(m_listings.size());
                 for (const std::string_view field :
@@ -722,8 +796,8 @@ private:
                 m_routeAt.push_back(RouteAt{static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(words),
                                             nameBegin, static_cast<std::uint16_t>(line.NameView().size()),
                                             static_cast<std::uint16_t>(line.EndStopsView().size())});
-            }
-        });
+            });
+        }
         if (lines && m_recordCount > 0)
             m_listingEnd.push_back(static_cast<std::uint32_t>(m_listings.size()));
         m_byNumber.Build(numbers);

@@ -124,7 +124,6 @@ TEST_F(PlikTest, WalkOverTheLinesGivesWhatReadingThemInTurnGives)
     ASSERT_EQ(read.size(), 4U);
     EXPECT_EQ(whole, 4);
     EXPECT_EQ(walked, read);
-
     plik.Close();
     EXPECT_EQ(plik.ForEachLineRecord([](const LineRecordView&) { ADD_FAILURE(); }), 0);
 }
@@ -360,14 +359,16 @@ TEST_F(PlikTest, LookupsMatchAScanOnManyRecords)
 {
     // 3000 stops whose numbers and names repeat every 1000 records, and a
     // short last record: every lookup gives the record that a scan from the
-    // first record would give. The numbers lie close together, as a city
-    // numbers its stops, or far apart and below zero.
-    for (const std::int64_t spread : {1, 1000003}) {
-        const auto numberOf = [spread](int k) {
+    // first record would give, and the stop list is in file order. The
+    // numbers lie close together, as a city numbers its stops, or far apart
+    // and below zero. 30,000 stops are as many as a file read in parts at
+    // once has.
+    for (const auto& [spread, count] : {std::pair{1, 3000}, std::pair{1000003, 3000}, std::pair{1, 30000}}) {
+        const auto numberOf = [spread = spread](int k) {
             return static_cast<std::int32_t>(k * spread - (spread > 1 ? 500000000 : 0));
         };
         std::vector<std::uint8_t> records;
-        for (int i = 0; i < 3000; ++i) {
+        for (int i = 0; i < count; ++i) {
             const StopRecord record = EncodeStop(MakeStop(numberOf(i % 1000), "P" + std::to_string(i % 1000), {i}));
             records.insert(records.end(), record.bytes.begin(), record.bytes.end());
         }
@@ -383,11 +384,17 @@ TEST_F(PlikTest, LookupsMatchAScanOnManyRecords)
             // Close together every number up to 1000 is there; far apart none between.
             EXPECT_EQ(plik.FindStop(numberOf(n) + 1, found), spread == 1 ? TPlik::ResultFound : TPlik::ResultMissing);
         }
-        // Number 1000 exists only in the short last record, over record 3000's bytes.
+        // Number 1000 exists only in the short last record, over the bytes of the last full one.
         ASSERT_EQ(plik.FindStop(1000, found), TPlik::ResultFound);
         EXPECT_EQ(found.Name(), "P999");
-        EXPECT_EQ(found.Line(0), 2999);
+        EXPECT_EQ(found.Line(0), count - 1);
         EXPECT_EQ(plik.FindStop(1001, found), TPlik::ResultMissing);
+        std::vector<std::string> names;
+        FillStopList(names, plik);
+        ASSERT_EQ(names.size(), static_cast<std::size_t>(count) + 1);
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ(names[static_cast<std::size_t>(i)], "P" + std::to_string(i % 1000)) << i;
+        EXPECT_EQ(names.back(), "P999");
     }
 }
 
