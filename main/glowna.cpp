@@ -354,9 +354,8 @@ void TfrmGlowna::FillLinesMenu()
     // record over the one before), read in place; a record met by a cut of
     // the file under the walk, and those after it, make no item.
     std::vector<std::pair<QString, std::int32_t>> items;
-    const int whole = m_plik->ForEachLineRecord([&items](const LineRecordView& record) {
-        items.emplace_back(FromCp1250(record.NameView()) + u" - "_s + FromCp1250(record.EndStopsView()),
-                           record.LineNumber());
+    const int whole = m_plik->ForEachLineListing([&items](const LineListing& line) {
+        items.emplace_back(FromCp1250(line.name) + u" - "_s + FromCp1250(line.endStops), line.lineNumber);
     });
     items.resize(static_cast<std::size_t>(std::clamp(whole, 0, static_cast<int>(items.size()))));
     for (const auto& [caption, line] : items) {

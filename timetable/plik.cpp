@@ -522,6 +522,28 @@ public:
         return whole;
     }
 
+    // ForEachRecordInPlace for the listing fields of line records: from the
+    // copy of them made at opening while the file is unchanged, where every
+    // record is whole; otherwise from the records.
+    template <class Visit>
+    std::int64_t ForEachListing(Visit&& visit) const
+    {
+        if (!m_bytes.Unchanged() || m_recordCount == 0 ||
+            m_lineNumbers.size() != static_cast<std::size_t>(m_recordCount))
+            return ForEachRecordInPlace([&visit](const std::uint8_t* record) {
+                const LineRecordView line(record);
+                visit(
+                    LineListing{line.LineNumber(), line.NameView(), line.EndStopsView(), line.RouteDescriptionView()});
+            });
+        const std::string_view all(m_listings);
+        for (std::size_t i = 0; i < m_lineNumbers.size(); ++i) {
+            const std::uint32_t* end = &m_listingEnd[3 * i];
+            visit(LineListing{m_lineNumbers[i], all.substr(end[0], end[1] - end[0]),
+                              all.substr(end[1], end[2] - end[1]), all.substr(end[2], end[3] - end[2])});
+        }
+        return m_recordCount;
+    }
+
     // Calls visit(name) for the stop name of every record in file order,
     // from the names read when the file was opened; none when it has shrunk since.
     template <class Visit>
@@ -801,6 +823,8 @@ private:
         if (lines && m_recordCount > 0)
             m_listingEnd.push_back(static_cast<std::uint32_t>(m_listings.size()));
         m_byNumber.Build(numbers);
+        if (lines)
+            m_lineNumbers = numbers;
         if (stops)
             buildNameOfNumber(numbers);
         SortByUpperHalf(m_byName);
@@ -834,6 +858,7 @@ private:
     // for field k of position n, with the end of the last after them.
     std::string m_listings;
     std::vector<std::uint32_t> m_listingEnd;
+    std::vector<std::int32_t> m_lineNumbers;  // position n -> at n - 1 the line number of its record
     // The route entry of every line record (RoutesOfNumbers), one after
     // another, and for position n at n - 1 where it begins and how long it
     // is, with where the line's name and end stops begin in m_listings and
@@ -962,6 +987,13 @@ int TPlik::ForEachLineRecord(const std::function<void(const LineRecordView&)>& v
         return 0;
     return static_cast<int>(
         m_lineFile->ForEachRecordInPlace([&visit](const std::uint8_t* record) { visit(LineRecordView(record)); }));
+}
+
+int TPlik::ForEachLineListing(const std::function<void(const LineListing&)>& visit) const
+{
+    if (!m_open)
+        return 0;
+    return static_cast<int>(m_lineFile->ForEachListing(visit));
 }
 
 int TPlik::FindStopName(std::int32_t stopNumber, std::string& name) const

@@ -110,6 +110,13 @@ public:
     // records from that one on must be dropped.
     int ForEachLineRecord(const std::function<void(const LineRecordView&)>& visit) const;
 
+    // ForEachLineRecord for the fields a list of lines shows, with the same
+    // answers and the same count returned: served from the copy of them
+    // made at opening while the file is as it was then (its length and
+    // modification time), without reading the records again; otherwise from
+    // the records.
+    int ForEachLineListing(const std::function<void(const LineListing&)>& visit) const;
+
     // The name of the stop that FindStop would find (StopRecord::Name), from
     // the names kept when the file was opened; ResultMissing when there is none.
     int FindStopName(std::int32_t stopNumber, std::string& name) const;

@@ -124,8 +124,22 @@ TEST_F(PlikTest, WalkOverTheLinesGivesWhatReadingThemInTurnGives)
     ASSERT_EQ(read.size(), 4U);
     EXPECT_EQ(whole, 4);
     EXPECT_EQ(walked, read);
+    // The listing fields from the copy made at opening: the same.
+    std::vector<Fields> listed;
+    EXPECT_EQ(plik.ForEachLineListing([&listed](const LineListing& line) {
+        listed.emplace_back(line.lineNumber, line.name, line.endStops, line.routeDescription,
+                            std::vector<std::int32_t>());
+    }),
+              4);
+    ASSERT_EQ(listed.size(), 4U);
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        std::get<4>(listed[i]) = std::get<4>(read[i]);
+        EXPECT_EQ(listed[i], read[i]) << i;
+    }
+
     plik.Close();
     EXPECT_EQ(plik.ForEachLineRecord([](const LineRecordView&) { ADD_FAILURE(); }), 0);
+    EXPECT_EQ(plik.ForEachLineListing([](const LineListing&) { ADD_FAILURE(); }), 0);
 }
 
 TEST_F(PlikTest, MissingRecordLeavesTheBufferUntouched)
