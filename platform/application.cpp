@@ -1,20 +1,67 @@
 #include "platform/application.h"
 
 #include <QFont>
+#include <QGuiApplication>
+#include <QIconEngine>
 #include <QImage>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOption>
 #include <QTranslator>
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "platform/hints.h"
 
 namespace {
 QString g_title;  // the application title; set once at start-up
+
+// An icon made only when it is first drawn or measured, by `make`.
+class DeferredIconEngine : public QIconEngine {
+public:
+    explicit DeferredIconEngine(std::function<QIcon()> make) : m_make(std::move(make)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return icon().isNull(); }
+    QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
+
+private:
+    QIcon& icon()
+    {
+        if (m_make) {
+            m_icon = m_make();
+            m_make = nullptr;
+        }
+        return m_icon;
+    }
+
+    std::function<QIcon()> m_make;
+    QIcon m_icon;
+};
 
 // The desktop's rules where Qt's style has others: the hint pause is the
 // program's own (Hints), and a menu taller than the screen scrolls in one
@@ -32,6 +79,24 @@ public:
         if (hint == SH_Menu_Scrollable)
             return 1;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+    // Every menu bar makes a button for the menus that do not fit it, shown
+    // only when the bar is too narrow for them, and asks for its icon then:
+    // the style reads it from several images, some milliseconds of start-up.
+    // The icon is read when the button is first drawn instead.
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton)
+            return QProxyStyle::standardIcon(icon, option, widget);
+        QStyleOption direction;
+        direction.direction = option   ? option->direction
+                              : widget ? widget->layoutDirection()
+                                       : QGuiApplication::layoutDirection();
+        const QPointer<QStyle> beneath = baseStyle();
+        return QIcon(new DeferredIconEngine([beneath, icon, direction] {
+            return beneath ? beneath->standardIcon(icon, &direction, nullptr) : QIcon();
+        }));
     }
 
     // Qt's raster painting hands every fill of 96 rows or more to its thread

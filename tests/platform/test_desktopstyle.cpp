@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QIcon>
 #include <QImage>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QProxyStyle>
 #include <QScrollBar>
+#include <QStyleOption>
 #include <QTest>
+#include <QToolButton>
 #include <string>
 
 // Scroll bars are drawn in bands of rows (so that Qt's painting hands no
@@ -53,4 +58,41 @@ TEST(DesktopStyle, DrawsScrollBarsAsTheStyleBeneath)
             for (int x = 0; x < drawn[0].width(); ++x)
                 ASSERT_EQ(drawn[0].pixel(x, y), drawn[1].pixel(x, y)) << "at " << x << "," << y;
     }
+}
+
+// The icon of a menu bar's button for the menus that do not fit it is read
+// only when first drawn; drawn, it is the style's own, either way round,
+// and the button shows it once the bar is too narrow for its menus.
+TEST(DesktopStyle, MenuBarExtensionIconIsTheStyleBeneathsOwn)
+{
+    auto* proxy = qobject_cast<QProxyStyle*>(QApplication::style());
+    ASSERT_NE(proxy, nullptr);
+    QStyle* beneath = proxy->baseStyle();
+    for (const QStyle::StandardPixmap which :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+            QStyleOption option;
+            option.direction = direction;
+            const QIcon ours = proxy->standardIcon(which, &option);
+            const QIcon theirs = beneath->standardIcon(which, &option);
+            EXPECT_FALSE(ours.isNull());
+            EXPECT_EQ(ours.availableSizes(), theirs.availableSizes());
+            for (const int size : {8, 16, 24})
+                EXPECT_EQ(ours.pixmap(size).toImage(), theirs.pixmap(size).toImage()) << size;
+        }
+    }
+
+    QMainWindow window;
+    for (const char* title : {"Linie", "Ulubione przystanki", "Plakat przystanku"})
+        window.menuBar()->addMenu(QString::fromUtf8(title));
+    window.resize(120, 80);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QToolButton* extension = nullptr;
+    for (QToolButton* button : window.menuBar()->findChildren<QToolButton*>())
+        if (button->isVisible())
+            extension = button;
+    ASSERT_NE(extension, nullptr);
+    EXPECT_EQ(extension->icon().pixmap(16).toImage(),
+              beneath->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton).pixmap(16).toImage());
 }
