@@ -14,9 +14,15 @@
 #include <QTranslator>
 #include <algorithm>
 #include <functional>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/hints.h"
+
+#if TRB_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 
 namespace {
 QString g_title;  // the application title; set once at start-up
@@ -131,9 +137,40 @@ public:
         }
     }
 };
+
+// Qt reads the system's font configuration when the first text is measured
+// or drawn: some milliseconds of parsing its files, which every window's
+// first paint waits for. Begun on a thread of its own as the application is
+// made, it is read while Qt connects to the display. Fontconfig makes its
+// configuration once, whichever thread asks first; a second asking at the
+// same time makes one of its own and throws it away. The thread is waited
+// for at the end of the process.
+struct Reading {
+    std::thread thread;
+    ~Reading()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+} g_fontConfigurationAhead;
+
+int& ReadFontConfigurationAhead(int& argc)
+{
+#if TRB_HAVE_FONTCONFIG
+    if (std::thread::hardware_concurrency() >= 2 && !g_fontConfigurationAhead.thread.joinable()) {
+        try {
+            g_fontConfigurationAhead.thread = std::thread([] { FcInit(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: Qt reads it when it needs it.
+        }
+    }
+#endif
+    return argc;
+}
+
 }  // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+Application::Application(int& argc, char** argv) : QApplication(ReadFontConfigurationAhead(argc), argv)
 {
     setOrganizationName(QStringLiteral("Vostan"));
     setApplicationName(QStringLiteral("Tramrok"));

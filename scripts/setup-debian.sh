@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-translations-l10n libgl-dev
-    libcsv-dev libzip-dev libicu-dev
+    libcsv-dev libzip-dev libicu-dev libfontconfig-dev
     nlohmann-json3-dev libgtest-dev libbenchmark-dev
     poppler-utils fonts-liberation2 fonts-dejavu-core
     clang libclang-rt-14-dev clang-format
