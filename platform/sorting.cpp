@@ -200,26 +200,24 @@ bool OrdersAlike(const QCollator& reference, const std::vector<QString>& probes,
 }
 
 // Appends the collator's own sort keys of the names, written straight into
-// the buffer rather than into a QCollatorSortKey each: the bytes that
+// the buffers rather than into a QCollatorSortKey each: the bytes that
 // QCollator's key holds, without its closing zero (an ICU sort key has no
 // other), so that they compare as QCollatorSortKey::compare compares them.
-// False when that cannot be made, or when the keys of the single characters
-// do not order them as QCollator's do.
-bool AppendSortKeys(const std::vector<std::string_view>& names, RowKeys& keys)
+// The names are keyed in as many parts as there are buffers, one after
+// another, each part but the first on a thread of its own with a collator
+// of its own. False when that cannot be made, or when the keys of the
+// single characters do not order them as QCollator's do.
+bool AppendSortKeys(const std::vector<std::string_view>& names, std::vector<RowKeys>& parts)
 {
     const QCollator reference = NameCollator();
-    const Collator collator = OpenLikeQCollator(reference);
-    if (!collator)
-        return false;
-    std::vector<std::uint8_t> key(256);
-    const auto append = [&](const QString& text, RowKeys& into) {
+    const auto append = [](const UCollator* collator, const QString& text, std::vector<std::uint8_t>& key,
+                           RowKeys& into) {
         const auto* units = reinterpret_cast<const UChar*>(text.utf16());
         const auto length = static_cast<std::int32_t>(text.size());
-        std::int32_t size =
-            ucol_getSortKey(collator.get(), units, length, key.data(), static_cast<std::int32_t>(key.size()));
+        std::int32_t size = ucol_getSortKey(collator, units, length, key.data(), static_cast<std::int32_t>(key.size()));
         if (size > static_cast<std::int32_t>(key.size())) {
             key.resize(static_cast<std::size_t>(size));
-            size = ucol_getSortKey(collator.get(), units, length, key.data(), static_cast<std::int32_t>(key.size()));
+            size = ucol_getSortKey(collator, units, length, key.data(), static_cast<std::int32_t>(key.size()));
         }
         if (size < 1 || key[static_cast<std::size_t>(size - 1)] != 0)
             return false;
@@ -227,20 +225,43 @@ bool AppendSortKeys(const std::vector<std::string_view>& names, RowKeys& keys)
         into.EndRow();
         return true;
     };
-    std::vector<QString> probes;
-    RowKeys probeKeys;
-    for (int b = 0; b < 256; ++b) {
-        probes.push_back(FromCp1250(std::string(1, static_cast<char>(b))));
-        if (!append(probes.back(), probeKeys))
+    const auto keyPart = [&names, &parts, &append](const QCollator& like, std::size_t part) {
+        const Collator collator = OpenLikeQCollator(like);
+        if (!collator)
             return false;
+        std::vector<std::uint8_t> key(256);
+        const std::size_t begin = names.size() * part / parts.size();
+        const std::size_t end = names.size() * (part + 1) / parts.size();
+        parts[part].starts.reserve(end - begin + 1);
+        for (std::size_t i = begin; i < end; ++i)
+            if (!append(collator.get(), FromCp1250(names[i]), key, parts[part]))
+                return false;
+        return true;
+    };
+    std::vector<std::future<bool>> others;
+    for (std::size_t part = 1; part < parts.size(); ++part) {
+        const auto keyThis = [keyPart, like = QCollator(reference), part] { return keyPart(like, part); };
+        try {
+            others.push_back(std::async(std::launch::async, keyThis));
+        } catch (const std::system_error&) {
+            others.push_back(std::async(std::launch::deferred, keyThis));  // no thread to be had
+        }
     }
-    if (!OrdersAlike(reference, probes, probeKeys))
-        return false;
-    keys.starts.reserve(names.size() + 1);
-    for (const std::string_view name : names)
-        if (!append(FromCp1250(name), keys))
-            return false;
-    return true;
+    bool keyed = false;
+    if (const Collator collator = OpenLikeQCollator(reference)) {
+        std::vector<std::uint8_t> key(256);
+        std::vector<QString> probes;
+        RowKeys probeKeys;
+        keyed = true;
+        for (int b = 0; keyed && b < 256; ++b) {
+            probes.push_back(FromCp1250(std::string(1, static_cast<char>(b))));
+            keyed = append(collator.get(), probes.back(), key, probeKeys);
+        }
+        keyed = keyed && OrdersAlike(reference, probes, probeKeys) && keyPart(reference, 0);
+    }
+    for (std::future<bool>& other : others)
+        keyed = other.get() && keyed;
+    return keyed;
 }
 
 // The weights by which the name collator orders texts of Windows-1250
@@ -522,6 +543,9 @@ bool ByteWeights::agreesWith(const QCollator& reference, const std::array<char16
 // collator's contractions most of all) costs about what the collator's sort
 // keys of that many names cost.
 constexpr std::size_t kKeyedFrom = 20000;
+// From this many names on, a shorter list's sort keys are made in parts at
+// once, one on each processor.
+constexpr std::size_t kSortKeysInPartsFrom = 4000;
 
 // The table for the collator's locale, made once. The tables are kept in a
 // static made on first use, after what Qt makes for the collator, so that at
@@ -549,9 +573,10 @@ std::vector<int> CollatedOrderOfCp1250(const std::vector<std::string_view>& name
 {
 #if TRB_HAVE_ICU
     if (names.size() < kKeyedFrom) {
-        RowKeys keys;
+        std::vector<RowKeys> keys(
+            names.size() >= kSortKeysInPartsFrom ? std::clamp(std::thread::hardware_concurrency(), 1U, kMostParts) : 1);
         if (AppendSortKeys(names, keys))
-            return OrderOfKeys(keys);
+            return OrderOfKeys(keys, 1);
         return CollatedOrderByCollator(names);
     }
     if (const std::shared_ptr<const ByteWeights> weights = WeightsFor(NameCollator(), std::launch::deferred).get()) {

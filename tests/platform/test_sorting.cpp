@@ -87,11 +87,13 @@ std::vector<std::string_view> Views(const std::vector<std::string>& names)
 
 TEST(CollatedOrderOfCp1250, IsTheCollatedOrderOfTheTexts)
 {
-    // Long lists are keyed from the weights table, short ones by the
-    // collator's sort keys: each set whole, and its first 3000 names.
+    // Long lists are keyed from the weights table, shorter ones by the
+    // collator's sort keys, in parts at once from a few thousand names on:
+    // each set whole, its first 9000 names and its first 3000.
     std::vector<std::vector<std::string>> sets = TestNames();
     for (std::size_t i = 0, count = sets.size(); i < count; ++i)
-        sets.emplace_back(sets[i].begin(), sets[i].begin() + 3000);
+        for (const std::size_t first : {9000, 3000})
+            sets.emplace_back(sets[i].begin(), sets[i].begin() + static_cast<std::ptrdiff_t>(first));
     for (const std::vector<std::string>& names : sets) {
         QStringList texts;
         for (const std::string& name : names)
