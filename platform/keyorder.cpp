@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <future>
 #include <numeric>
-#include <system_error>
 #include <utility>
+
+#include "platform/inparts.h"
 
 namespace {
 
@@ -156,6 +156,8 @@ std::vector<int> Order(const std::vector<KeyAt>& keys, unsigned threads)
         if (rangeSize.back() >= share && rangeSize.size() < threads)
             rangeSize.push_back(0);
     }
+    while (rangeSize.size() > 1 && rangeSize.back() == 0)
+        rangeSize.pop_back();  // ranges that no row falls in
     // The rows of each range, in row order, one range after another.
     std::vector<std::size_t> rangeStart(rangeSize.size() + 1, 0);
     std::partial_sum(rangeSize.begin(), rangeSize.end(), rangeStart.begin() + 1);
@@ -164,22 +166,10 @@ std::vector<int> Order(const std::vector<KeyAt>& keys, unsigned threads)
     for (std::size_t row = 0; row < rows; ++row)
         byRange[next[rangeOf[head[row]]]++] = static_cast<std::uint32_t>(row);
     std::vector<int> order(rows);
-    const auto sortRange = [&](std::size_t r) {
+    InParts(static_cast<unsigned>(rangeSize.size()), [&](unsigned r) {
         OrderRows(keys, byRange.data() + rangeStart[r], rangeSize[r], order.data() + rangeStart[r]);
-    };
-    std::vector<std::future<void>> others;
-    for (std::size_t r = 1; r < rangeSize.size(); ++r) {
-        if (rangeSize[r] == 0)
-            continue;
-        try {
-            others.push_back(std::async(std::launch::async, sortRange, r));
-        } catch (const std::system_error&) {
-            sortRange(r);  // no thread to be had: here, after the others
-        }
-    }
-    sortRange(0);
-    for (std::future<void>& other : others)
-        other.get();
+        return true;
+    });
     return order;
 }
 

@@ -14,6 +14,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/inparts.h"
 #include "platform/keyorder.h"
 #include "text/cp1250.h"
 
@@ -238,30 +239,27 @@ bool AppendSortKeys(const std::vector<std::string_view>& names, std::vector<RowK
                 return false;
         return true;
     };
-    std::vector<std::future<bool>> others;
-    for (std::size_t part = 1; part < parts.size(); ++part) {
-        const auto keyThis = [keyPart, like = QCollator(reference), part] { return keyPart(like, part); };
-        try {
-            others.push_back(std::async(std::launch::async, keyThis));
-        } catch (const std::system_error&) {
-            others.push_back(std::async(std::launch::deferred, keyThis));  // no thread to be had
-        }
-    }
-    bool keyed = false;
-    if (const Collator collator = OpenLikeQCollator(reference)) {
+    // A copy of the collator for each part, made here: a copy may finish
+    // the making of the collator it copies. The first part is keyed on the
+    // calling thread, after the check that the collator is the one QCollator
+    // uses.
+    const std::vector<QCollator> likes(parts.size(), reference);
+    return InParts(static_cast<unsigned>(parts.size()), [&](unsigned part) {
+        if (part > 0)
+            return keyPart(likes[part], part);
+        const Collator collator = OpenLikeQCollator(reference);
+        if (!collator)
+            return false;
         std::vector<std::uint8_t> key(256);
         std::vector<QString> probes;
         RowKeys probeKeys;
-        keyed = true;
-        for (int b = 0; keyed && b < 256; ++b) {
+        for (int b = 0; b < 256; ++b) {
             probes.push_back(FromCp1250(std::string(1, static_cast<char>(b))));
-            keyed = append(collator.get(), probes.back(), key, probeKeys);
+            if (!append(collator.get(), probes.back(), key, probeKeys))
+                return false;
         }
-        keyed = keyed && OrdersAlike(reference, probes, probeKeys) && keyPart(reference, 0);
-    }
-    for (std::future<bool>& other : others)
-        keyed = other.get() && keyed;
-    return keyed;
+        return OrdersAlike(reference, probes, probeKeys) && keyPart(reference, 0);
+    });
 }
 
 // The weights by which the name collator orders texts of Windows-1250
@@ -600,18 +598,7 @@ std::vector<int> CollatedOrderOfCp1250(const std::vector<std::string_view>& name
             }
             return true;
         };
-        std::vector<std::future<bool>> others;
-        for (unsigned part = 1; part < parts; ++part) {
-            try {
-                others.push_back(std::async(std::launch::async, keyPart, part));
-            } catch (const std::system_error&) {
-                others.push_back(std::async(std::launch::deferred, keyPart, part));  // no thread to be had
-            }
-        }
-        bool keyed = keyPart(0);
-        for (std::future<bool>& other : others)
-            keyed = other.get() && keyed;
-        if (keyed)
+        if (InParts(parts, keyPart))
             return OrderOfKeys(keys, parts);
     }
 #endif
