@@ -351,8 +351,9 @@ int TfrmGlowna::NearestDeparture(std::span<const HourEntry> departures) const
 void TfrmGlowna::FillLinesMenu()
 {
     // Every record as the file gives it one after another (a short last
-    // record over the one before), read in place; a record met by a cut of
-    // the file under the walk, and those after it, make no item.
+    // record over the one before), from the listings kept at opening while
+    // the file is unchanged; a record met by a cut of the file under the
+    // walk, and those after it, make no item.
     std::vector<std::pair<QString, std::int32_t>> items;
     const int whole = m_plik->ForEachLineListing([&items](const LineListing& line) {
         items.emplace_back(FromCp1250(line.name) + u" - "_s + FromCp1250(line.endStops), line.lineNumber);

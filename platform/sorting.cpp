@@ -116,6 +116,12 @@ void SortNames(QStringList& names)
 
 namespace {
 
+// The names [first, second) of part `part` of `parts` about equal parts of `count`.
+std::pair<std::size_t, std::size_t> PartOf(std::size_t count, unsigned part, unsigned parts)
+{
+    return {count * part / parts, count * (part + 1) / parts};
+}
+
 // The UTF-16 unit of each Windows-1250 byte; false when a byte does not
 // decode to exactly one unit (the keys below rest on that).
 bool UnitsOfBytes(std::array<char16_t, 256>& units)
@@ -225,39 +231,34 @@ bool AppendSortKeys(const std::vector<std::string_view>& names, std::vector<RowK
         into.EndRow();
         return true;
     };
-    const auto keyPart = [&names, &parts, &append](const QCollator& like, std::size_t part) {
-        const Collator collator = OpenLikeQCollator(like);
-        if (!collator)
-            return false;
-        std::vector<std::uint8_t> key(256);
-        const std::size_t begin = names.size() * part / parts.size();
-        const std::size_t end = names.size() * (part + 1) / parts.size();
-        parts[part].starts.reserve(end - begin + 1);
-        for (std::size_t i = begin; i < end; ++i)
-            if (!append(collator.get(), FromCp1250(names[i]), key, parts[part]))
-                return false;
-        return true;
-    };
     // A copy of the collator for each part, made here: a copy may finish
     // the making of the collator it copies. The first part is keyed on the
     // calling thread, after the check that the collator is the one QCollator
     // uses.
     const std::vector<QCollator> likes(parts.size(), reference);
-    return InParts(static_cast<unsigned>(parts.size()), [&](unsigned part) {
-        if (part > 0)
-            return keyPart(likes[part], part);
-        const Collator collator = OpenLikeQCollator(reference);
+    const auto parted = static_cast<unsigned>(parts.size());
+    return InParts(parted, [&](unsigned part) {
+        const Collator collator = OpenLikeQCollator(likes[part]);
         if (!collator)
             return false;
         std::vector<std::uint8_t> key(256);
-        std::vector<QString> probes;
-        RowKeys probeKeys;
-        for (int b = 0; b < 256; ++b) {
-            probes.push_back(FromCp1250(std::string(1, static_cast<char>(b))));
-            if (!append(collator.get(), probes.back(), key, probeKeys))
+        if (part == 0) {
+            std::vector<QString> probes;
+            RowKeys probeKeys;
+            for (int b = 0; b < 256; ++b) {
+                probes.push_back(FromCp1250(std::string(1, static_cast<char>(b))));
+                if (!append(collator.get(), probes.back(), key, probeKeys))
+                    return false;
+            }
+            if (!OrdersAlike(reference, probes, probeKeys))
                 return false;
         }
-        return OrdersAlike(reference, probes, probeKeys) && keyPart(reference, 0);
+        const auto [begin, end] = PartOf(names.size(), part, parted);
+        parts[part].starts.reserve(end - begin + 1);
+        for (std::size_t i = begin; i < end; ++i)
+            if (!append(collator.get(), FromCp1250(names[i]), key, parts[part]))
+                return false;
+        return true;
     });
 }
 
@@ -582,8 +583,7 @@ std::vector<int> CollatedOrderOfCp1250(const std::vector<std::string_view>& name
         const unsigned parts = std::clamp(std::thread::hardware_concurrency(), 1U, kMostParts);
         std::vector<RowKeys> keys(parts);
         const auto keyPart = [&names, &weights, &keys, parts](unsigned part) {
-            const std::size_t begin = names.size() * part / parts;
-            const std::size_t end = names.size() * (part + 1) / parts;
+            const auto [begin, end] = PartOf(names.size(), part, parts);
             std::size_t total = 0;
             for (std::size_t i = begin; i < end; ++i)
                 total += names[i].size();

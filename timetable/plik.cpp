@@ -202,6 +202,12 @@ LineRoute RouteOf(std::int32_t lineNumber, const std::uint32_t* words, std::stri
     return {lineNumber, {stopWords, stops}, rows, words + 1, name, endStops};
 }
 
+// The listing fields of a line record, in place.
+LineListing ListingOf(const LineRecordView& line)
+{
+    return {line.LineNumber(), line.NameView(), line.EndStopsView(), line.RouteDescriptionView()};
+}
+
 }  // namespace
 
 // One open data file: its bytes, and the indexes of its records by number and
@@ -323,9 +329,7 @@ public:
     {
         if (!m_bytes.Unchanged() || m_listingEnd.empty()) {
             return ReadManyInPlace(numbers, [&found](std::size_t i, const std::uint8_t* record) {
-                const LineRecordView line(record);
-                found(i, LineListing{line.LineNumber(), line.NameView(), line.EndStopsView(),
-                                     line.RouteDescriptionView()});
+                found(i, ListingOf(LineRecordView(record)));
             });
         }
         std::array<std::int64_t, kBatch> positions;
@@ -341,13 +345,7 @@ public:
             for (std::size_t i = 0; i < count; ++i) {
                 if (positions[i] == 0)
                     continue;
-                const std::size_t at = 3 * (static_cast<std::size_t>(positions[i]) - 1);
-                const std::string_view all(m_listings);
-                found(start + i,
-                      LineListing{numbers[start + i],
-                                  all.substr(m_listingEnd[at], m_listingEnd[at + 1] - m_listingEnd[at]),
-                                  all.substr(m_listingEnd[at + 1], m_listingEnd[at + 2] - m_listingEnd[at + 1]),
-                                  all.substr(m_listingEnd[at + 2], m_listingEnd[at + 3] - m_listingEnd[at + 2])});
+                found(start + i, listingAt(positions[i], numbers[start + i]));
             }
         }
         return numbers.size();
@@ -528,19 +526,11 @@ public:
     template <class Visit>
     std::int64_t ForEachListing(Visit&& visit) const
     {
-        if (!m_bytes.Unchanged() || m_recordCount == 0 ||
-            m_lineNumbers.size() != static_cast<std::size_t>(m_recordCount))
-            return ForEachRecordInPlace([&visit](const std::uint8_t* record) {
-                const LineRecordView line(record);
-                visit(
-                    LineListing{line.LineNumber(), line.NameView(), line.EndStopsView(), line.RouteDescriptionView()});
-            });
-        const std::string_view all(m_listings);
-        for (std::size_t i = 0; i < m_lineNumbers.size(); ++i) {
-            const std::uint32_t* end = &m_listingEnd[3 * i];
-            visit(LineListing{m_lineNumbers[i], all.substr(end[0], end[1] - end[0]),
-                              all.substr(end[1], end[2] - end[1]), all.substr(end[2], end[3] - end[2])});
-        }
+        if (!m_bytes.Unchanged() || m_lineNumbers.empty())
+            return ForEachRecordInPlace(
+                [&visit](const std::uint8_t* record) { visit(ListingOf(LineRecordView(record))); });
+        for (std::size_t i = 0; i < m_lineNumbers.size(); ++i)
+            visit(listingAt(static_cast<std::int64_t>(i) + 1, m_lineNumbers[i]));
         return m_recordCount;
     }
 
@@ -622,6 +612,15 @@ private:
         const std::uint8_t* found = scannedRecord(position);
         // A file rewritten in place since it was indexed may hold another record there.
         return numberOf(found) == number && m_bytes.Intact() ? found : nullptr;
+    }
+
+    // The listing fields of position n from the copy made at opening, with the line number given.
+    LineListing listingAt(std::int64_t n, std::int32_t lineNumber) const
+    {
+        const std::uint32_t* end = &m_listingEnd[3 * (static_cast<std::size_t>(n) - 1)];
+        const std::string_view all(m_listings);
+        return {lineNumber, all.substr(end[0], end[1] - end[0]), all.substr(end[1], end[2] - end[1]),
+                all.substr(end[2], end[3] - end[2])};
     }
 
     std::string_view nameAt(std::int64_t n) const
@@ -1052,10 +1051,12 @@ void TPlik::ForEachStopName(const std::function<void(std::string_view)>& visit) 
 
 void TPlik::CopyStopNames(std::string& joined, std::vector<std::uint32_t>& ends) const
 {
+    if (m_open) {
+        m_stopFile->CopyNames(joined, ends);
+        return;
+    }
     joined.clear();
     ends.clear();
-    if (m_open)
-        m_stopFile->CopyNames(joined, ends);
 }
 
 void FillStopList(std::vector<std::string>& list, const TPlik& plik)
