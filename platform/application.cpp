@@ -143,15 +143,19 @@ public:
 // first paint waits for. Begun on a thread of its own as the application is
 // made, it is read while Qt connects to the display. Fontconfig makes its
 // configuration once, whichever thread asks first; a second asking at the
-// same time makes one of its own and throws it away. The thread is waited
-// for at the end of the process.
+// same time makes one of its own and throws it away. The application waits
+// for the thread as it ends, before Qt's font database ends the configuration
+// it shares: an application ended at once would otherwise end it under a
+// reading half done. The process's end waits for it too, should the
+// application never have been made whole.
 struct Reading {
     std::thread thread;
-    ~Reading()
+    void Wait()
     {
         if (thread.joinable())
             thread.join();
     }
+    ~Reading() { Wait(); }
 } g_fontConfigurationAhead;
 
 int& ReadFontConfigurationAhead(int& argc)
@@ -193,6 +197,11 @@ Application::Application(int& argc, char** argv) : QApplication(ReadFontConfigur
 
     setStyle(new DesktopStyle);
     Hints::Install(*this);
+}
+
+Application::~Application()
+{
+    g_fontConfigurationAhead.Wait();
 }
 
 QString Application::Title()

@@ -16,6 +16,7 @@ class Application : public QApplication {
 
 public:
     Application(int& argc, char** argv);
+    ~Application() override;
 
     // The task-bar title, "Rozkład Jazdy v. 2.1 - Vostan 2001".
     static QString Title();
