@@ -66,25 +66,29 @@ SortedPart SortPart(const QStringList& names, qsizetype begin, qsizetype end)
 constexpr qsizetype kParallelFrom = 20000;
 constexpr unsigned kMostParts = 4;
 
+// How many parts work is done in at once: one on each processor, up to kMostParts.
+unsigned ProcessorParts()
+{
+    return std::clamp(std::thread::hardware_concurrency(), 1U, kMostParts);
+}
+
 }  // namespace
 
 std::vector<qsizetype> CollatedOrder(const QStringList& names)
 {
     const qsizetype n = names.size();
-    const unsigned parts = std::min(kMostParts, std::thread::hardware_concurrency());
+    const unsigned parts = ProcessorParts();
     if (n < kParallelFrom || parts < 2)
         return SortPart(names, 0, n).order;
-    // Part i holds names[bounds[i], bounds[i + 1]); the first is sorted here.
+    // Part i holds names[bounds[i], bounds[i + 1]).
     std::vector<qsizetype> bounds;
     for (unsigned i = 0; i <= parts; ++i)
         bounds.push_back(n * static_cast<qsizetype>(i) / static_cast<qsizetype>(parts));
     std::vector<SortedPart> sorted(parts);
-    std::vector<std::thread> workers;
-    for (unsigned i = 1; i < parts; ++i)
-        workers.emplace_back([&, i] { sorted[i] = SortPart(names, bounds[i], bounds[i + 1]); });
-    sorted[0] = SortPart(names, bounds[0], bounds[1]);
-    for (std::thread& worker : workers)
-        worker.join();
+    InParts(parts, [&](unsigned i) {
+        sorted[i] = SortPart(names, bounds[i], bounds[i + 1]);
+        return true;
+    });
     const auto keyOf = [&](qsizetype index) -> const QCollatorSortKey& {
         const auto part =
             static_cast<std::size_t>(std::upper_bound(bounds.begin(), bounds.end(), index) - bounds.begin() - 1);
@@ -571,8 +575,7 @@ std::vector<int> CollatedOrderOfCp1250(const std::vector<std::string_view>& name
 {
 #if TRB_HAVE_ICU
     if (names.size() < kKeyedFrom) {
-        std::vector<RowKeys> keys(
-            names.size() >= kSortKeysInPartsFrom ? std::clamp(std::thread::hardware_concurrency(), 1U, kMostParts) : 1);
+        std::vector<RowKeys> keys(names.size() >= kSortKeysInPartsFrom ? ProcessorParts() : 1);
         if (AppendSortKeys(names, keys))
             return OrderOfKeys(keys, 1);
         return CollatedOrderByCollator(names);
@@ -580,7 +583,7 @@ std::vector<int> CollatedOrderOfCp1250(const std::vector<std::string_view>& name
     if (const std::shared_ptr<const ByteWeights> weights = WeightsFor(NameCollator(), std::launch::deferred).get()) {
         // Keyed in parts at once, one on each processor, and sorted in as
         // many: most of what a list of every stop of a large city costs.
-        const unsigned parts = std::clamp(std::thread::hardware_concurrency(), 1U, kMostParts);
+        const unsigned parts = ProcessorParts();
         std::vector<RowKeys> keys(parts);
         const auto keyPart = [&names, &weights, &keys, parts](unsigned part) {
             const auto [begin, end] = PartOf(names.size(), part, parts);
