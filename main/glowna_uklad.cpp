@@ -16,6 +16,7 @@
 #include "main/glify.h"
 #include "main/glowna.h"
 #include "main/glowna_reguly.h"
+#include "platform/application.h"
 #include "platform/kontrolki.h"
 #include "platform/listbox.h"
 #include "platform/longmenu.h"
@@ -87,6 +88,8 @@ void TfrmGlowna::CreateForm()
     setCentralWidget(client);
 
     CreateMenu();
+    // The top bar measures the form's first texts.
+    Application::AwaitFontConfiguration();
     CreateTopBar(client);
 
     panLewy = Panel(client, u"panLewy"_s, false);

@@ -141,9 +141,11 @@ public:
 // Qt reads the system's font configuration when the first text is measured
 // or drawn: some milliseconds of parsing its files, which every window's
 // first paint waits for. Begun on a thread of its own as the application is
-// made, it is read while Qt connects to the display. Fontconfig makes its
-// configuration once, whichever thread asks first; a second asking at the
-// same time makes one of its own and throws it away. The application waits
+// made, it is read while Qt connects to the display and the first window is
+// begun. Fontconfig makes its configuration once, whichever thread asks
+// first; a second asking at the same time makes one of its own and throws it
+// away, so the first window waits for this reading before it measures a text
+// (AwaitFontConfiguration). The application waits
 // for the thread as it ends, before Qt's font database ends the configuration
 // it shares: an application ended at once would otherwise end it under a
 // reading half done. The process's end waits for it too, should the
@@ -200,6 +202,11 @@ Application::Application(int& argc, char** argv) : QApplication(ReadFontConfigur
 }
 
 Application::~Application()
+{
+    g_fontConfigurationAhead.Wait();
+}
+
+void Application::AwaitFontConfiguration()
 {
     g_fontConfigurationAhead.Wait();
 }

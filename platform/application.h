@@ -22,6 +22,12 @@ public:
     static QString Title();
     static void SetTitle(const QString& title);
 
+    // Waits for the system's font configuration, read ahead on a thread of
+    // its own since the application was made. Called before the first text
+    // is measured: Qt asking for it before the reading is done would read it
+    // once more alongside, and the text would wait for that second reading.
+    static void AwaitFontConfiguration();
+
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
