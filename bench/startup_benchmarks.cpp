@@ -4,15 +4,24 @@
 // main window in the city's directory and `trb_probe minimal` is a minimal
 // Qt Widgets program (a window with a short list); each prints "painted"
 // once its list has been painted. The two are started in turn, so that both
-// meet the same machine, and each run gives the ratio of its pair. Named
-// StartUp/fresh_process/<stops>: the time is the median of the program's
-// start-ups, with the counters minimal_ms (the median of the minimal
-// program's), ratio (the median of the pairs' ratios), runs and load_1min.
+// meet the same machine, and each run gives the ratio of its pair.
+//
+// StartUp/display/<stops> runs them on the display named by
+// TRB_STARTUP_DISPLAY (scripts/bench.sh starts one of its own, an X server
+// with a window manager), as a user starts the program; it is registered
+// only when a display is named. StartUp/offscreen/<stops> runs them on
+// the platform the benchmark runs on, offscreen as a rule: there the minimal
+// program has no display to connect to and no window manager to wait for,
+// so it costs less and the ratio comes out higher. The time is the median
+// of the program's start-ups, with the counters minimal_ms (the median of
+// the minimal program's), ratio (the median of the pairs' ratios), runs and
+// load_1min.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -34,11 +43,18 @@ double Median(std::vector<double> values)
 
 // Milliseconds from starting the probe to its "painted" line; negative when
 // it failed or never painted. The probe inherits the environment, with its
-// platform (offscreen where there is no display) and its settings home.
-double MillisecondsToFirstPaint(const QString& mode, const QString& dir)
+// settings home; on `display` when one is given, else on the platform of the
+// environment.
+double MillisecondsToFirstPaint(const QString& mode, const QString& dir, const QString& display)
 {
     QProcess child;
     child.setWorkingDirectory(dir);
+    if (!display.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        environment.insert(u"DISPLAY"_s, display);
+        child.setProcessEnvironment(environment);
+    }
     child.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer clock;
     clock.start();
@@ -56,7 +72,7 @@ double MillisecondsToFirstPaint(const QString& mode, const QString& dir)
     return painted;
 }
 
-void StartUpFreshProcess(benchmark::State& state, int stops)
+void StartUpFreshProcess(benchmark::State& state, int stops, const QString& display)
 {
     const QString dir = QString::fromStdString(CityOf(stops).dir.string());
     double load = 0;
@@ -65,8 +81,8 @@ void StartUpFreshProcess(benchmark::State& state, int stops)
     for (auto _ : state) {
         std::vector<double> program, minimal, ratio;
         for (int run = 0; run < g_runs; ++run) {
-            const double m = MillisecondsToFirstPaint(u"minimal"_s, dir);
-            const double p = MillisecondsToFirstPaint(u"start"_s, dir);
+            const double m = MillisecondsToFirstPaint(u"minimal"_s, dir, display);
+            const double p = MillisecondsToFirstPaint(u"start"_s, dir, display);
             if (m <= 0 || p <= 0) {
                 state.SkipWithError("trb_probe failed (it is built beside trb_bench)");
                 return;
@@ -88,10 +104,17 @@ void StartUpFreshProcess(benchmark::State& state, int stops)
 void RegisterStartUpBenchmarks(const std::vector<int>& sizes, int runs)
 {
     g_runs = std::max(runs, 1);
-    for (int stops : sizes)
-        benchmark::RegisterBenchmark(BenchmarkName("StartUp", "fresh_process", stops).c_str(),
-                                     [stops](benchmark::State& state) { StartUpFreshProcess(state, stops); })
-            ->Iterations(1)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+    const auto registerOn = [&sizes](const char* reader, const QString& display) {
+        for (int stops : sizes)
+            benchmark::RegisterBenchmark(
+                BenchmarkName("StartUp", reader, stops).c_str(),
+                [stops, display](benchmark::State& state) { StartUpFreshProcess(state, stops, display); })
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+    };
+    const QString display = qEnvironmentVariable("TRB_STARTUP_DISPLAY");
+    if (!display.isEmpty())
+        registerOn("display", display);
+    registerOn("offscreen", QString());
 }

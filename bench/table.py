@@ -28,7 +28,7 @@ def pretty(us):
 def main(paths):
     scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
     samples = defaultdict(lambda: defaultdict(list))  # (operation, reader) -> stops -> microseconds, per run
-    counter_samples = defaultdict(lambda: defaultdict(lambda: defaultdict(list)))  # operation -> stops -> name -> values
+    counter_samples = defaultdict(lambda: defaultdict(lambda: defaultdict(list)))  # (operation, reader) -> stops -> name -> values
     gtfs = defaultdict(lambda: defaultdict(list))  # (reader, stop times) -> name -> values, of `trbdat gtfs`
     order = []
     for path in paths:
@@ -56,10 +56,10 @@ def main(paths):
             samples[(operation, reader)][stops].append(b["real_time"] * scale[b["time_unit"]])
             for k in ("peak_MB", "startup_ms", "minimal_ms", "ratio", "load_1min"):
                 if k in b:
-                    counter_samples[operation][stops][k].append(b[k])
+                    counter_samples[(operation, reader)][stops][k].append(b[k])
     times = {key: {s: statistics.median(v) for s, v in per.items()} for key, per in samples.items()}
-    counters = {op: {s: {k: statistics.median(v) for k, v in per[s].items()} for s in per}
-                for op, per in counter_samples.items()}
+    counters = {key: {s: {k: statistics.median(v) for k, v in per[s].items()} for s in per}
+                for key, per in counter_samples.items()}
     sizes = sorted({s for per in times.values() for s in per})
 
     def growth(per):
@@ -98,7 +98,7 @@ def main(paths):
                 row += [""] * (2 * len(sizes) + 1)
             print("| " + " | ".join(row) + " |")
     print_startup(times, counters, sizes)
-    for operation, per in counters.items():
+    for (operation, _), per in counters.items():
         if operation.startswith("PeakMemory"):
             print()
             for s in sizes:
@@ -109,19 +109,23 @@ def main(paths):
 
 
 def print_startup(times, counters, sizes):
-    """Fresh processes from their start to the first paint, beside the minimal Qt program."""
-    program = times.get(("StartUp", "fresh_process"))
-    if not program:
+    """Fresh processes from their start to the first paint, beside the minimal Qt program:
+    on a display with a window manager where the run had one, and offscreen."""
+    platforms = [(reader, name) for reader, name in (("display", "display, window manager"),
+                                                     ("offscreen", "offscreen"))
+                 if ("StartUp", reader) in times]
+    if not platforms:
         return
-    per = counters.get("StartUp", {})
     print()
-    print("| start-up, fresh process to first paint | program | minimal Qt program | ratio | load (1 min) |")
-    print("|---|---|---|---|---|")
+    print("| start-up, fresh process to first paint | platform | program | minimal Qt program | ratio | load (1 min) |")
+    print("|---|---|---|---|---|---|")
     for s in sizes:
-        if s in program:
-            c = per.get(s, {})
-            print(f"| {s:,} stops | {program[s] / 1000:.0f} ms | {c.get('minimal_ms', 0):.0f} ms | "
-                  f"{c.get('ratio', 0):.2f}× | {c.get('load_1min', 0):.1f} |")
+        for reader, name in platforms:
+            program = times[("StartUp", reader)]
+            if s in program:
+                c = counters.get(("StartUp", reader), {}).get(s, {})
+                print(f"| {s:,} stops | {name} | {program[s] / 1000:.0f} ms | {c.get('minimal_ms', 0):.0f} ms | "
+                      f"{c.get('ratio', 0):.2f}× | {c.get('load_1min', 0):.1f} |")
 
 
 def print_gtfs(gtfs):
