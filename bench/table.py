@@ -30,6 +30,7 @@ def main(paths):
     samples = defaultdict(lambda: defaultdict(list))  # (operation, reader) -> stops -> microseconds, per run
     counter_samples = defaultdict(lambda: defaultdict(lambda: defaultdict(list)))  # (operation, reader) -> stops -> name -> values
     gtfs = defaultdict(lambda: defaultdict(list))  # (reader, stop times) -> name -> values, of `trbdat gtfs`
+    others = defaultdict(list)  # name -> microseconds, per run
     order = []
     for path in paths:
         with open(path) as f:
@@ -43,6 +44,10 @@ def main(paths):
             name = b.get("run_name", b["name"]).split("/iterations")[0]
             parts = name.split("/")
             if len(parts) < 3:
+                continue
+            if not parts[2].isdigit():
+                # Measured on a network of its own, not on a generated city (the posters of the demo).
+                others[f"{parts[0]} ({parts[1]}, {parts[2]})"].append(b["real_time"] * scale[b["time_unit"]])
                 continue
             operation, reader, stops = parts[0], parts[1], int(parts[2])
             if operation == "GtfsConvert":
@@ -67,6 +72,7 @@ def main(paths):
             return f"×{per[sizes[-1]] / per[sizes[0]]:.2f}"
         return "-"
 
+    print_others(others)
     if not sizes:
         return print_gtfs(gtfs)
     if not any(reader in ("project", "project_whole") for _, reader in times):
@@ -126,6 +132,11 @@ def print_startup(times, counters, sizes):
                 c = counters.get(("StartUp", reader), {}).get(s, {})
                 print(f"| {s:,} stops | {name} | {program[s] / 1000:.0f} ms | {c.get('minimal_ms', 0):.0f} ms | "
                       f"{c.get('ratio', 0):.2f}× | {c.get('load_1min', 0):.1f} |")
+
+
+def print_others(others):
+    for name, values in others.items():
+        print(f"{name}: {pretty(statistics.median(values))}")
 
 
 def print_gtfs(gtfs):
