@@ -2,14 +2,19 @@
 // ("project") and through the literal reader ("literal"), named
 // <operation>/<reader>/<stops>. The lookups and loads take random keys over
 // the whole city (the same keys for both readers); a ".cold" operation
-// empties the processor's caches before each sample.
+// empties the processor's caches before each sample and times the operation
+// alone with the steady clock, since pausing and resuming the benchmark's
+// own timers reads the process's processor time, a system call of a
+// microsecond or more that would be counted with each sample.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <random>
+#include <string_view>
 
 #include "bench/benchmarks.h"
 #include "bench/caches.h"
@@ -86,12 +91,14 @@ void OnRandomKeys(benchmark::State& state, std::size_t count, bool cold, Operati
     Keys keys(count);
     for (auto _ : state) {
         const std::size_t key = keys.Next();
-        if (cold) {
-            state.PauseTiming();
-            EvictCaches();
-            state.ResumeTiming();
+        if (!cold) {
+            operation(key);
+            continue;
         }
+        EvictCaches();
+        const auto start = std::chrono::steady_clock::now();
         operation(key);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }
 
@@ -545,9 +552,12 @@ void RegisterCoreBenchmarks(const std::vector<int>& sizes)
             for (const auto& [reader, measurement] :
                  {std::pair{"project", &operation.project}, std::pair{"literal", &operation.literal}}) {
                 const std::string name = BenchmarkName(operation.name, reader, stops);
-                benchmark::RegisterBenchmark(name.c_str(), [stops, measurement](benchmark::State& state) {
-                    (*measurement)(state, OpenedOf(stops));
-                })->Unit(benchmark::kMicrosecond);
+                auto* registered =
+                    benchmark::RegisterBenchmark(name.c_str(), [stops, measurement](benchmark::State& state) {
+                        (*measurement)(state, OpenedOf(stops));
+                    })->Unit(benchmark::kMicrosecond);
+                if (std::string_view(operation.name).ends_with(".cold"))
+                    registered->UseManualTime();
             }
 }
 
