@@ -145,11 +145,11 @@ public:
 // begun. Fontconfig makes its configuration once, whichever thread asks
 // first; a second asking at the same time makes one of its own and throws it
 // away, so the first window waits for this reading before it measures a text
-// (AwaitFontConfiguration). The application waits
-// for the thread as it ends, before Qt's font database ends the configuration
-// it shares: an application ended at once would otherwise end it under a
-// reading half done. The process's end waits for it too, should the
-// application never have been made whole.
+// (AwaitFontConfiguration). The application waits for the thread as it ends,
+// before Qt's font database ends the configuration it shares: an application
+// ended at once would otherwise end it under a reading half done. The
+// process's end waits for it too, should the application never have been
+// made whole.
 struct Reading {
     std::thread thread;
     void Wait()
@@ -203,7 +203,7 @@ Application::Application(int& argc, char** argv) : QApplication(ReadFontConfigur
 
 Application::~Application()
 {
-    g_fontConfigurationAhead.Wait();
+    AwaitFontConfiguration();
 }
 
 void Application::AwaitFontConfiguration()
