@@ -1,32 +1,12 @@
 #include "search/polaczenia.h"
 
 #include <array>
+#include <bit>
 
 namespace {
 
-constexpr int kChunk = 8;  // route stops checked together
-
-// Whether any of the kChunk values from v equals a or b: a fixed run of
-// comparisons without a branch each, which the compiler does side by side.
-bool AnyOf(const std::int32_t* v, std::int32_t a, std::int32_t b)
-{
-    int hits = 0;
-    for (int k = 0; k < kChunk; ++k)
-        hits += static_cast<int>(v[k] == a) + static_cast<int>(v[k] == b);
-    return hits != 0;
-}
-
-// The first variant that serves both route positions, or -1.
-int VariantServingBoth(const LineRoute& line, int startPosition, int destinationPosition)
-{
-    for (int v = 0; v < line.rowCount; ++v)
-        if (line.Serves(v, startPosition) && line.Serves(v, destinationPosition))
-            return v;
-    return -1;
-}
-
 // Sets the result's fields, writing over the strings it holds.
-void Fill(Znalezione& found, const LineRoute& line, int startOccurrence, int variant)
+void Fill(Znalezione& found, const LinePassages& line, int startOccurrence, int variant)
 {
     found.lineNumber = line.lineNumber;
     found.startOccurrence = startOccurrence;
@@ -56,33 +36,27 @@ void FindDirectConnections(const TPlik& plik, const StopRecord& start, const Sto
     results.reserve(count);
     std::size_t written = 0;
     std::size_t last = count;  // the index of the line of the last result
-    const auto search = [&](std::size_t i, const LineRoute& line) {
-        const std::int32_t* stops = line.stops.data();
-        const int size = static_cast<int>(line.stops.size());
+    // A walk along the route: each passage of the start stop is counted and
+    // becomes the one a trip starts from; at a passage of the destination
+    // after one, the first variant serving both ends the walk.
+    const auto search = [&](std::size_t i, const LinePassages& line) {
         int startCount = 0;
-        int startPosition = -1;
-        for (int p = 0; p < size; ++p) {
-            // Runs of stops that are neither of the two are passed over.
-            if (p % kChunk == 0 && p + kChunk <= size && !AnyOf(stops + p, startStop, destinationStop)) {
-                p += kChunk - 1;
-                continue;
-            }
-            if (stops[p] == startStop) {
+        std::uint32_t startRows = 0;
+        for (const RoutePassage& passage : line.passages) {
+            if (!passage.second) {
                 ++startCount;
-                startPosition = p;
-            } else if (stops[p] == destinationStop && startCount > 0) {
-                const int variant = VariantServingBoth(line, startPosition, p);
-                if (variant >= 0) {
-                    if (written == results.size())
-                        results.emplace_back();
-                    Fill(results[written++], line, startCount, variant);
-                    last = i;
-                    return;
-                }
+                startRows = passage.rows;
+            } else if (startCount > 0 && (startRows & passage.rows) != 0) {
+                if (written == results.size())
+                    results.emplace_back();
+                Fill(results[written++], line, startCount, std::countr_zero(startRows & passage.rows));
+                last = i;
+                return;
             }
         }
     };
-    const std::size_t answered = plik.ReadLineRoutes(std::span(numbers).first(count), search);
+    const std::size_t answered =
+        plik.ReadLinePassages(std::span(numbers).first(count), startStop, destinationStop, search);
     // The file shrank under the read of that line: it has no record after all.
     if (answered < count && last == answered)
         --written;

@@ -156,50 +156,62 @@ void SortByUpperHalf(std::vector<std::uint64_t>& entries)
     }
 }
 
-// The words of a line's route as the search reads it (LineRoute), one after
-// another: the stop count with the row count above it, kServedWords words
-// for each variant row, the stops.
-constexpr std::size_t kMaxRouteWords =
-    1 + static_cast<std::size_t>(LineRoute::kServedWords) * kVariantRows + kMaxRouteStops;
-
-// Writes the route words of the line; returns how many there are.
-std::size_t DescribeRoute(const LineRecordView& line, std::uint32_t* words)
-{
-    std::array<std::int32_t, kRouteSlots> slots;
-    line.RouteStops(slots);
+// A line's route as the search reads it: the stops before the first -1 of
+// the first 99 slots, and the rows that serve each (RoutePassage::rows).
+struct ServedRoute {
     int stops = 0;
-    while (stops < kMaxRouteStops && slots[static_cast<std::size_t>(stops)] != kEndOfList)
-        ++stops;
-    int rows = 0;
-    while (rows < kVariantRows && line.Cell(rows, 0) != kEndOfList)
-        ++rows;
-    words[0] = static_cast<std::uint32_t>(stops) | static_cast<std::uint32_t>(rows) << 8;
-    std::uint32_t* served = words + 1;
-    std::uint32_t* stopWords = served + rows * LineRoute::kServedWords;
-    for (int p = 0; p < stops; ++p)
-        stopWords[p] = static_cast<std::uint32_t>(slots[static_cast<std::size_t>(p)]);
-    std::fill(served, stopWords, 0U);
-    for (int v = 0; v < rows; ++v) {
-        line.CellRow(v, slots);
-        for (int p = 0; p < stops; ++p) {
-            const std::int32_t cell = slots[static_cast<std::size_t>(p)];
+    std::array<std::int32_t, kRouteSlots> stop;
+    std::array<std::uint16_t, kMaxRouteStops> rows;
+};
+
+void ReadServedRoute(const LineRecordView& line, ServedRoute& route)
+{
+    line.RouteStops(route.stop);
+    route.stops = 0;
+    while (route.stops < kMaxRouteStops && route.stop[static_cast<std::size_t>(route.stops)] != kEndOfList)
+        ++route.stops;
+    std::fill(route.rows.begin(), route.rows.end(), std::uint16_t{0});
+    std::array<std::int32_t, kRouteSlots> cells;
+    for (int v = 0; v < kVariantRows && line.Cell(v, 0) != kEndOfList; ++v) {
+        line.CellRow(v, cells);
+        for (int p = 0; p < route.stops; ++p) {
+            const std::int32_t cell = cells[static_cast<std::size_t>(p)];
             if (cell == kEndOfList)
                 break;
             if (cell != kNotServed)
-                served[v * LineRoute::kServedWords + p / 32] |= 1U << (p % 32);
+                route.rows[static_cast<std::size_t>(p)] |= static_cast<std::uint16_t>(1U << v);
         }
     }
-    return static_cast<std::size_t>(stopWords + stops - words);
 }
 
-// The route that DescribeRoute wrote, with the line's number and fields.
-LineRoute RouteOf(std::int32_t lineNumber, const std::uint32_t* words, std::string_view name, std::string_view endStops)
+// The passages of the route at the two stops, in route order, into the
+// buffer; returns how many. A stop that is both is the first.
+std::size_t PassagesOf(const ServedRoute& route, std::int32_t first, std::int32_t second,
+                       std::array<RoutePassage, kMaxRouteStops>& passages)
 {
-    const auto stops = static_cast<std::size_t>(words[0] & 0xFFU);
-    const auto rows = static_cast<int>(words[0] >> 8);
-    // The stops were written as the same bits, unsigned.
-    const auto* stopWords = reinterpret_cast<const std::int32_t*>(words + 1 + rows * LineRoute::kServedWords);
-    return {lineNumber, {stopWords, stops}, rows, words + 1, name, endStops};
+    std::size_t count = 0;
+    for (int p = 0; p < route.stops; ++p) {
+        const std::int32_t stop = route.stop[static_cast<std::size_t>(p)];
+        if (stop == first || stop == second)
+            passages[count++] = {static_cast<std::uint8_t>(p), stop != first, route.rows[static_cast<std::size_t>(p)]};
+    }
+    return count;
+}
+
+// An entry of the table of passages: the record's position (under 2^15, as
+// a file of at most kMaxFileSize bytes holds fewer line records), the route
+// position (under 2^7) and the rows serving it (10 bits).
+constexpr int kPassagePositionShift = 17;
+constexpr int kPassageRouteShift = 10;
+constexpr std::uint32_t kPassageRows = (1U << kPassageRouteShift) - 1;
+static_assert(TPlik::kMaxFileSize / kLineRecordSize < (std::uintmax_t{1} << (32 - kPassagePositionShift)));
+static_assert(kMaxRouteStops < (1 << (kPassagePositionShift - kPassageRouteShift)));
+static_assert(kVariantRows <= kPassageRouteShift);
+
+constexpr std::uint32_t PassageEntry(std::int64_t position, int routePosition, std::uint16_t rows)
+{
+    return static_cast<std::uint32_t>(position) << kPassagePositionShift |
+           static_cast<std::uint32_t>(routePosition) << kPassageRouteShift | rows;
 }
 
 // The listing fields of a line record, in place.
@@ -339,9 +351,11 @@ public:
             for (std::size_t i = 0; i < count; ++i)
                 if (positions[i] != 0)
                     PrefetchRead(&m_listingEnd[3 * (static_cast<std::size_t>(positions[i]) - 1)]);
+            std::uint8_t touched = 0;
             for (std::size_t i = 0; i < count; ++i)
                 if (positions[i] != 0)
-                    PrefetchRead(m_listings.data() + m_listingEnd[3 * (static_cast<std::size_t>(positions[i]) - 1)]);
+                    touched |= touchFields(positions[i], 3);
+            m_touched = touched;
             for (std::size_t i = 0; i < count; ++i) {
                 if (positions[i] == 0)
                     continue;
@@ -351,55 +365,97 @@ public:
         return numbers.size();
     }
 
-    // ReadManyInPlace for the search's fields of line records: from the
-    // table of them made at opening while the file is unchanged, the lookups
-    // of a batch overlapping in rounds (the slots of the number index, where
-    // each entry and its fields lie, the entries with the fields);
-    // otherwise from the records.
+    // ReadManyInPlace for where the routes of line records pass the two
+    // stops: from the table of passages made at opening while the file is
+    // unchanged, the lookups of a batch overlapping in rounds (the slots of
+    // the number index; each line's entries among the two stops' with the
+    // ends of its fields; the fields); otherwise from the records.
     template <class Found>
-    std::size_t RoutesOfNumbers(std::span<const std::int32_t> numbers, Found&& found) const
+    std::size_t PassagesOfNumbers(std::span<const std::int32_t> numbers, std::int32_t first, std::int32_t second,
+                                  Found&& found) const
     {
-        if (!m_bytes.Unchanged() || m_routeAt.empty()) {
-            std::array<std::uint32_t, kMaxRouteWords> words;
+        if (!m_bytes.Unchanged() || m_lineNumbers.empty()) {
+            std::array<RoutePassage, kMaxRouteStops> passages;
+            ServedRoute route;
             return ReadManyInPlace(
                 numbers,
-                [&found, &words](std::size_t i, const std::uint8_t* record) {
+                [&](std::size_t i, const std::uint8_t* record) {
                     const LineRecordView line(record);
-                    DescribeRoute(line, words.data());
-                    found(i, RouteOf(line.LineNumber(), words.data(), line.NameView(), line.EndStopsView()));
+                    ReadServedRoute(line, route);
+                    const std::size_t count = PassagesOf(route, first, second, passages);
+                    found(i, LinePassages{line.LineNumber(), std::span(passages).first(count), line.NameView(),
+                                          line.EndStopsView()});
                 },
                 LineRecord::kRouteBegin, LineRecord::kFirstRowEnd);
         }
+        const std::span<const std::uint32_t> atFirst = passagesAt(first);
+        const std::span<const std::uint32_t> atSecond =
+            second == first ? std::span<const std::uint32_t>() : passagesAt(second);
         std::array<std::int64_t, kBatch> positions;
+        // Of each position in the batch, where its entries begin among the
+        // first stop's and the second's, and how many there are.
+        std::array<std::uint32_t, kBatch> firstBegin, firstCount, secondBegin, secondCount;
         for (std::size_t start = 0; start < numbers.size(); start += kBatch) {
             const std::size_t count = std::min(kBatch, numbers.size() - start);
             lookUp(numbers.data() + start, count, positions);
+            // Each position's entries found in one walk over each stop's
+            // entries, through a table of the batch by position, rather than
+            // searched for line by line.
+            for (std::size_t i = 0; i < count; ++i) {
+                firstBegin[i] = firstCount[i] = secondBegin[i] = secondCount[i] = 0;
+                if (positions[i] != 0 && m_inBatch[static_cast<std::size_t>(positions[i])] == 0)
+                    m_inBatch[static_cast<std::size_t>(positions[i])] = static_cast<std::uint8_t>(i + 1);
+            }
+            const auto walk = [this](std::span<const std::uint32_t> entries, std::array<std::uint32_t, kBatch>& begin,
+                                     std::array<std::uint32_t, kBatch>& counts) {
+                for (std::size_t e = 0; e < entries.size(); ++e) {
+                    const std::uint8_t slot = m_inBatch[entries[e] >> kPassagePositionShift];
+                    if (slot == 0)
+                        continue;
+                    if (counts[slot - 1U]++ == 0)
+                        begin[slot - 1U] = static_cast<std::uint32_t>(e);
+                }
+            };
+            walk(atFirst, firstBegin, firstCount);
+            walk(atSecond, secondBegin, secondCount);
             std::uint8_t touched = 0;
+            for (std::size_t i = 0; i < count; ++i) {
+                if (positions[i] == 0)
+                    continue;
+                // A line that comes twice has the entries of its first time.
+                const std::size_t slot = m_inBatch[static_cast<std::size_t>(positions[i])] - 1U;
+                firstBegin[i] = firstBegin[slot];
+                firstCount[i] = firstCount[slot];
+                secondBegin[i] = secondBegin[slot];
+                secondCount[i] = secondCount[slot];
+                // Only a line that passes both can be a result, and have its fields read.
+                if (firstCount[i] != 0 && secondCount[i] != 0)
+                    PrefetchRead(&m_listingEnd[3 * (static_cast<std::size_t>(positions[i]) - 1)]);
+            }
             for (std::size_t i = 0; i < count; ++i)
                 if (positions[i] != 0)
-                    PrefetchRead(&m_routeAt[static_cast<std::size_t>(positions[i]) - 1]);
-            for (std::size_t i = 0; i < count; ++i) {
-                if (positions[i] == 0)
-                    continue;
-                const RouteAt& at = m_routeAt[static_cast<std::size_t>(positions[i]) - 1];
-                const std::uint32_t* entry = m_routes.data() + at.entry;
-                for (std::size_t word = 0; word < at.words; word += 16)
-                    PrefetchRead(entry + word);
-                // The name and the end stops, where they begin and where they
-                // end (which may be the next line): read, each read independent
-                // of the others, rather than prefetched, since behind the
-                // entries' prefetches the reads were measured to come in sooner.
-                touched |= static_cast<std::uint8_t>(m_listings[at.name] |
-                                                     m_listings[at.name + at.nameSize + at.endStopsSize]);
-            }
+                    m_inBatch[static_cast<std::size_t>(positions[i])] = 0;
+            for (std::size_t i = 0; i < count; ++i)
+                if (positions[i] != 0 && firstCount[i] != 0 && secondCount[i] != 0)
+                    touched |= touchFields(positions[i], 2);
             m_touched = touched;
+            std::array<RoutePassage, kMaxRouteStops> merged;
             for (std::size_t i = 0; i < count; ++i) {
                 if (positions[i] == 0)
                     continue;
-                const RouteAt& at = m_routeAt[static_cast<std::size_t>(positions[i]) - 1];
-                const std::string_view fields = std::string_view(m_listings).substr(at.name);
-                found(start + i, RouteOf(numbers[start + i], m_routes.data() + at.entry, fields.substr(0, at.nameSize),
-                                         fields.substr(at.nameSize, at.endStopsSize)));
+                // The two stops' entries, both in route order, merged.
+                const std::span<const std::uint32_t> a = atFirst.subspan(firstBegin[i], firstCount[i]);
+                const std::span<const std::uint32_t> b = atSecond.subspan(secondBegin[i], secondCount[i]);
+                std::size_t n = 0;
+                for (std::size_t j = 0, k = 0; j < a.size() || k < b.size();) {
+                    const bool fromSecond = j == a.size() || (k < b.size() && b[k] < a[j]);
+                    const std::uint32_t entry = fromSecond ? b[k++] : a[j++];
+                    merged[n++] = {static_cast<std::uint8_t>((entry >> kPassageRouteShift) & 0x7FU), fromSecond,
+                                   static_cast<std::uint16_t>(entry & kPassageRows)};
+                }
+                const LineListing fields = listingAt(positions[i], numbers[start + i]);
+                found(start + i,
+                      LinePassages{fields.lineNumber, std::span(merged).first(n), fields.name, fields.endStops});
             }
         }
         return numbers.size();
@@ -558,6 +614,7 @@ public:
 
 private:
     static constexpr std::size_t kBatch = 128;  // numbers looked up together
+    static_assert(kBatch < 256, "m_inBatch holds an index of the batch in a byte");
 
     // The first positions of the numbers (0 for none), the slots of all of
     // them fetched before the first is read.
@@ -612,6 +669,36 @@ private:
         const std::uint8_t* found = scannedRecord(position);
         // A file rewritten in place since it was indexed may hold another record there.
         return numberOf(found) == number && m_bytes.Intact() ? found : nullptr;
+    }
+
+    // Reads a byte of every cache line of the first `fields` listing fields
+    // of position n, each read independent of the others, so that the
+    // fields of a batch come in at once rather than one line's after
+    // another's as they are used; a prefetch, whose address waits on the
+    // ends, was measured to come in later. As many reads for every line, as
+    // the longest such fields of the file take, so that the loop need not
+    // wait for the ends to know where to stop.
+    std::uint8_t touchFields(std::int64_t n, int fields) const
+    {
+        const std::uint32_t* end = &m_listingEnd[3 * (static_cast<std::size_t>(n) - 1)];
+        const std::size_t longest = fields == 3 ? m_listingSpan : m_namesSpan;
+        const std::size_t begin = end[0];
+        const std::size_t last = begin + std::max<std::uint32_t>(end[fields] - end[0], 1) - 1;
+        std::uint8_t touched = 0;
+        for (std::size_t at = 0; at < longest + 64; at += 64)
+            touched |= static_cast<std::uint8_t>(m_listings[std::min(begin + at, last)]);
+        return touched;
+    }
+
+    // The entries of the table of passages at the stop: of every line
+    // record that passes it, by position, each in route order.
+    std::span<const std::uint32_t> passagesAt(std::int32_t stop) const
+    {
+        const std::int64_t group = m_passageStops.Find(stop);
+        if (group == 0)
+            return {};
+        const auto g = static_cast<std::size_t>(group);
+        return std::span(m_passages).subspan(m_passageBegin[g - 1], m_passageBegin[g] - m_passageBegin[g - 1]);
     }
 
     // The listing fields of position n from the copy made at opening, with the line number given.
@@ -790,33 +877,31 @@ private:
         const bool lines = m_recordSize == kLineRecordSize;
         std::vector<std::int32_t> numbers;
         numbers.reserve(static_cast<std::size_t>(m_recordCount));
+        ServedRoute route;
+        std::vector<std::uint64_t> passages;  // stop << 32 | PassageEntry, in file and route order
         if (stops) {
             walkAllStops(numbers);
         } else {
-            if (lines)
-                m_routeAt.reserve(static_cast<std::size_t>(m_recordCount));
-            forEachRecord([&](std::int64_t, const std::uint8_t* record) {
+            forEachRecord([&](std::int64_t n, const std::uint8_t* record) {
                 numbers.push_back(numberOf(record));
                 if (!lines)
                     return;
                 const LineRecordView line(record);
-                const auto nameBegin = static_cast<std::uint32_t>(m_listings.size());
+                const std::size_t nameBegin = m_listings.size();
                 for (const std::string_view field :
                      {line.NameView(), line.EndStopsView(), line.RouteDescriptionView()}) {
                     m_listingEnd.push_back(static_cast<std::uint32_t>(m_listings.size()));
                     m_listings.append(field);
                 }
-                // The route entry, and beside where it lies, where the name
-                // and the end stops lie: they repeat the listing ends, so that
-                // the search fetches a line's fields together with its route
-                // rather than after it.
-                const std::size_t at = m_routes.size();
-                m_routes.resize(at + kMaxRouteWords);
-                const std::size_t words = DescribeRoute(line, m_routes.data() + at);
-                m_routes.resize(at + words);
-                m_routeAt.push_back(RouteAt{static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(words),
-                                            nameBegin, static_cast<std::uint16_t>(line.NameView().size()),
-                                            static_cast<std::uint16_t>(line.EndStopsView().size())});
+                const std::size_t fields = m_listings.size() - nameBegin;
+                m_namesSpan = std::max(m_namesSpan, fields - line.RouteDescriptionView().size());
+                m_listingSpan = std::max(m_listingSpan, fields);
+                // Where the route passes each stop, for the table of passages.
+                ReadServedRoute(line, route);
+                for (int p = 0; p < route.stops; ++p)
+                    passages.push_back(
+                        std::uint64_t{static_cast<std::uint32_t>(route.stop[static_cast<std::size_t>(p)])} << 32 |
+                        PassageEntry(n, p, route.rows[static_cast<std::size_t>(p)]));
             });
         }
         if (lines && m_recordCount > 0)
@@ -827,10 +912,31 @@ private:
         if (stops)
             buildNameOfNumber(numbers);
         SortByUpperHalf(m_byName);
+        if (lines)
+            buildPassages(passages);
         m_names.shrink_to_fit();
         m_listings.shrink_to_fit();
         m_listingEnd.shrink_to_fit();
-        m_routes.shrink_to_fit();
+    }
+
+    // The table of passages from its entries: grouped by stop, each group
+    // kept in file and route order.
+    void buildPassages(std::vector<std::uint64_t>& entries)
+    {
+        SortByUpperHalf(entries);
+        std::vector<std::int32_t> stops;
+        m_passages.resize(entries.size());
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const auto stop = static_cast<std::int32_t>(static_cast<std::uint32_t>(entries[i] >> 32));
+            if (i == 0 || stop != stops.back()) {
+                stops.push_back(stop);
+                m_passageBegin.push_back(static_cast<std::uint32_t>(i));
+            }
+            m_passages[i] = static_cast<std::uint32_t>(entries[i]);
+        }
+        m_passageBegin.push_back(static_cast<std::uint32_t>(entries.size()));
+        m_passageStops.Build(stops);
+        m_inBatch.assign(static_cast<std::size_t>(m_recordCount) + 1, 0);
     }
 
     std::size_t m_recordSize;
@@ -858,19 +964,20 @@ private:
     std::string m_listings;
     std::vector<std::uint32_t> m_listingEnd;
     std::vector<std::int32_t> m_lineNumbers;  // position n -> at n - 1 the line number of its record
-    // The route entry of every line record (RoutesOfNumbers), one after
-    // another, and for position n at n - 1 where it begins and how long it
-    // is, with where the line's name and end stops begin in m_listings and
-    // their lengths.
-    struct RouteAt {
-        std::uint32_t entry;
-        std::uint32_t words;
-        std::uint32_t name;
-        std::uint16_t nameSize;
-        std::uint16_t endStopsSize;
-    };
-    std::vector<std::uint32_t> m_routes;
-    std::vector<RouteAt> m_routeAt;
+    // The longest name with its end stops, and the longest three listing
+    // fields, of a line record, in bytes.
+    std::size_t m_namesSpan = 0;
+    std::size_t m_listingSpan = 0;
+    // Where the routes of the line records pass each stop (PassagesOfNumbers):
+    // the entries of every stop one after another, those of the stop of
+    // group g (m_passageStops: stop -> g + 1) from m_passageBegin[g] up to
+    // m_passageBegin[g + 1], in file and route order.
+    std::vector<std::uint32_t> m_passages;
+    std::vector<std::uint32_t> m_passageBegin;
+    NumberIndex m_passageStops;
+    // Position -> 1 + the first index in the batch of PassagesOfNumbers
+    // with it, while it runs; 0 otherwise.
+    mutable std::vector<std::uint8_t> m_inBatch;
 };
 
 TPlik::TPlik(const std::string& lineFileName, const std::string& stopFileName)
@@ -1028,12 +1135,13 @@ std::size_t TPlik::ReadLinesInPlace(std::span<const std::int32_t> lineNumbers, s
         lineNumbers, [&read](std::size_t i, const std::uint8_t* record) { read(i, LineRecordView(record)); }, from, to);
 }
 
-std::size_t TPlik::ReadLineRoutes(std::span<const std::int32_t> lineNumbers,
-                                  const std::function<void(std::size_t, const LineRoute&)>& found) const
+std::size_t TPlik::ReadLinePassages(std::span<const std::int32_t> lineNumbers, std::int32_t firstStop,
+                                    std::int32_t secondStop,
+                                    const std::function<void(std::size_t, const LinePassages&)>& found) const
 {
     if (!m_open)
         return 0;
-    return m_lineFile->RoutesOfNumbers(lineNumbers, found);
+    return m_lineFile->PassagesOfNumbers(lineNumbers, firstStop, secondStop, found);
 }
 
 void TPlik::FindStopNames(std::span<const std::int32_t> stopNumbers,

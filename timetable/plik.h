@@ -39,24 +39,26 @@ struct LineListing {
     std::string_view routeDescription;
 };
 
-// What the direct connection search reads of a line: its route up to its
-// end, which route positions each of its variant rows serves, and the
-// fields its result shows. Views valid during the call that gives it only.
-struct LineRoute {
+// A place where a line's route passes one of two stops, as the direct
+// connection search reads it: a route position (of the route's stops
+// before its first -1, of the first 99 slots) whose stop is one of them.
+struct RoutePassage {
+    std::uint8_t position = 0;  // from 0
+    bool second = false;        // the second stop's; the first's otherwise, and always when the two are one
+    // Bit v set when variant row v serves the position: of the rows before
+    // the first whose first cell is -1 (at most 10), its cell there is not
+    // -2, and no -1 comes at or before it.
+    std::uint16_t rows = 0;
+};
+
+// What the search reads of a line: where its route passes the two stops,
+// in route order, and the fields its result shows. Views valid during the
+// call that gives it only.
+struct LinePassages {
     std::int32_t lineNumber = 0;
-    // The route's stops before its first -1, of the first 99 slots.
-    std::span<const std::int32_t> stops;
-    // The variant rows before the first whose first cell is -1 (at most 10).
-    int rowCount = 0;
-    // kServedWords words a row: bit p of row v set when the row serves route
-    // position p (below stops.size()): its cell there is not -2, and no -1
-    // comes at or before it.
-    const std::uint32_t* served = nullptr;
+    std::span<const RoutePassage> passages;
     std::string_view name;
     std::string_view endStops;
-
-    static constexpr int kServedWords = 4;
-    bool Serves(int v, int p) const { return (served[v * kServedWords + p / 32] >> (p % 32) & 1U) != 0; }
 };
 
 class TPlik {
@@ -149,13 +151,16 @@ public:
     std::size_t ReadLineListings(std::span<const std::int32_t> lineNumbers,
                                  const std::function<void(std::size_t, const LineListing&)>& found) const;
 
-    // ReadLinesInPlace for the search's fields of each line (LineRoute),
-    // with the same answers and the same count returned: calls found(i,
-    // route) for each numbers[i] that has a record. Served from a table of
-    // them made at opening while the file is as it was then (its length and
-    // modification time); otherwise from the records.
-    std::size_t ReadLineRoutes(std::span<const std::int32_t> lineNumbers,
-                               const std::function<void(std::size_t, const LineRoute&)>& found) const;
+    // ReadLinesInPlace for the search's fields of each line (LinePassages)
+    // at the two stops, with the same answers and the same count returned:
+    // calls found(i, passages) for each numbers[i] that has a record. Served
+    // from a table made at opening of where every route passes every stop,
+    // while the file is as it was then (its length and modification time),
+    // so that only the two stops' entries are read rather than every
+    // line's route; otherwise from the records.
+    std::size_t ReadLinePassages(std::span<const std::int32_t> lineNumbers, std::int32_t firstStop,
+                                 std::int32_t secondStop,
+                                 const std::function<void(std::size_t, const LinePassages&)>& found) const;
 
     // FindStopName for each of the numbers, in order: calls found(i, name) for
     // each numbers[i] that has a name, the view valid during the call only.

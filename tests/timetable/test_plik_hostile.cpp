@@ -526,57 +526,63 @@ Listings WalkKept(const TPlik& plik, const std::vector<std::int32_t>&)
     return found;
 }
 
-// The search's fields of the lines, by index, as text: through
+// The search's fields of the lines at two stops of the sample network (5,
+// which line 12 passes twice, and 7), by index, as text: through
 // ReadLinesInPlace from the records, read by their plain definition, and
-// through ReadLineRoutes (from the table made at opening while the file is
-// as it was), each dropping what its answer says to drop.
-std::string RouteText(std::int32_t number, std::string_view name, std::string_view endStops,
-                      const std::vector<std::int32_t>& stops, const std::vector<std::string>& served)
+// through ReadLinePassages (from the table made at opening while the file
+// is as it was), each dropping what its answer says to drop.
+constexpr std::int32_t kFirstStop = 5;
+constexpr std::int32_t kSecondStop = 7;
+
+std::string PassagesText(std::int32_t number, std::string_view name, std::string_view endStops,
+                         const std::vector<std::string>& passages)
 {
-    std::string text = std::to_string(number) + "|" + std::string(name) + "|" + std::string(endStops) + "|";
-    for (const std::int32_t stop : stops)
-        text += std::to_string(stop) + " ";
-    for (const std::string& row : served)
-        text += "|" + row;
+    std::string text = std::to_string(number) + "|" + std::string(name) + "|" + std::string(endStops);
+    for (const std::string& passage : passages)
+        text += "|" + passage;
     return text;
 }
 
-Listings RoutesFromRecords(const TPlik& plik, const std::vector<std::int32_t>& numbers)
+Listings PassagesFromRecords(const TPlik& plik, const std::vector<std::int32_t>& numbers)
 {
     Listings found;
     const std::size_t answered = plik.ReadLinesInPlace(numbers, [&found](std::size_t i, const LineRecordView& line) {
-        std::vector<std::int32_t> stops;
-        for (int p = 0; p < kMaxRouteStops && line.RouteStop(p) != kEndOfList; ++p)
-            stops.push_back(line.RouteStop(p));
-        std::vector<std::string> served;
-        for (int v = 0; v < kVariantRows && line.Cell(v, 0) != kEndOfList; ++v) {
-            std::string row;
-            bool ended = false;
-            for (std::size_t p = 0; p < stops.size(); ++p) {
-                ended = ended || line.Cell(v, static_cast<int>(p)) == kEndOfList;
-                row += !ended && line.Cell(v, static_cast<int>(p)) != kNotServed ? '1' : '0';
+        std::vector<std::string> passages;
+        for (int p = 0; p < kMaxRouteStops && line.RouteStop(p) != kEndOfList; ++p) {
+            const std::int32_t stop = line.RouteStop(p);
+            if (stop != kFirstStop && stop != kSecondStop)
+                continue;
+            std::string passage = std::to_string(p) + (stop == kFirstStop ? " first " : " second ");
+            // Every row's bit: those after the first absent row serve nothing.
+            bool absent = false;
+            for (int v = 0; v < kVariantRows; ++v) {
+                absent = absent || line.Cell(v, 0) == kEndOfList;
+                bool ended = false;
+                for (int q = 0; q <= p; ++q)
+                    ended = ended || line.Cell(v, q) == kEndOfList;
+                passage += !absent && !ended && line.Cell(v, p) != kNotServed ? '1' : '0';
             }
-            served.push_back(row);
+            passages.push_back(passage);
         }
-        found.emplace_back(i, RouteText(line.LineNumber(), line.NameView(), line.EndStopsView(), stops, served));
+        found.emplace_back(i, PassagesText(line.LineNumber(), line.NameView(), line.EndStopsView(), passages));
     });
     return Answered(std::move(found), answered);
 }
 
-Listings RoutesKept(const TPlik& plik, const std::vector<std::int32_t>& numbers)
+Listings PassagesKept(const TPlik& plik, const std::vector<std::int32_t>& numbers)
 {
     Listings found;
-    const std::size_t answered = plik.ReadLineRoutes(numbers, [&found](std::size_t i, const LineRoute& line) {
-        std::vector<std::string> served;
-        for (int v = 0; v < line.rowCount; ++v) {
-            std::string row;
-            for (std::size_t p = 0; p < line.stops.size(); ++p)
-                row += line.Serves(v, static_cast<int>(p)) ? '1' : '0';
-            served.push_back(row);
-        }
-        found.emplace_back(
-            i, RouteText(line.lineNumber, line.name, line.endStops, {line.stops.begin(), line.stops.end()}, served));
-    });
+    const std::size_t answered =
+        plik.ReadLinePassages(numbers, kFirstStop, kSecondStop, [&found](std::size_t i, const LinePassages& line) {
+            std::vector<std::string> passages;
+            for (const RoutePassage& passage : line.passages) {
+                std::string text = std::to_string(passage.position) + (passage.second ? " second " : " first ");
+                for (int v = 0; v < kVariantRows; ++v)
+                    text += (passage.rows >> v & 1U) != 0 ? '1' : '0';
+                passages.push_back(text);
+            }
+            found.emplace_back(i, PassagesText(line.lineNumber, line.name, line.endStops, passages));
+        });
     return Answered(std::move(found), answered);
 }
 
@@ -591,7 +597,7 @@ TEST_P(PlikTruncatedTest, CopiesMadeAtOpeningAnswerAsTheRecordsDo)
         Read fromRecords;
         Read kept;
     } readers[] = {{"listings", ListingsFromRecords, ListingsKept},
-                   {"routes", RoutesFromRecords, RoutesKept},
+                   {"passages", PassagesFromRecords, PassagesKept},
                    {"walk over the lines", WalkFromRecords, WalkKept}};
     const TruncationCase& c = GetParam();
     for (const auto& reader : readers) {
@@ -600,7 +606,10 @@ TEST_P(PlikTruncatedTest, CopiesMadeAtOpeningAnswerAsTheRecordsDo)
         WriteNetwork(SampleNetwork(), dir.Path());
         const TPlik records(dir.File("l.dat"), dir.File("p.dat"));
         const TPlik kept(dir.File("l.dat"), dir.File("p.dat"));
-        const std::vector<std::int32_t> lines = {12, 99, 3, 12};
+        std::vector<std::int32_t> lines = {12, 99, 3, 12};
+        // More than are looked up together, the same lines again.
+        for (int k = 0; k < 300; ++k)
+            lines.push_back(k % 3 == 0 ? 3 : 12);
         const Listings all = reader.fromRecords(records, lines);
         EXPECT_GE(all.size(), 2U);
         EXPECT_EQ(reader.kept(kept, lines), all);
@@ -658,7 +667,7 @@ TEST(PlikChanged, LineListingsOfAFileChangedInPlaceComeFromItsRecords)
     const std::vector<std::int32_t> lines = {3, 12};
     const Listings before = ListingsKept(plik, lines);
     ASSERT_EQ(before.size(), 2U);
-    const Listings routesBefore = RoutesKept(plik, lines);
+    const Listings routesBefore = PassagesKept(plik, lines);
 
     const fs::path path = dir.Path() / "l.dat";
     const auto written = fs::last_write_time(path);
@@ -672,9 +681,9 @@ TEST(PlikChanged, LineListingsOfAFileChangedInPlaceComeFromItsRecords)
     const Listings after = ListingsKept(plik, lines);
     EXPECT_NE(after, before);
     EXPECT_EQ(after, ListingsFromRecords(plik, lines));
-    const Listings routes = RoutesKept(plik, lines);
+    const Listings routes = PassagesKept(plik, lines);
     EXPECT_NE(routes, routesBefore);
-    EXPECT_EQ(routes, RoutesFromRecords(plik, lines));
+    EXPECT_EQ(routes, PassagesFromRecords(plik, lines));
     const Listings walked = WalkKept(plik, lines);
     EXPECT_EQ(walked, WalkFromRecords(plik, lines));
     EXPECT_NE(walked[0].second.find("Zmieniona"), std::string::npos) << walked[0].second;
