@@ -350,7 +350,7 @@ public:
             lookUp(numbers.data() + start, count, positions);
             for (std::size_t i = 0; i < count; ++i)
                 if (positions[i] != 0)
-                    PrefetchRead(&m_listingEnd[3 * (static_cast<std::size_t>(positions[i]) - 1)]);
+                    PrefetchRead(listingEnds(positions[i]));
             std::uint8_t touched = 0;
             for (std::size_t i = 0; i < count; ++i)
                 if (positions[i] != 0)
@@ -430,14 +430,15 @@ public:
                 secondCount[i] = secondCount[slot];
                 // Only a line that passes both can be a result, and have its fields read.
                 if (firstCount[i] != 0 && secondCount[i] != 0)
-                    PrefetchRead(&m_listingEnd[3 * (static_cast<std::size_t>(positions[i]) - 1)]);
+                    PrefetchRead(listingEnds(positions[i]));
             }
-            for (std::size_t i = 0; i < count; ++i)
-                if (positions[i] != 0)
-                    m_inBatch[static_cast<std::size_t>(positions[i])] = 0;
-            for (std::size_t i = 0; i < count; ++i)
-                if (positions[i] != 0 && firstCount[i] != 0 && secondCount[i] != 0)
+            for (std::size_t i = 0; i < count; ++i) {
+                if (positions[i] == 0)
+                    continue;
+                m_inBatch[static_cast<std::size_t>(positions[i])] = 0;
+                if (firstCount[i] != 0 && secondCount[i] != 0)
                     touched |= touchFields(positions[i], 2);
+            }
             m_touched = touched;
             std::array<RoutePassage, kMaxRouteStops> merged;
             for (std::size_t i = 0; i < count; ++i) {
@@ -671,6 +672,13 @@ private:
         return numberOf(found) == number && m_bytes.Intact() ? found : nullptr;
     }
 
+    // Where the listing fields of position n begin, one after another, and
+    // where the last ends.
+    const std::uint32_t* listingEnds(std::int64_t n) const
+    {
+        return &m_listingEnd[3 * (static_cast<std::size_t>(n) - 1)];
+    }
+
     // Reads a byte of every cache line of the first `fields` listing fields
     // of position n, each read independent of the others, so that the
     // fields of a batch come in at once rather than one line's after
@@ -680,7 +688,7 @@ private:
     // wait for the ends to know where to stop.
     std::uint8_t touchFields(std::int64_t n, int fields) const
     {
-        const std::uint32_t* end = &m_listingEnd[3 * (static_cast<std::size_t>(n) - 1)];
+        const std::uint32_t* end = listingEnds(n);
         const std::size_t longest = fields == 3 ? m_listingSpan : m_namesSpan;
         const std::size_t begin = end[0];
         const std::size_t last = begin + std::max<std::uint32_t>(end[fields] - end[0], 1) - 1;
@@ -704,7 +712,7 @@ private:
     // The listing fields of position n from the copy made at opening, with the line number given.
     LineListing listingAt(std::int64_t n, std::int32_t lineNumber) const
     {
-        const std::uint32_t* end = &m_listingEnd[3 * (static_cast<std::size_t>(n) - 1)];
+        const std::uint32_t* end = listingEnds(n);
         const std::string_view all(m_listings);
         return {lineNumber, all.substr(end[0], end[1] - end[0]), all.substr(end[1], end[2] - end[1]),
                 all.substr(end[2], end[3] - end[2])};
