@@ -97,9 +97,12 @@ def measure(build, city, runs, window_only):
     if window_only:
         return
 
+    # As many processes as for start-up: on one machine and build, one
+    # process's cold figures can lie far from another's (by half or more),
+    # so that a median of three says little.
     loads = [load()]
     core = {}
-    for _ in range(3):
+    for _ in range(runs):
         out = subprocess.run([probe, "core", city, str(stops)], capture_output=True, text=True, check=True).stdout
         for line in out.splitlines():
             key, number = line.split()
