@@ -204,6 +204,7 @@ std::size_t PassagesOf(const ServedRoute& route, std::int32_t first, std::int32_
 constexpr int kPassagePositionShift = 17;
 constexpr int kPassageRouteShift = 10;
 constexpr std::uint32_t kPassageRows = (1U << kPassageRouteShift) - 1;
+constexpr std::uint32_t kPassageRoutePositions = (1U << (kPassagePositionShift - kPassageRouteShift)) - 1;
 static_assert(TPlik::kMaxFileSize / kLineRecordSize < (std::uintmax_t{1} << (32 - kPassagePositionShift)));
 static_assert(kMaxRouteStops < (1 << (kPassagePositionShift - kPassageRouteShift)));
 static_assert(kVariantRows <= kPassageRouteShift);
@@ -451,8 +452,8 @@ public:
                 for (std::size_t j = 0, k = 0; j < a.size() || k < b.size();) {
                     const bool fromSecond = j == a.size() || (k < b.size() && b[k] < a[j]);
                     const std::uint32_t entry = fromSecond ? b[k++] : a[j++];
-                    merged[n++] = {static_cast<std::uint8_t>((entry >> kPassageRouteShift) & 0x7FU), fromSecond,
-                                   static_cast<std::uint16_t>(entry & kPassageRows)};
+                    merged[n++] = {static_cast<std::uint8_t>((entry >> kPassageRouteShift) & kPassageRoutePositions),
+                                   fromSecond, static_cast<std::uint16_t>(entry & kPassageRows)};
                 }
                 const LineListing fields = listingAt(positions[i], numbers[start + i]);
                 found(start + i,
