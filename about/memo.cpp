@@ -22,7 +22,7 @@ TfrmMemo::TfrmMemo(const QString& text, QWidget* owner)
     setObjectName(u"frmMemo"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    setWindowTitle(u"Dodatkowe uwagi odnośnie rorkładu jazdy"_s);
+    setWindowTitle(u"Dodatkowe uwagi odnośnie rozkładu jazdy"_s);
     setFixedSize(369, 153);
 
     Memo = new QPlainTextEdit(this);

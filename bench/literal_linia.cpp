@@ -42,7 +42,7 @@ void LiteralLinia::LoadLine(std::int32_t lineNumber)
 void LiteralLinia::SetStop(std::int32_t stopNumber)
 {
     if (m_plik.FindStop(stopNumber, m_stopRecord) != TPlik::ResultFound)
-        throw EBrakDanych("Brak danch przystanku w pliku !");
+        throw EBrakDanych("Brak danych przystanku w pliku !");
     m_currentStop = m_stopRecord.StopNumber();
     m_currentVariant = 0;
     m_currentOccurrence = 1;

@@ -165,7 +165,7 @@ void TfrmGlowna::CreateTopBar(QWidget* client)
     sbSpowrotem = SpeedButton(Panel3, u"sbSpowrotem"_s, Glif::Spowrotem, 39, 26,
                               u"Ustaw na tym samym przystanku w drugą stronę"_s);
     sbSpowrotem->setEnabled(false);
-    sbGodzina = SpeedButton(Panel3, u"sbGodzina"_s, Glif::Godzina, 72, 25, u"Podświetl godzine najbliższego kursu"_s);
+    sbGodzina = SpeedButton(Panel3, u"sbGodzina"_s, Glif::Godzina, 72, 25, u"Podświetl godzinę najbliższego kursu"_s);
     sbGodzina->setCheckable(true);
     sbDruk = SpeedButton(Panel3, u"sbDruk"_s, Glif::Druk, 104, 25, QString());
 

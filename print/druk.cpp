@@ -183,7 +183,7 @@ void TfrmDruk::CreateTextOptions()
     cbLegendaOznaczen = MakeCheckBox(this, u"cbLegendaOznaczen"_s, u"Legenda do oznaczeń godzin"_s, 8, 264, true);
     btnZF3 = MakeButton(this, u"btnZF3"_s, u"<-- Zmień font"_s, QRect(168, 264, 121, 17));
     cbOznaczeniaDodatkowe = MakeCheckBox(this, u"cbOznaczeniaDodatkowe"_s, u"Dodatkowe oznaczenia"_s, 8, 280, true);
-    cbLegendaOznDod = MakeCheckBox(this, u"cbLegendaOznDod"_s, u"Legenda do dodatkowch oznaczeń"_s, 8, 296, true);
+    cbLegendaOznDod = MakeCheckBox(this, u"cbLegendaOznDod"_s, u"Legenda do dodatkowych oznaczeń"_s, 8, 296, true);
     btnZF4 = MakeButton(this, u"btnZF4"_s, u"<-- Zmień font"_s, QRect(200, 296, 89, 16));
     cbNiN = MakeCheckBox(this, u"cbNiN"_s, u"Nazwa przystanku i numer linii w jednym wierszu"_s, 8, 312, true);
     cbDni = MakeCheckBox(this, u"cbDni"_s, u"Pokazuj nazwy dni"_s, 8, 328, true);

@@ -33,7 +33,7 @@ void TfrmWybierzGodziny::CreateForm()
 
     Bevel1 = MakeBevel(this, u"Bevel1"_s, QRect(0, 6, 345, 435));
 
-    Label1 = MakeLabel(this, u"Label1"_s, u"Wybierz godziny które mają być drukowane"_s, 8, 0);
+    Label1 = MakeLabel(this, u"Label1"_s, u"Wybierz godziny, które mają być drukowane"_s, 8, 0);
     Label2 = MakeLabel(this, u"Label2"_s, u"Dni robocze"_s, 8, 16);
     clbRobocze = MakeList(u"clbRobocze"_s, QRect(8, 32, 161, 153));
     Label3 = MakeLabel(this, u"Label3"_s, u"Soboty"_s, 176, 16);
@@ -49,7 +49,7 @@ void TfrmWybierzGodziny::CreateForm()
     sbtnKoncowe =
         MakeSpeedButton(this, u"sbtnKoncowe"_s, u"Odznacz godziny końcowe"_s, UncheckGlyph(), QRect(8, 344, 329, 25));
     sbtnKoncowe->setToolTip(
-        u"tzn. godziny o których autobus z wybranego przystanku już dalej nie jedzie (kończy kurs)"_s);
+        u"tzn. godziny, o których autobus z wybranego przystanku już dalej nie jedzie (kończy kurs)"_s);
     sbtnPomoc = MakeSpeedButton(this, u"sbtnPomoc"_s, u"&Pomoc"_s, style()->standardIcon(QStyle::SP_DialogHelpButton),
                                 QRect(8, 376, 105, 57));
     sbtnAnuluj = MakeSpeedButton(this, u"sbtnAnuluj"_s, u"&Anuluj"_s,

@@ -69,12 +69,12 @@ void TfrmKonfig::CreateForm()
 
     Button2 = MakeButton(this, u"Button2"_s, u"Zmień kolor tła"_s, QRect(192, 72, 113, 25));
     Button1 = MakeButton(this, u"Button1"_s, u"Zmień kolor tekstu"_s, QRect(312, 72, 113, 25));
-    Button3 = MakeButton(this, u"Button3"_s, u"Przywróć strandardowe kolory"_s, QRect(200, 112, 217, 25));
+    Button3 = MakeButton(this, u"Button3"_s, u"Przywróć standardowe kolory"_s, QRect(200, 112, 217, 25));
     labGodz = MakeLabel(this, u"labGodz"_s, u"15:15"_s, 192, 152);
     Button4 = MakeButton(this, u"Button4"_s, u"Zmień kolor godziny najbliższego kursu"_s, QRect(232, 144, 193, 25));
     SpeedButton1 = MakeSpeedButton(this, u"SpeedButton1"_s, u"&Pomoc"_s,
                                    style()->standardIcon(QStyle::SP_DialogHelpButton), QRect(192, 184, 65, 65));
-    SpeedButton3 = MakeSpeedButton(this, u"SpeedButton3"_s, u"&Aluluj"_s,
+    SpeedButton3 = MakeSpeedButton(this, u"SpeedButton3"_s, u"&Anuluj"_s,
                                    style()->standardIcon(QStyle::SP_DialogCancelButton), QRect(264, 184, 73, 65));
     SpeedButton2 = MakeSpeedButton(this, u"SpeedButton2"_s, u"&OK"_s, style()->standardIcon(QStyle::SP_DialogOkButton),
                                    QRect(344, 184, 81, 65));

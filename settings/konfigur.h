@@ -4,8 +4,8 @@
 // two stops after it) and a sample hour, and hands its outcome back in the
 // caller's record when it closes:
 // - "&OK": the seven colours of the working copy;
-// - "Przywróć strandardowe kolory": Po = kStandardRequested;
-// - "&Aluluj": Po = kCancelled;
+// - "Przywróć standardowe kolory": Po = kStandardRequested;
+// - "&Anuluj": Po = kCancelled;
 // - the close box (or Esc): the record as it was given, the scheme in use
 //   when the window opened.
 

@@ -181,7 +181,7 @@ void TLinia::SetStop(std::int32_t stopNumber)
 {
     StopRecord found;
     if (m_plik.FindStop(stopNumber, found) != TPlik::ResultFound)
-        throw EBrakDanych("Brak danch przystanku w pliku !");
+        throw EBrakDanych("Brak danych przystanku w pliku !");
     m_stopRecord = found;
     m_currentStop = m_stopRecord.StopNumber();
     m_currentVariant = 0;

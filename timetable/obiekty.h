@@ -59,7 +59,7 @@ public:
     // list are kept either way.
     void LoadLine(std::int32_t lineNumber);
     // Makes the stop current, occurrence 1, variant 0. Throws
-    // EBrakDanych("Brak danch przystanku w pliku !") and changes nothing when
+    // EBrakDanych("Brak danych przystanku w pliku !") and changes nothing when
     // there is no such stop.
     void SetStop(std::int32_t stopNumber);
 

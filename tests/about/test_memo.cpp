@@ -75,7 +75,7 @@ protected:
 TEST_F(MemoTest, WindowAndControls)
 {
     TfrmMemo* window = Open(u"Uwagi"_s);
-    EXPECT_EQ(window->windowTitle(), u"Dodatkowe uwagi odnośnie rorkładu jazdy"_s);
+    EXPECT_EQ(window->windowTitle(), u"Dodatkowe uwagi odnośnie rozkładu jazdy"_s);
     EXPECT_EQ(window->size(), QSize(369, 153));
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));

@@ -186,7 +186,7 @@ TEST_F(FlowTest, AMenuLineWhoseFirstStopIsMissingIsReportedAndStopsThere)
     QString report;
     CatchErrorReport(report);
     LinesMenuItem(40)->trigger();
-    EXPECT_EQ(report, u"Brak danch przystanku w pliku !"_s);
+    EXPECT_EQ(report, u"Brak danych przystanku w pliku !"_s);
     // The line was loaded before the stop failed; the rest was skipped.
     EXPECT_EQ(W().labLinia->text(), u"40"_s);
     EXPECT_EQ(W().lbTrasa->count(), 4);

@@ -88,7 +88,7 @@ TEST_F(OknaTest, ColourWindowStoresWhatItGivesBack)
     EXPECT_EQ(W().Store().ReadInteger(u"Kolory"_s, u"Standardowe"_s), 0u);
     EXPECT_EQ(W().ColourScheme(), kStandardScheme);
 
-    WhenModal([](QWidget* modal) { ASSERT_TRUE(ClickButton(modal, u"Aluluj"_s)); });
+    WhenModal([](QWidget* modal) { ASSERT_TRUE(ClickButton(modal, u"Anuluj"_s)); });
     W().sbKolory->click();
     EXPECT_EQ(W().Store().ReadInteger(u"Kolory"_s, u"Standardowe"_s), 0u);
 }

@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase{"panGorny", "QFrame", "client", {}, {}}, ControlCase{"Panel3", "QFrame", "panGorny", {}, {}},
         ControlCase{"sbSzukaj", "QToolButton", "Panel3", {}, u"Szukaj połączenia"_s},
         ControlCase{"sbSpowrotem", "QToolButton", "Panel3", {}, u"Ustaw na tym samym przystanku w drugą stronę"_s},
-        ControlCase{"sbGodzina", "QToolButton", "Panel3", {}, u"Podświetl godzine najbliższego kursu"_s},
+        ControlCase{"sbGodzina", "QToolButton", "Panel3", {}, u"Podświetl godzinę najbliższego kursu"_s},
         ControlCase{"sbDruk", "QToolButton", "Panel3", {}, {}},
         ControlCase{"Label7", "QLabel", "panGorny", u"Linia:"_s, {}},
         ControlCase{"labLinia", "QLabel", "panGorny", {}, u"Nazwa aktualnie wybranej linii"_s},

@@ -169,7 +169,7 @@ TEST_F(DrukTest, Form)
         {u"cbOznaczenia"_s, {8, 248, 0, 0}, u"Oznaczenia godzin"_s, true},
         {u"cbLegendaOznaczen"_s, {8, 264, 0, 0}, u"Legenda do oznaczeń godzin"_s, true},
         {u"cbOznaczeniaDodatkowe"_s, {8, 280, 0, 0}, u"Dodatkowe oznaczenia"_s, true},
-        {u"cbLegendaOznDod"_s, {8, 296, 0, 0}, u"Legenda do dodatkowch oznaczeń"_s, true},
+        {u"cbLegendaOznDod"_s, {8, 296, 0, 0}, u"Legenda do dodatkowych oznaczeń"_s, true},
         {u"cbNiN"_s, {8, 312, 0, 0}, u"Nazwa przystanku i numer linii w jednym wierszu"_s, true},
         {u"cbDni"_s, {8, 328, 0, 0}, u"Pokazuj nazwy dni"_s, true},
         {u"cbKolory"_s, {8, 344, 0, 0}, u"Nie używaj kolorów w oznaczeniach godzin"_s, false},

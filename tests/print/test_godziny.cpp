@@ -171,7 +171,7 @@ TEST_F(GodzinyTest, Form)
     };
     const std::vector<Control> controls{
         {u"Bevel1"_s, {0, 6, 345, 435}, {}},
-        {u"Label1"_s, {8, 0, 0, 0}, u"Wybierz godziny które mają być drukowane"_s},
+        {u"Label1"_s, {8, 0, 0, 0}, u"Wybierz godziny, które mają być drukowane"_s},
         {u"Label2"_s, {8, 16, 0, 0}, u"Dni robocze"_s},
         {u"clbRobocze"_s, {8, 32, 161, 153}, {}},
         {u"Label3"_s, {176, 16, 0, 0}, u"Soboty"_s},
@@ -209,7 +209,7 @@ TEST_F(GodzinyTest, Form)
     }
     EXPECT_EQ(Child<QToolButton>(&chooser, u"sbtnOK"_s)->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     EXPECT_EQ(Child<QWidget>(&chooser, u"sbtnKoncowe"_s)->toolTip(),
-              u"tzn. godziny o których autobus z wybranego przystanku już dalej nie jedzie (kończy kurs)"_s);
+              u"tzn. godziny, o których autobus z wybranego przystanku już dalej nie jedzie (kończy kurs)"_s);
     EXPECT_EQ(Child<QFrame>(&chooser, u"Bevel1"_s)->frameShape(), QFrame::Box);
 }
 

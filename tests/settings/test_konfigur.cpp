@@ -134,11 +134,11 @@ TEST_F(KonfigurTest, Form)
         {u"lab1"_s, {200, 32, 225, 25}, u"Nazwa przystanku zaznaczonego"_s},
         {u"Button2"_s, {192, 72, 113, 25}, u"Zmień kolor tła"_s},
         {u"Button1"_s, {312, 72, 113, 25}, u"Zmień kolor tekstu"_s},
-        {u"Button3"_s, {200, 112, 217, 25}, u"Przywróć strandardowe kolory"_s},
+        {u"Button3"_s, {200, 112, 217, 25}, u"Przywróć standardowe kolory"_s},
         {u"labGodz"_s, {192, 152, 0, 0}, u"15:15"_s},
         {u"Button4"_s, {232, 144, 193, 25}, u"Zmień kolor godziny najbliższego kursu"_s},
         {u"SpeedButton1"_s, {192, 184, 65, 65}, u"&Pomoc"_s},
-        {u"SpeedButton3"_s, {264, 184, 73, 65}, u"&Aluluj"_s},
+        {u"SpeedButton3"_s, {264, 184, 73, 65}, u"&Anuluj"_s},
         {u"SpeedButton2"_s, {344, 184, 81, 65}, u"&OK"_s},
     };
     for (const Control& c : controls) {
@@ -327,7 +327,7 @@ TEST_F(KonfigurTest, OutcomesInTheRecord)
         QString button;
         ColorRef po;
     };
-    for (const Case& c : {Case{u"Aluluj"_s, kCancelled}, Case{u"Przywróć strandardowe kolory"_s, kStandardRequested}}) {
+    for (const Case& c : {Case{u"Anuluj"_s, kCancelled}, Case{u"Przywróć standardowe kolory"_s, kStandardRequested}}) {
         record = kCustom;
         TfrmKonfig other(nullptr, record);
         other.show();
@@ -420,22 +420,22 @@ TEST_F(ColourButtonTest, CloseBoxStoresTheColoursInUseWhenItOpened)
     EXPECT_EQ(scheme, kStandardScheme);
 }
 
-TEST_F(ColourButtonTest, AlulujLeavesTheStoreAndTheSchemeInUse)
+TEST_F(ColourButtonTest, AnulujLeavesTheStoreAndTheSchemeInUse)
 {
     StoreScheme(*registry, kCustom);
     scheme = ReadScheme(*registry);
     EXPECT_FALSE(Round([](QWidget* modal) {
         ChangeColour(modal);
-        ClickButton(modal, u"Aluluj"_s);
+        ClickButton(modal, u"Anuluj"_s);
     }));
     EXPECT_EQ(scheme, kCustom);
     EXPECT_EQ(Stored("Standardowe"), 0u);
     ExpectStoredSeven(kCustom);
 }
 
-TEST_F(ColourButtonTest, AlulujOnFirstRunWritesNothing)
+TEST_F(ColourButtonTest, AnulujOnFirstRunWritesNothing)
 {
-    EXPECT_FALSE(Round([](QWidget* modal) { ClickButton(modal, u"Aluluj"_s); }));
+    EXPECT_FALSE(Round([](QWidget* modal) { ClickButton(modal, u"Anuluj"_s); }));
     EXPECT_TRUE(registry->ValueNames(u"Kolory"_s).isEmpty());
 }
 
@@ -445,7 +445,7 @@ TEST_F(ColourButtonTest, StandardColoursAfterACustomChoiceWriteOnlyStandardowe)
     scheme = ReadScheme(*registry);
     EXPECT_TRUE(Round([](QWidget* modal) {
         ChangeColour(modal);
-        ClickButton(modal, u"Przywróć strandardowe kolory"_s);
+        ClickButton(modal, u"Przywróć standardowe kolory"_s);
     }));
     EXPECT_EQ(scheme, kStandardScheme);
     EXPECT_EQ(Stored("Standardowe"), 1u);

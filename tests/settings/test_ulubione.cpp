@@ -228,7 +228,7 @@ TEST_F(FavouritesTest, RemovalWindow)
         };
         for (const Control& c :
              {Control{u"Bevel1"_s, {0, 0, 361, 201}, {}},
-              Control{u"Label1"_s, {8, 8, 0, 0}, u"Zaznacz który przystanek usunąć z ulubionych:"_s},
+              Control{u"Label1"_s, {8, 8, 0, 0}, u"Zaznacz, który przystanek usunąć z ulubionych:"_s},
               Control{u"lbUlubione"_s, {8, 24, 345, 129}, {}}, Control{u"BitBtn1"_s, {8, 160, 185, 33}, u"OK"_s},
               Control{u"BitBtn2"_s, {200, 160, 153, 33}, u"Anuluj"_s}}) {
             auto* control = modal->findChild<QWidget*>(c.name);

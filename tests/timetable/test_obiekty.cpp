@@ -255,7 +255,7 @@ TEST(Linia, FailedSetStopChangesNothing)
     int variant = 1;
     linia.RouteListing(variant, 2, info);
 
-    EXPECT_EQ(ErrorOf([&] { linia.SetStop(99); }), "Brak danch przystanku w pliku !");
+    EXPECT_EQ(ErrorOf([&] { linia.SetStop(99); }), "Brak danych przystanku w pliku !");
     EXPECT_EQ(linia.CurrentStop(), 6);
     EXPECT_EQ(linia.StopRecordData().StopNumber(), 6);
     EXPECT_EQ(linia.StopRecordData().Name(), "Bema");
@@ -280,7 +280,7 @@ TEST(Linia, MissingRecordsRaiseTheirOwnTexts)
     };
     const Case cases[] = {
         {"LoadLine", [&] { linia.LoadLine(99); }, "Brak Danych Lini w pliku !"},
-        {"SetStop", [&] { linia.SetStop(99); }, "Brak danch przystanku w pliku !"},
+        {"SetStop", [&] { linia.SetStop(99); }, "Brak danych przystanku w pliku !"},
         {"LinesAtStop", [&] { LinesAtStop(99, lines, network.Plik()); }, "Brak danych przystanku w pliku !"},
     };
     for (const Case& c : cases) {

@@ -459,7 +459,7 @@ TEST(LiniaBrokenData, RandomRecordsGiveDefinedAnswersEverywhere)
             try {
                 linia.SetStop(stopNumber);
             } catch (const EBrakDanych& error) {
-                EXPECT_STREQ(error.what(), "Brak danch przystanku w pliku !");
+                EXPECT_STREQ(error.what(), "Brak danych przystanku w pliku !");
                 EXPECT_EQ(linia.CurrentStop(), before);
                 ++reached.stopsMissing;
             }
