@@ -42,6 +42,8 @@ std::vector<int> ServiceMinutes(const TLinia& linia, DayType day)
         const int t = entry.hour * 60 + entry.minute + static_cast<int>(offset % kDay);
         minutes.push_back(t % (2 * kDay));
     }
+    // TLinia::Departures lists them in the order of these very times.
+    std::stable_sort(minutes.begin(), minutes.end());
     return minutes;
 }
 

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <limits>
 
 namespace {
+
+constexpr std::int64_t kMinutesPerDay = 1440;
+constexpr std::size_t kLargestDayTable = 100;  // the working days' table
 
 // A line with no route, no variants and no departures: what the object holds
 // before the first line is loaded and after a line could not be found, so that
@@ -306,7 +310,16 @@ std::span<const HourEntry> TLinia::Departures(DayType day)
     const int capacity = DayTableCapacity(day);
     if (capacity == 0)
         return {};
-    m_departures.clear();
+    assert(static_cast<std::size_t>(capacity) <= kLargestDayTable);
+    // Each departure with its time at the stop counted from the start of the
+    // service day, so that runs after midnight (hours 24..29 in the file, or
+    // pushed past midnight by their offset) sort after the evening.
+    struct Timed {
+        std::int64_t serviceMinute;
+        HourEntry entry;
+    };
+    std::array<Timed, kLargestDayTable> timed{};
+    std::size_t count = 0;
     for (int i = 0; i < capacity; ++i) {
         HourEntry entry = m_lineRecord.Hour(day, i);
         if (entry.hour == kHourEnd)
@@ -314,9 +327,23 @@ std::span<const HourEntry> TLinia::Departures(DayType day)
         const std::int32_t offset = OffsetAtStop(entry.variant, m_currentStop, m_currentOccurrence);
         if (offset == -1)
             continue;
+        // An offset of whole days only wraps the clock: what is left of it
+        // moves the time. A time past the service day's second day (only
+        // broken data holds one) is taken within the two days.
+        const std::int64_t serviceMinute =
+            (entry.hour * 60 + entry.minute + offset % kMinutesPerDay) % (2 * kMinutesPerDay);
         ShiftTime(entry, offset);
-        m_departures.push_back(entry);
+        timed[count++] = {serviceMinute, entry};
     }
+    // The table holds the runs by their times at the route's start, and each
+    // variant reaches the stop after an offset of its own, so the stored order
+    // is not the order at the stop. Equal times keep their stored order.
+    const std::span<Timed> listed(timed.data(), count);
+    std::stable_sort(listed.begin(), listed.end(),
+                     [](const Timed& a, const Timed& b) { return a.serviceMinute < b.serviceMinute; });
+    m_departures.clear();
+    for (const Timed& t : listed)
+        m_departures.push_back(t.entry);
     return m_departures;
 }
 

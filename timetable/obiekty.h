@@ -87,7 +87,9 @@ public:
     // The rows stay valid until the next RouteListing.
     std::span<ListaPrzys> RouteListing(int& variant, int occurrence, RouteListingInfo& info);
     // The departures at the current stop and occurrence for a day type, moved
-    // to the stop's time, in stored order. A day type outside 0..3 gives an
+    // to the stop's time, in time order of the service day: runs after
+    // midnight (hours 24..29 in the file, or pushed past midnight by their
+    // offset) at the end, equal times in stored order. A day type outside 0..3 gives an
     // empty list and keeps the previous one. Valid until the next Departures.
     std::span<const HourEntry> Departures(DayType day);
     // Route positions, among the first 99 and before the route's end, that hold the current stop.

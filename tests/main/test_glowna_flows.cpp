@@ -422,6 +422,42 @@ INSTANTIATE_TEST_SUITE_P(Clock, NearestTest,
                                            NearestCase{"Between", 6, 50, 2}, NearestCase{"AfterTheLast", 23, 50, 0}),
                          [](const ::testing::TestParamInfo<NearestCase>& p) { return std::string(p.param.name); });
 
+namespace {
+
+// Two variants whose runs interleave at the second stop, stored by their
+// times at the route's start, variant after variant in places:
+//   stops 1 Pętla, 2 Osiedle; line 1 route 1 2 3   A: 0 5 10   B: -2 0 5
+//   working days 4:53 A, 5:13 A, 5:03 B, 5:33 A, 5:18 B
+// At Osiedle they read 4:58a 5:03b 5:18a 5:18b 5:38a.
+Network InterleavedNetwork()
+{
+    Network network;
+    network.stops = {MakeStop(1, "P\xEAtla", {1}), MakeStop(2, "Osiedle", {1}), MakeStop(3, "Koniec", {1})};
+    LineData line = MakeLine(1, {1, 2, 3}, {{0, 5, 10}, {-2, 0, 5}});
+    line.departures[0] = {At(4, 53, 0), At(5, 13, 0), At(5, 3, 1), At(5, 33, 0), At(5, 18, 1)};
+    network.lines = {line};
+    return network;
+}
+
+class InterleavedTest : public GlownaTest {
+protected:
+    InterleavedTest() : GlownaTest(InterleavedNetwork()) {}
+    ~InterleavedTest() override { Clock::SetFixed(std::nullopt); }
+};
+
+}  // namespace
+
+TEST_F(InterleavedTest, DeparturesReadInTimeOrderAndTheNearestIsTheNextInTime)
+{
+    Clock::SetFixed(QTime(5, 0));
+    ClickStop(u"Osiedle"_s);
+    ClickLine(1);
+    EXPECT_EQ(DepartureTimes(W()), (std::vector<std::string>{"4:58", "5:03", "5:18", "5:18", "5:38"}));
+    W().sbGodzina->click();
+    ASSERT_EQ(W().NearestDepartureIndex(), 1);
+    EXPECT_EQ(W().DeparturesShown()[1].variant, 1);  // 5:03 b, not 5:18 a
+}
+
 TEST_F(FlowTest, TheHourButtonWithoutDeparturesOnlyChangesItsState)
 {
     ClickStop(u"Beta"_s);

@@ -368,17 +368,21 @@ TEST(Linia, LinesAtStopSkipsMissingLinesAndStopsAtTheEnd)
     EXPECT_TRUE(kept.empty());
 }
 
-TEST(Linia, DeparturesAreMovedToTheStopInStoredOrder)
+TEST(Linia, DeparturesAreMovedToTheStopInTimeOrder)
 {
     // route:     1  2  3
     //   A:       0 12 20
     //   B:      -2 15 30
-    // working days: 7:55 A (marks 0x05), 23:50 B, 24:10 A, 6:00 B (marks 0x80), 5:00 A
+    // working days: 7:55 A (marks 0x05), 7:52 B, 23:50 B, 24:10 A, 6:00 B (marks 0x80), 5:00 A
     // Saturdays: none (the first entry ends the table)
+    // At the stop the runs read in time order, those after midnight (24:10
+    // stored, 23:50 pushed past it) at the end; 7:55 A and 7:52 B both reach
+    // stop 2 at 8:07 and keep their stored order.
     Network net;
     net.stops = NumberedStops(1, 3);
     net.lines = {MakeLine(10, {1, 2, 3}, {{0, 12, 20}, {-2, 15, 30}})};
-    net.lines[0].departures[0] = {At(7, 55, 0, 0x05), At(23, 50, 1), At(24, 10, 0), At(6, 0, 1, 0x80), At(5, 0, 0)};
+    net.lines[0].departures[0] = {At(7, 55, 0, 0x05), At(7, 52, 1),      At(23, 50, 1),
+                                  At(24, 10, 0),      At(6, 0, 1, 0x80), At(5, 0, 0)};
     OpenedNetwork network(net);
     TLinia& linia = network.Linia();
     linia.LoadLine(10);
@@ -389,9 +393,9 @@ TEST(Linia, DeparturesAreMovedToTheStopInStoredOrder)
         std::string departures;
     };
     const Case cases[] = {
-        {1, 0, "7:55a/05 0:10a 5:00a"},
-        {2, 0, "8:07a/05 0:05b 0:22a 6:15b/80 5:12a"},
-        {3, 0, "8:15a/05 0:20b 0:30a 6:30b/80 5:20a"},
+        {1, 0, "5:00a 7:55a/05 0:10a"},
+        {2, 0, "5:12a 6:15b/80 8:07a/05 8:07b 0:05b 0:22a"},
+        {3, 0, "5:20a 6:30b/80 8:15a/05 8:22b 0:20b 0:30a"},
         {2, 1, ""},
         {2, 2, ""},
         {2, 3, ""},

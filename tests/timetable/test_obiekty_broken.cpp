@@ -67,6 +67,8 @@ TEST(LiniaBrokenData, HoursAndMinutesOutOfRangeAreFoldedIntoTheDay)
 {
     // route: 1 2; variant A: 0 1
     // working days: 31:00, 200:75, 255:255, 29:59, 24:00, then the end entry
+    // (in time order within the two days of a service day: 200:75 is 9:15 of
+    // the first, 31:00 is 7:00 of the second)
     Network net;
     net.stops = NumberedStops(1, 2);
     net.lines = {MakeLine(10, {1, 2}, {{0, 1}})};
@@ -75,9 +77,9 @@ TEST(LiniaBrokenData, HoursAndMinutesOutOfRangeAreFoldedIntoTheDay)
     TLinia& linia = network.Linia();
     linia.LoadLine(10);
     linia.SetStop(1);
-    EXPECT_EQ(DeparturesText(linia.Departures(0)), "7:00a 9:15a 19:15a 5:59a 0:00a");
+    EXPECT_EQ(DeparturesText(linia.Departures(0)), "9:15a 19:15a 0:00a 5:59a 7:00a");
     linia.SetStop(2);
-    EXPECT_EQ(DeparturesText(linia.Departures(0)), "7:01a 9:16a 19:16a 6:00a 0:01a");
+    EXPECT_EQ(DeparturesText(linia.Departures(0)), "9:16a 19:16a 0:01a 6:00a 7:01a");
 }
 
 TEST(LiniaBrokenData, VariantIndexesOutsideThePresentOnes)
