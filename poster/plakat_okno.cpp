@@ -128,10 +128,10 @@ void TfrmPlakat::Relayout()
 
 bool TfrmPlakat::SaveTo(const QString& file)
 {
-    QString error;
-    if (WritePosterPdf(file, m_poster, m_layout, Paper(), &error))
+    PosterWriteFailure failure;
+    if (WritePosterPdf(file, m_poster, m_layout, Paper(), &failure))
         return true;
-    QMessageBox::critical(this, windowTitle(), error);
+    QMessageBox::critical(this, windowTitle(), PosterWriteFailureText(file, failure));
     return false;
 }
 

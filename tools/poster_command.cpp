@@ -4,15 +4,19 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <stdexcept>
+#include <system_error>
 
 #include "poster/plakat.h"
 #include "poster/plakat_rysuj.h"
 #include "text/cp1250.h"
+#include "timetable/errors.h"
 #include "timetable/plik.h"
 
 namespace {
@@ -39,11 +43,40 @@ PosterPaper PaperOf(const Arguments& arguments)
     throw UsageError("--paper: \"" + it->second + "\" is neither A4 nor A3");
 }
 
+// "cannot write plakaty/0105-Rynek.pdf: it is a FIFO, not a regular file".
+std::string FailureText(const QString& file, const PosterWriteFailure& failure)
+{
+    std::string text = "cannot write " + QFile::encodeName(file).toStdString() + ": ";
+    if (failure.notAFile) {
+        switch (failure.standing) {
+        case std::filesystem::file_type::directory: text += "it is a directory"; break;
+        case std::filesystem::file_type::fifo: text += "it is a FIFO"; break;
+        case std::filesystem::file_type::block:
+        case std::filesystem::file_type::character: text += "it is a device"; break;
+        case std::filesystem::file_type::socket: text += "it is a socket"; break;
+        default: text += "it is something else"; break;
+        }
+        return text + ", not a regular file, and is left as it is";
+    }
+    return text + (failure.error == 0 ? std::string("the PDF could not be written")
+                                      : std::generic_category().message(failure.error));
+}
+
 void Write(const QString& file, const TPlakat& poster, const PosterLayout& layout, PosterPaper paper)
 {
-    QString error;
-    if (!WritePosterPdf(file, poster, layout, paper, &error))
-        throw std::runtime_error(error.toStdString());
+    PosterWriteFailure failure;
+    if (!WritePosterPdf(file, poster, layout, paper, &failure))
+        throw std::runtime_error(FailureText(file, failure));
+}
+
+// The poster of a stop, its faults in trbdat's words.
+TPlakat PosterOf(const TPlik& plik, std::int32_t stopNumber)
+{
+    try {
+        return BuildPoster(plik, stopNumber);
+    } catch (const EBrakDanych&) {
+        throw std::runtime_error("the timetable files hold no stop numbered " + std::to_string(stopNumber));
+    }
 }
 
 // "[#########           ] 45/100" on the terminal's line, redrawn in place.
@@ -81,7 +114,13 @@ void RunPosterCommand(const Arguments& arguments, bool all)
         const std::string name = ToCp1250Strict(stopOption->second, "--stop");
         if (plik.FindStopByName(name, stop) != TPlik::ResultFound)
             throw std::runtime_error("no stop named \"" + stopOption->second + "\"");
-        const TPlakat poster = BuildPoster(plik, stop.StopNumber());
+        const TPlakat poster = PosterOf(plik, stop.StopNumber());
+        // Routes and line lists name stops by number: a record whose number
+        // an earlier one has is never reached by them.
+        if (poster.stopName != name)
+            throw std::runtime_error("the stop \"" + stopOption->second + "\" has the number " +
+                                     std::to_string(stop.StopNumber()) + " of the stop \"" +
+                                     Utf8FromCp1250(poster.stopName) + "\", whose poster that number shows");
         if (poster.tables.empty())
             throw std::runtime_error("no line leaves from \"" + stopOption->second + "\"");
         const PosterLayout layout = LayOutPoster(poster, paper);
@@ -94,10 +133,32 @@ void RunPosterCommand(const Arguments& arguments, bool all)
     const QString folder = QString::fromStdString(*arguments.output);
     if (!QDir().mkpath(folder))
         throw std::runtime_error(*arguments.output + ": the folder cannot be made");
+    // One poster per stop number: routes and line lists name stops by
+    // number, so a later record with an earlier one's number has no poster
+    // of its own, and two records never write one file.
     std::vector<std::int32_t> stops;
+    std::vector<std::string> numberTaken;  // "Rynek Bis (105, the number of Rynek)"
+    std::map<std::int32_t, std::string> names;
     StopRecord record;
-    for (int n = 1; plik.ReadStopRecord(n, record) == TPlik::ResultFound; ++n)
-        stops.push_back(record.StopNumber());
+    for (int n = 1; plik.ReadStopRecord(n, record) == TPlik::ResultFound; ++n) {
+        const auto [known, added] = names.emplace(record.StopNumber(), record.Name());
+        if (added)
+            stops.push_back(record.StopNumber());
+        else
+            numberTaken.push_back(Utf8FromCp1250(record.Name()) + " (" + std::to_string(record.StopNumber()) +
+                                  ", the number of " + Utf8FromCp1250(known->second) + ")");
+    }
+    // Nothing is written while some file to be written cannot be: what
+    // stands at its path is not a poster's to replace.
+    std::string refused;
+    for (const std::int32_t number : stops) {
+        const QString file = QDir(folder).filePath(PosterFileName(number, names[number]));
+        PosterWriteFailure failure;
+        if (!PosterPathReplaceable(file, &failure) && !PosterOf(plik, number).tables.empty())
+            refused += "\n  " + FailureText(file, failure);
+    }
+    if (!refused.empty())
+        throw std::runtime_error("no poster written, since some cannot be:" + refused);
 
     const bool terminal = isatty(fileno(stderr)) != 0;
     std::size_t posters = 0;
@@ -105,7 +166,7 @@ void RunPosterCommand(const Arguments& arguments, bool all)
     std::vector<std::string> overflowing;
     std::vector<std::string> withoutDepartures;  // only arrivals, or no line at all
     for (std::size_t i = 0; i < stops.size(); ++i) {
-        const TPlakat poster = BuildPoster(plik, stops[i]);
+        const TPlakat poster = PosterOf(plik, stops[i]);
         if (!poster.tables.empty()) {
             const PosterLayout layout = LayOutPoster(poster, paper);
             Write(QDir(folder).filePath(PosterFileName(poster.stopNumber, poster.stopName)), poster, layout, paper);
@@ -126,6 +187,12 @@ void RunPosterCommand(const Arguments& arguments, bool all)
         std::printf("%s did not fit a page at the smallest type and went on over a further page:\n",
                     Count(overflowing.size(), "stop").c_str());
         for (const std::string& name : overflowing)
+            std::printf("  %s\n", name.c_str());
+    }
+    if (!numberTaken.empty()) {
+        std::printf("%s without a poster of its own, its number taken by an earlier stop:\n",
+                    Count(numberTaken.size(), "stop").c_str());
+        for (const std::string& name : numberTaken)
             std::printf("  %s\n", name.c_str());
     }
     if (!withoutDepartures.empty()) {

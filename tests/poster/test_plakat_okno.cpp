@@ -1,10 +1,14 @@
 // The poster's preview window, opened from the main window's menu: the lines
 // to put on it, the paper, the pages, and the file saved through the save dialog.
+#include <sys/stat.h>
+
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
+#include <filesystem>
 
 #include "poster/plakat_okno.h"
 #include "tests/support/glowna_fixture.h"
@@ -74,6 +78,27 @@ TEST_F(PlakatOknoTest, LinesAndPaperAreChosenAndTheFileIsSaved)
     EXPECT_TRUE(text.contains(u"Kierunek: Epsilon"_s)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"Delta"_s));
     EXPECT_FALSE(text.contains(u"Kierunek: Epsilon, Żółwia"_s));
+}
+
+// A name chosen in the save dialog where a FIFO stands is refused with the
+// reason, and the FIFO stays.
+TEST_F(PlakatOknoTest, WhatIsNoFileIsRefusedWithTheReason)
+{
+    TfrmPlakat plakat(*W().Plik(), 2);
+    const std::string fifo = dir.File("fifo.pdf");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    WhenModal([&fifo](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setOption(QFileDialog::DontConfirmOverwrite);
+        dialog->selectFile(QString::fromStdString(fifo));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QString said;
+    QTimer::singleShot(0, [&said] { CatchErrorReport(said); });
+    plakat.findChild<QPushButton*>(u"btnZapisz"_s)->click();
+    EXPECT_TRUE(said.contains(u"kolejka FIFO"_s)) << said.toStdString();
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 }  // namespace

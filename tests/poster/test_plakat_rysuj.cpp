@@ -4,6 +4,8 @@
 // day column, with its letters.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QRegularExpression>
@@ -177,8 +179,9 @@ std::string TablesText(const std::vector<std::vector<Word>>& pages)
 
 QString Written(const TPlakat& poster, const PosterLayout& layout, PosterPaper paper, const QString& file)
 {
-    QString error;
-    EXPECT_TRUE(WritePosterPdf(file, poster, layout, paper, &error)) << error.toStdString();
+    PosterWriteFailure failure;
+    EXPECT_TRUE(WritePosterPdf(file, poster, layout, paper, &failure))
+        << PosterWriteFailureText(file, failure).toStdString();
     return file;
 }
 
@@ -289,10 +292,11 @@ TEST(PlakatRysuj, AFileThatCannotBeWrittenIsReported)
     OpenedNetwork network(Rynek());
     const TPlakat poster = BuildPoster(network.Plik(), 2);
     TempDir dir;
-    QString error;
-    EXPECT_FALSE(WritePosterPdf(QString::fromStdString(dir.File("no/such/dir/x.pdf")), poster,
-                                LayOutPoster(poster, PosterPaper::A4), PosterPaper::A4, &error));
-    EXPECT_TRUE(error.contains(u"x.pdf"_s));
+    PosterWriteFailure failure;
+    const QString file = QString::fromStdString(dir.File("no/such/dir/x.pdf"));
+    EXPECT_FALSE(WritePosterPdf(file, poster, LayOutPoster(poster, PosterPaper::A4), PosterPaper::A4, &failure));
+    EXPECT_EQ(failure.error, ENOENT);
+    EXPECT_TRUE(PosterWriteFailureText(file, failure).contains(u"x.pdf"_s));
 }
 
 // A poster that cannot be written whole leaves the file that was there as it
@@ -304,14 +308,14 @@ TEST(PlakatRysuj, AFailedWriteLeavesTheOldFileAndALinkIsReplaced)
     const TPlakat poster = BuildPoster(network.Plik(), 2);
     const PosterLayout layout = LayOutPoster(poster, PosterPaper::A4);
     TempDir dir;
-    QString error;
+    PosterWriteFailure failure;
 
     const std::filesystem::path notes = dir.Path() / "notes.txt";
     WriteText(notes.string(), "mine");
     const std::filesystem::path linked = dir.Path() / "linked.pdf";
     std::filesystem::create_symlink(notes, linked);
-    ASSERT_TRUE(WritePosterPdf(QString::fromStdString(linked.string()), poster, layout, PosterPaper::A4, &error))
-        << error.toStdString();
+    ASSERT_TRUE(WritePosterPdf(QString::fromStdString(linked.string()), poster, layout, PosterPaper::A4, &failure))
+        << failure.error;
     EXPECT_TRUE(ReadText(notes.string()) == "mine") << "the link's target was written";
     EXPECT_FALSE(std::filesystem::is_symlink(linked));
     EXPECT_TRUE(ReadText(linked.string()).starts_with("%PDF"));
@@ -325,17 +329,89 @@ TEST(PlakatRysuj, AFailedWriteLeavesTheOldFileAndALinkIsReplaced)
     WriteText((small / "plakat.pdf").string(), "old");
     WriteText((small / "inne").string(), std::string(52 * 1024, 'x'));
     const bool written = WritePosterPdf(QString::fromStdString((small / "plakat.pdf").string()), poster, layout,
-                                        PosterPaper::A4, &error);
+                                        PosterPaper::A4, &failure);
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(small))
         names.push_back(entry.path().filename().string());
     const std::string old = ReadText((small / "plakat.pdf").string());
     ::umount(small.c_str());
     EXPECT_FALSE(written);
-    EXPECT_TRUE(error.contains(u"brak miejsca na dysku"_s)) << error.toStdString();
+    EXPECT_EQ(failure.error, ENOSPC);
+    EXPECT_TRUE(PosterWriteFailureText(u"plakat.pdf"_s, failure).contains(u"brak miejsca na dysku"_s));
     EXPECT_EQ(old, "old");
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"inne", "plakat.pdf"}));
+}
+
+// What stands at the path and is no file (a FIFO, a device, a folder, or a
+// link to one of them) is refused with what it is, and left as it was;
+// nothing of the poster is left beside it.
+TEST(PlakatRysuj, WhatIsNoFileIsNeverReplaced)
+{
+    OpenedNetwork network(Rynek());
+    const TPlakat poster = BuildPoster(network.Plik(), 2);
+    const PosterLayout layout = LayOutPoster(poster, PosterPaper::A4);
+    TempDir dir;
+    namespace fs = std::filesystem;
+    ASSERT_EQ(::mkfifo(dir.File("fifo.pdf").c_str(), 0600), 0);
+    fs::create_directory(dir.Path() / "folder.pdf");
+    fs::create_symlink(dir.Path() / "fifo.pdf", dir.Path() / "to-fifo.pdf");
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::mknod(dir.File("null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    }
+    struct Case {
+        std::string name;
+        fs::file_type standing;
+        QString said;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"fifo.pdf", fs::file_type::fifo, u"kolejka FIFO"_s},
+             {"folder.pdf", fs::file_type::directory, u"folder"_s},
+             {"to-fifo.pdf", fs::file_type::fifo, u"kolejka FIFO"_s},
+             {"null", fs::file_type::character, u"urządzenie"_s},
+         }) {
+        if (c.name == "null" && !root)
+            continue;
+        const QString file = QString::fromStdString(dir.File(c.name));
+        PosterWriteFailure failure;
+        EXPECT_FALSE(PosterPathReplaceable(file));
+        EXPECT_FALSE(WritePosterPdf(file, poster, layout, PosterPaper::A4, &failure)) << c.name;
+        EXPECT_TRUE(failure.notAFile) << c.name;
+        EXPECT_EQ(failure.standing, c.standing) << c.name;
+        EXPECT_TRUE(PosterWriteFailureText(file, failure).contains(c.said)) << c.name;
+        EXPECT_EQ(fs::status(dir.Path() / c.name).type(), c.standing) << c.name;
+    }
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "to-fifo.pdf"));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected{"fifo.pdf", "folder.pdf", "to-fifo.pdf"};
+    if (root)
+        expected.insert(expected.begin() + 2, "null");
+    EXPECT_EQ(names, expected);
+
+    // A link to nothing is replaced as any link is; so is a regular file.
+    fs::create_symlink(dir.Path() / "gone", dir.Path() / "dangling.pdf");
+    EXPECT_TRUE(Written(poster, layout, PosterPaper::A4, QString::fromStdString(dir.File("dangling.pdf")))
+                    .endsWith(u"dangling.pdf"_s));
+    EXPECT_FALSE(fs::is_symlink(dir.Path() / "dangling.pdf"));
+    EXPECT_FALSE(fs::exists(dir.Path() / "gone"));
+    if (!root)
+        GTEST_SKIP() << "only the superuser can make a device node to try";
+}
+
+// The file system takes names of 255 bytes: a poster's name that long is
+// written, whatever the file beside it is called while it is made.
+TEST(PlakatRysuj, ALongFileNameIsWritten)
+{
+    OpenedNetwork network(Rynek());
+    const TPlakat poster = BuildPoster(network.Plik(), 2);
+    TempDir dir;
+    const QString file = QString::fromStdString(dir.File(std::string(246, 'p') + ".pdf"));
+    Written(poster, LayOutPoster(poster, PosterPaper::A4), PosterPaper::A4, file);
+    EXPECT_TRUE(ReadText(file.toStdString()).starts_with("%PDF"));
 }
 
 }  // namespace

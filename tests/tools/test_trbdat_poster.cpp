@@ -1,6 +1,7 @@
 // trbdat poster as a timetable office runs it: one stop's poster, the
 // posters of every stop a line leaves from, the summary, and the refusals.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QString>
@@ -123,6 +124,58 @@ TEST(TrbdatPoster, Refusals)
         EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
     }
     EXPECT_FALSE(QDir(Q(dir.Path().string())).exists(u"x.pdf"_s));
+}
+
+// What stands at an output path and is no file is refused in trbdat's own
+// words and left as it is; --all writes nothing while one of its files
+// cannot be written.
+TEST(TrbdatPoster, WhatIsNoFileIsLeftAlone)
+{
+    TempDir dir;
+    WriteNetwork(Small(), dir.Path());
+    const QString network = Q(dir.Path().string());
+    ASSERT_EQ(::mkfifo(dir.File("fifo.pdf").c_str(), 0600), 0);
+    const ToolRun one = Trbdat({u"poster"_s, network, u"--stop"_s, u"Rynek"_s, u"-o"_s, Q(dir.File("fifo.pdf"))});
+    EXPECT_EQ(one.exitCode, 1);
+    // (Qt may say a word of its own first.)
+    EXPECT_TRUE(one.err.ends_with("trbdat: cannot write " + dir.File("fifo.pdf") +
+                                  ": it is a FIFO, not a regular file, and is left as it is\n"))
+        << one.err;
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.File("fifo.pdf")));
+
+    const std::filesystem::path folder = dir.Path() / "plakaty";
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(::mkfifo((folder / "0002-Rynek.pdf").c_str(), 0600), 0);
+    // Osiedle has no poster: what stands at its name is not in the way.
+    ASSERT_EQ(::mkfifo((folder / "0003-Osiedle.pdf").c_str(), 0600), 0);
+    const ToolRun all = Trbdat({u"poster"_s, network, u"--all"_s, u"-o"_s, Q(folder.string())});
+    EXPECT_EQ(all.exitCode, 1);
+    EXPECT_TRUE(all.err.ends_with("trbdat: no poster written, since some cannot be:\n  cannot write " +
+                                  (folder / "0002-Rynek.pdf").string() +
+                                  ": it is a FIFO, not a regular file, and is left as it is\n"))
+        << all.err;
+    EXPECT_EQ(QDir(Q(folder.string())).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{u"0002-Rynek.pdf"_s, u"0003-Osiedle.pdf"_s}));
+    EXPECT_TRUE(std::filesystem::is_fifo(folder / "0002-Rynek.pdf"));
+}
+
+// Routes and line lists name stops by number: of two stop records with one
+// number only the first has a poster, and the summary counts what is written.
+TEST(TrbdatPoster, TwoStopsOfOneNumberNeverWriteOneFile)
+{
+    Network network = Small();
+    network.stops.push_back(MakeStop(2, "Rynek", {1}));
+    network.stops.back().name = "Rynek";
+    TempDir dir;
+    WriteNetwork(network, dir.Path());
+    const QString folder = Q(dir.File("plakaty"));
+    const ToolRun all = Trbdat({u"poster"_s, Q(dir.Path().string()), u"--all"_s, u"-o"_s, folder});
+    ASSERT_EQ(all.exitCode, 0) << all.err;
+    EXPECT_EQ(all.out, "2 stop posters\n2 pages\nevery table fitted its page\n"
+                       "1 stop without a poster of its own, its number taken by an earlier stop:\n"
+                       "  Rynek (2, the number of Rynek)\n"
+                       "2 stops without a poster, no line leaving from there:\n  Osiedle\n  P\u0119tla\n");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
 }
 
 }  // namespace
