@@ -56,42 +56,31 @@ bool SameDepartures(TLinia& linia, DayType a, DayType b)
     return std::equal(copy.begin(), copy.end(), second.begin(), second.end());
 }
 
-// The route after the stop of one variant at the current passage; empty when it does not serve it or ends there.
+// Every stop that one variant serves after the current passage, with the
+// minutes to it (0 where it is reached in the same minute); empty when the
+// variant does not serve the passage or its runs end there. The passage is
+// found by its stop and occurrence, not by its minute: neighbours reached in
+// the same minute are stops of their own.
 std::vector<PlakatPrzystanek> FollowingStops(TLinia& linia, int variant)
 {
     std::vector<PlakatPrzystanek> following;
     RouteListingInfo info;
-    const std::span<ListaPrzys> route = linia.RouteListing(variant, linia.CurrentOccurrence(), info);
-    if (info.served)
-        for (std::size_t i = static_cast<std::size_t>(info.chosenRow) + 1; i < route.size(); ++i)
-            if (route[i].positionState == kAfterStop)
-                following.push_back({route[i].stopName, route[i].minutes});
+    const int occurrence = linia.CurrentOccurrence();
+    const std::span<ListaPrzys> route = linia.RouteListing(variant, occurrence, info);
+    if (!info.served)
+        return following;
+    std::size_t i = 0;
+    while (i < route.size() && !(route[i].stopNumber == linia.CurrentStop() && route[i].occurrence == occurrence))
+        ++i;
+    for (++i; i < route.size(); ++i)
+        following.push_back({route[i].stopName, std::max(0, route[i].minutes)});
     return following;
 }
 
-// The following stops of the variant with the most departures at this
-// passage among those that go on from it; the first such on a tie.
-std::vector<PlakatPrzystanek> BusiestRoute(TLinia& linia)
-{
-    std::array<int, 256> count{};
-    for (DayType day = 0; day < kDayTypeCount; ++day)
-        for (const HourEntry& entry : linia.Departures(day))
-            ++count[entry.variant];
-    std::vector<PlakatPrzystanek> best;
-    int bestCount = -1;
-    for (int v = 0; v < linia.VariantCount(); ++v) {
-        if (count[static_cast<std::size_t>(v)] <= bestCount)
-            continue;
-        std::vector<PlakatPrzystanek> following = FollowingStops(linia, v);
-        if (following.empty())
-            continue;
-        best = std::move(following);
-        bestCount = count[static_cast<std::size_t>(v)];
-    }
-    return best;
-}
-
-// The table of the loaded line at the current passage of the stop; no rows when it has no departure.
+// The table of the loaded line at the current passage of the stop; no rows
+// when no run leaves from it. A run whose last stop is this passage is an
+// arrival: nobody boards it here, so it is left out of the table, and the
+// destinations, letters and legends are those of the runs that go on.
 PlakatTabela BuildTable(TLinia& linia, const FileHeader& header, const std::string& stopName)
 {
     PlakatTabela table;
@@ -101,8 +90,33 @@ PlakatTabela BuildTable(TLinia& linia, const FileHeader& header, const std::stri
     table.lineName = record.Name();
     table.lineNotes = record.Notes();
 
+    // Per variant: whether its runs go on from here, and the stops they go to.
+    std::array<std::vector<PlakatPrzystanek>, kVariantRows> routeOf;
+    for (int v = 0; v < linia.VariantCount() && v < kVariantRows; ++v)
+        routeOf[static_cast<std::size_t>(v)] = FollowingStops(linia, v);
+    const auto goesOn = [&routeOf](int variant) {
+        return variant >= 0 && variant < kVariantRows && !routeOf[static_cast<std::size_t>(variant)].empty();
+    };
+
+    // The sheet of the departures that go on only (the sheet lists them as
+    // TLinia::Departures does), so that its letters and legends are theirs.
+    std::array<std::vector<int>, kDayTypeCount> variants;  // day type -> the variant of each departure kept
+    std::array<std::vector<int>, kDayTypeCount> times;     // day type -> the service minute of each departure kept
     TArkusz sheet(BindParametry(linia, header, FromCp1250(stopName), FromCp1250(record.Name()), 0));
     sheet.PrepareSheet();
+    for (DayType day = 0; day < kDayTypeCount; ++day) {
+        const std::span<const HourEntry> departures = linia.Departures(day);
+        const std::vector<int> minutes = ServiceMinutes(linia, day);
+        const std::span<std::uint8_t> chosen = sheet.HourSelection(day);
+        for (std::size_t i = 0; i < chosen.size() && i < departures.size() && i < minutes.size(); ++i) {
+            chosen[i] = goesOn(departures[i].variant) ? 1 : 0;
+            if (chosen[i] == 1) {
+                variants[day].push_back(departures[i].variant);
+                times[day].push_back(minutes[i]);
+            }
+        }
+    }
+    sheet.RebuildSheet();
 
     if (SameDepartures(linia, 2, 3)) {
         table.columns = {{DayColumnTitle(0), {0}}, {DayColumnTitle(1), {1}}, {SundaysAndHolidaysTitle(), {2, 3}}};
@@ -113,20 +127,40 @@ PlakatTabela BuildTable(TLinia& linia, const FileHeader& header, const std::stri
 
     // The destination with the most departures is the table's own and goes
     // unmarked; every other gets a letter, "a", "b", ... in the order the
-    // sheet met them.
+    // sheet met them. The table's route is that of the busiest variant to
+    // its own destination.
     const std::vector<DestinationLegendRow>& destinations = sheet.DestinationLegend();
     std::array<int, kVariantRows> runs{};
-    for (const PlakatKolumna& column : table.columns)
-        for (const ListaGodzin& entry : sheet.SheetTable(column.days.front()))
-            if (entry.destination < kVariantRows)
-                ++runs[entry.destination];
+    std::array<int, 256> runsOfVariant{};
+    std::array<int, 256> destinationOfVariant{};
+    destinationOfVariant.fill(-1);
+    for (const PlakatKolumna& column : table.columns) {
+        const DayType day = column.days.front();
+        const std::span<const ListaGodzin> printed = sheet.SheetTable(day);
+        for (std::size_t i = 0; i < printed.size() && i < variants[day].size(); ++i) {
+            if (printed[i].destination >= kVariantRows)
+                continue;
+            ++runs[printed[i].destination];
+            const auto v = static_cast<std::size_t>(variants[day][i]);
+            ++runsOfVariant[v];
+            destinationOfVariant[v] = printed[i].destination;
+        }
+    }
     const auto main = std::max_element(runs.begin(), runs.end());
+    if (*main == 0)
+        return table;
     const int mainDestination = static_cast<int>(main - runs.begin());
     std::array<std::string, kVariantRows> letterOf;
     int next = 0;
     for (const DestinationLegendRow& destination : destinations)
         if (destination.destination != mainDestination && destination.destination < kVariantRows)
             letterOf[destination.destination] = VariantLetter(next++);
+    int route = -1;
+    for (int v = 0; v < kVariantRows; ++v)
+        if (destinationOfVariant[static_cast<std::size_t>(v)] == mainDestination &&
+            (route < 0 || runsOfVariant[static_cast<std::size_t>(v)] > runsOfVariant[static_cast<std::size_t>(route)]))
+            route = v;
+    table.following = routeOf[static_cast<std::size_t>(route)];
 
     std::vector<std::vector<Timed>> columns(table.columns.size());
     int first = 30 * 60;
@@ -135,23 +169,20 @@ PlakatTabela BuildTable(TLinia& linia, const FileHeader& header, const std::stri
         // Merged day types have the same departures: the first one stands for both.
         const DayType day = table.columns[c].days.front();
         const std::span<const ListaGodzin> printed = sheet.SheetTable(day);
-        const std::vector<int> times = ServiceMinutes(linia, day);
-        for (std::size_t i = 0; i < printed.size() && i < times.size(); ++i) {
+        for (std::size_t i = 0; i < printed.size() && i < times[day].size(); ++i) {
             Timed timed;
-            timed.serviceMinute = times[i];
+            timed.serviceMinute = times[day][i];
             timed.shown.minute = printed[i].minute;
             if (printed[i].destination < kVariantRows)
                 timed.shown.letter = letterOf[printed[i].destination];
             timed.shown.marks = printed[i].marks;
             columns[c].push_back(std::move(timed));
-            first = std::min(first, times[i]);
-            last = std::max(last, times[i]);
+            first = std::min(first, times[day][i]);
+            last = std::max(last, times[day][i]);
         }
         std::stable_sort(columns[c].begin(), columns[c].end(),
                          [](const Timed& a, const Timed& b) { return a.serviceMinute < b.serviceMinute; });
     }
-    if (last < 0)
-        return table;
 
     for (int hour = first / 60; hour <= last / 60; ++hour) {
         PlakatGodzina row;
@@ -179,8 +210,6 @@ PlakatTabela BuildTable(TLinia& linia, const FileHeader& header, const std::stri
         table.destinationLegend.push_back(letterOf[destination.destination] + prefix + nameOf(destination));
     }
     table.marksLegend = sheet.MarksLegend();
-
-    table.following = BusiestRoute(linia);
     return table;
 }
 
@@ -250,8 +279,8 @@ TPlakat BuildPoster(const TPlik& plik, std::int32_t stopNumber)
             RouteListingInfo info;
             linia.RouteListing(variant, occurrence, info);
             PlakatTabela table = BuildTable(linia, header, poster.stopName);
-            // Where the runs end, nobody boards: a passage without a following stop has no table.
-            if (!table.rows.empty() && !table.following.empty())
+            // Where all runs end, nobody boards: such a passage has no table.
+            if (!table.rows.empty())
                 poster.tables.push_back(std::move(table));
         }
     }

@@ -9,6 +9,7 @@
 #include "tests/support/linia_support.h"
 #include "tests/support/qt_print.h"
 #include "text/cp1250.h"
+#include "timetable/records.h"
 
 using namespace Qt::StringLiterals;
 
@@ -126,6 +127,82 @@ TEST(Plakat, EveryLineAndPassageOfTheStopHasItsTable)
     EXPECT_EQ(TableText(two), "[Dni robocze][Soboty][Niedziele][Święta]\n"
                               "10|||00 |30^xy \n");
     EXPECT_EQ(two.marksLegend, (std::vector<std::string>{"x - nie kursuje 24 i 31 grudnia", "y - kurs do zajezdni"}));
+}
+
+// A terminus where some runs end and others go on: the runs that end are
+// arrivals, nobody boards them, so the table holds the others, and their
+// destination is the table's own; the arrivals' marks need no legend.
+// Stops 1 Dworzec, 2 Rynek, 3 Osiedle.
+// Line 1: route 1 2 3; variant A: 0 2 (ends at Rynek); variant B: 0 2 4.
+//   working days A 6:00 marked x, B 6:30, A 7:00 marked x, B 7:30.
+TEST(Plakat, RunsThatEndHereAreLeftOut)
+{
+    Network network;
+    network.header.marks[0] = {'x', "kurs do zajezdni"};
+    network.stops = {MakeStop(1, "Dworzec", {1}), MakeStop(2, "Rynek", {1}), MakeStop(3, "Osiedle", {1})};
+    LineData line = MakeLine(1, {1, 2, 3}, {{0, 2}, {0, 2, 4}});
+    line.departures[0] = {At(6, 0, 0, 0x01), At(6, 30, 1), At(7, 0, 0, 0x01), At(7, 30, 1)};
+    network.lines = {line};
+    OpenedNetwork opened(network);
+
+    const TPlakat rynek = BuildPoster(opened.Plik(), 2);
+    ASSERT_EQ(rynek.tables.size(), 1u);
+    const PlakatTabela& table = rynek.tables[0];
+    EXPECT_EQ(table.direction, "Osiedle");
+    EXPECT_EQ(TableText(table), "[Dni robocze][Soboty][Niedziele i święta]\n"
+                                "6|32 ||\n"
+                                "7|32 ||\n");
+    EXPECT_TRUE(table.destinationLegend.empty());
+    EXPECT_TRUE(table.marksLegend.empty());
+    EXPECT_EQ(FollowingText(table), "Osiedle 2\n");
+
+    // From the first stop every run leaves: the short ones carry a letter.
+    EXPECT_EQ(BuildPoster(opened.Plik(), 1).tables.at(0).destinationLegend.size(), 1u);
+    // Where every run ends there is no table.
+    EXPECT_TRUE(BuildPoster(opened.Plik(), 3).tables.empty());
+}
+
+// Neighbouring stops reached in the same minute are stops of their own:
+// following stops of 0 minutes are listed, and a line whose only hop after
+// the stop takes 0 minutes still leaves from it.
+// Stops 1 Dworzec, 2 Rynek, 3 Osiedle, 4 Las.
+// Line 1: route 1 2 3 4; variant A: 0 0 5 5; working days 6:00.
+TEST(Plakat, StopsReachedInNoMinuteFollow)
+{
+    Network network;
+    network.stops = {MakeStop(1, "Dworzec", {1}), MakeStop(2, "Rynek", {1}), MakeStop(3, "Osiedle", {1}),
+                     MakeStop(4, "Las", {1})};
+    LineData line = MakeLine(1, {1, 2, 3, 4}, {{0, 0, 5, 5}});
+    line.departures[0] = {At(6, 0)};
+    network.lines = {line};
+    OpenedNetwork opened(network);
+    EXPECT_EQ(FollowingText(BuildPoster(opened.Plik(), 1).tables.at(0)), "Rynek 0\nOsiedle 5\nLas 5\n");
+    EXPECT_EQ(FollowingText(BuildPoster(opened.Plik(), 2).tables.at(0)), "Osiedle 5\nLas 5\n");
+    EXPECT_EQ(FollowingText(BuildPoster(opened.Plik(), 3).tables.at(0)), "Las 0\n");
+    EXPECT_EQ(PosterStops(opened.Plik()), (std::vector<std::int32_t>{1, 2, 3}));
+}
+
+// The following stops are the route of the runs to the table's own
+// destination, even where a short working has more runs than either of the
+// variants that go there.
+// Stops 1 Dworzec, 2 Rynek, 3 Szpital, 4 Osiedle, 5 Las.
+// Line 1: route 1 2 3 4 5; variant A: 0 1 2 3 4; B: 0 1 - 3 4 (past Szpital); C: 0 1 2 (to Szpital).
+//   working days: 3 runs of A, 4 of B, 5 of C; Las has 7, Szpital 5.
+TEST(Plakat, TheFollowingStopsLeadToTheTablesOwnDestination)
+{
+    Network network;
+    network.stops = {MakeStop(1, "Dworzec", {1}), MakeStop(2, "Rynek", {1}), MakeStop(3, "Szpital", {1}),
+                     MakeStop(4, "Osiedle", {1}), MakeStop(5, "Las", {1})};
+    LineData line = MakeLine(1, {1, 2, 3, 4, 5}, {{0, 1, 2, 3, 4}, {0, 1, kNotServed, 3, 4}, {0, 1, 2}});
+    for (int i = 0; i < 12; ++i)
+        line.departures[0].push_back(At(6 + i, 0, i < 3 ? 0 : i < 7 ? 1 : 2));
+    network.lines = {line};
+    OpenedNetwork opened(network);
+    const TPlakat poster = BuildPoster(opened.Plik(), 2);
+    const PlakatTabela& table = poster.tables.at(0);
+    EXPECT_EQ(table.direction, "Las, Szpital");
+    EXPECT_EQ(table.destinationLegend, (std::vector<std::string>{"a - do: Szpital"}));
+    EXPECT_EQ(FollowingText(table), "Osiedle 2\nLas 3\n");
 }
 
 TEST(Plakat, ClockHoursAfterMidnight)
