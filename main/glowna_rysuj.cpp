@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 #include "main/glowna.h"
 #include "main/glowna_reguly.h"
@@ -145,11 +146,14 @@ void TfrmGlowna::lbTrasaDrawItem(QPainter& canvas, int index, const QRect& rect,
 
 void TfrmGlowna::tcTrasaDrawTab(QPainter& canvas, int index, const QRect& rect, bool /*active*/)
 {
-    // The active tab is drawn as the others: the colour tells the variant.
+    // The colour tells the variant; the tab control's frame tells the active tab by its shape.
     canvas.fillRect(rect, VariantColor(index));
     canvas.setPen(Qt::white);
     SetFontStyle(canvas, true);
-    TextOut(canvas, rect.left() + 20, rect.top() + 5, tcTrasa->TabText(index));
+    const QString caption = tcTrasa->TabText(index);
+    // Narrow tabs (a line of many variants) centre their caption.
+    const int room = rect.width() - canvas.fontMetrics().horizontalAdvance(caption);
+    TextOut(canvas, rect.left() + (room >= 28 ? 20 : std::max(0, room / 2)), rect.top() + 5, caption);
 }
 
 void TfrmGlowna::ReportDrawingFault(const QString& text)

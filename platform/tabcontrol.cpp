@@ -23,6 +23,14 @@ public:
     int tabHeight = 0;         // 0: the style's own height
     bool removingAll = false;  // true while every tab is being removed
 
+    // Tabs drawn by the window stand in the platform's frame: raised edges
+    // round each, the active tab larger than the others (as high as the row
+    // and wider by kRaise on each side, the others kRaise lower), so that the
+    // shape tells the active tab whatever the colours of the palette and of
+    // the tabs themselves.
+    static constexpr int kRaise = 3;
+    static constexpr int kEdge = 2;  // the width of the raised edges
+
     // Without tabs the row keeps the height of a tab, so that the page does not move up.
     QSize sizeHint() const override { return WithRowHeight(QTabBar::sizeHint()); }
     QSize minimumSizeHint() const override { return WithRowHeight(QTabBar::minimumSizeHint()); }
@@ -37,8 +45,15 @@ protected:
         QSize size = QTabBar::tabSizeHint(index);
         if (tabHeight > 0)
             size.setHeight(tabHeight);
-        if (draw)
-            size.setWidth(std::max(size.width(), fontMetrics().horizontalAdvance(tabText(index)) + 40));
+        if (draw) {
+            const int caption = fontMetrics().horizontalAdvance(tabText(index));
+            size.setWidth(std::max(size.width(), caption + 40));
+            // Every tab of the row stays in sight: where the row is too narrow
+            // for them all, they share its width, down to what shows the caption.
+            const int share = count() > 0 ? (width() - 2 * kRaise) / count() : 0;
+            if (width() > 0 && size.width() > share)
+                size.setWidth(std::max(share, caption + 2 * kEdge + 2 * kRaise + 4));
+        }
         return size;
     }
 
@@ -70,15 +85,59 @@ protected:
             return;
         }
         QPainter painter(this);
-        for (int i = 0; i < count(); ++i) {
-            painter.save();
-            painter.setFont(font());
-            draw(painter, i, tabRect(i), i == currentIndex());
-            painter.restore();
-        }
+        // The active tab last, over the edges of its neighbours.
+        for (int i = 0; i < count(); ++i)
+            if (i != currentIndex())
+                PaintTab(painter, i, false);
+        if (currentIndex() >= 0)
+            PaintTab(painter, currentIndex(), true);
         // The focus shows on the current tab, as the platform's own tabs show it.
         if (hasFocus() && currentIndex() >= 0)
             DrawFocusFrame(painter, tabRect(currentIndex()).adjusted(2, 2, -2, -2));
+    }
+
+    // One tab: the window's drawing inside the raised edges.
+    void PaintTab(QPainter& painter, int index, bool active)
+    {
+        QRect frame = tabRect(index);
+        if (active)
+            frame.adjust(-kRaise, 0, kRaise, 0);
+        else
+            frame.adjust(0, kRaise, 0, 0);
+        frame &= rect();
+        const QRect inside = frame.adjusted(kEdge, kEdge, -kEdge, 0);
+        painter.save();
+        painter.setFont(font());
+        painter.setClipRect(inside);
+        draw(painter, index, inside, active);
+        painter.restore();
+        DrawRaisedEdges(painter, frame);
+    }
+
+    // The platform's raised frame of a tab: light at the left and the top,
+    // dark at the right, the upper corners cut; no edge at the bottom, where
+    // the tab meets its page.
+    static void DrawRaisedEdges(QPainter& painter, const QRect& r)
+    {
+        const QColor outerLight(255, 255, 255);
+        const QColor innerLight(227, 227, 227);
+        const QColor outerDark(0, 0, 0);
+        const QColor innerDark(128, 128, 128);
+        const int l = r.left(), t = r.top(), rt = r.right(), b = r.bottom();
+        painter.save();
+        painter.setPen(outerLight);
+        painter.drawLine(l, t + 2, l, b);
+        painter.drawPoint(l + 1, t + 1);
+        painter.drawLine(l + 2, t, rt - 2, t);
+        painter.setPen(innerLight);
+        painter.drawLine(l + 1, t + 2, l + 1, b);
+        painter.drawLine(l + 2, t + 1, rt - 2, t + 1);
+        painter.setPen(outerDark);
+        painter.drawPoint(rt - 1, t + 1);
+        painter.drawLine(rt, t + 2, rt, b);
+        painter.setPen(innerDark);
+        painter.drawLine(rt - 1, t + 2, rt - 1, b);
+        painter.restore();
     }
 };
 

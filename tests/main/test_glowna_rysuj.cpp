@@ -236,8 +236,8 @@ TEST_F(DrawTest, VariantTabsInTheirColoursWithWhiteBoldLetters)
     ClickLine(10);
     QTabBar* bar = W().tcTrasa->TabBar();
     const QImage tabs = bar->grab().toImage();
-    EXPECT_EQ(tabs.pixelColor(bar->tabRect(0).topLeft() + QPoint(2, 2)), kRed);
-    EXPECT_EQ(tabs.pixelColor(bar->tabRect(1).topLeft() + QPoint(2, 2)), kGreen);
+    EXPECT_EQ(tabs.pixelColor(bar->tabRect(0).topLeft() + QPoint(4, 6)), kRed);
+    EXPECT_EQ(tabs.pixelColor(bar->tabRect(1).topLeft() + QPoint(4, 6)), kGreen);
     EXPECT_TRUE(HasColour(tabs, bar->tabRect(0).adjusted(20, 5, 0, 0), QColor(Qt::white)));
 
     QFont bold = Crisp(bar->font());
@@ -248,6 +248,41 @@ TEST_F(DrawTest, VariantTabsInTheirColoursWithWhiteBoldLetters)
     EXPECT_EQ(LeftmostInk(b, b.rect(), kGreen), 20 + InkStart(u"B"_s, bold));
     EXPECT_GE(TopmostInk(b, b.rect(), kGreen), 5);
     EXPECT_TRUE(HasColour(b, b.rect(), QColor(Qt::white)));
+}
+
+TEST_F(DrawTest, TheActiveVariantTabStandsOutByItsShapeInEveryPalette)
+{
+    ClickStop(u"Beta"_s);
+    ClickLine(10);
+    QTabBar* bar = W().tcTrasa->TabBar();
+    // Whether any pixel of the top rows of tab 0, above where a tab that is
+    // not active begins, differs from the row's background beyond the tabs.
+    const auto raised = [bar] {
+        const QImage image = bar->grab().toImage();
+        const QRect tab = bar->tabRect(0);
+        bool differs = false;
+        for (int y = 0; y < 3; ++y) {
+            const QColor background = image.pixelColor(image.width() - 1, y);
+            for (int x = tab.left() + 2; x < tab.right() - 2; ++x)
+                differs |= image.pixelColor(x, y) != background;
+        }
+        return differs;
+    };
+    const QPalette original = W().palette();
+    for (const QColor background :
+         {original.color(QPalette::Window), QColor(Qt::white), QColor(Qt::black), kRed, QColor(227, 227, 227)}) {
+        QPalette palette = original;
+        palette.setColor(QPalette::Window, background);
+        W().setPalette(palette);
+        SCOPED_TRACE(background.name().toStdString());
+        ClickTab(W().tcTrasa, 0);
+        ASSERT_EQ(W().tcTrasa->CurrentIndex(), 0);
+        EXPECT_TRUE(raised());
+        ClickTab(W().tcTrasa, 1);
+        ASSERT_EQ(W().tcTrasa->CurrentIndex(), 1);
+        EXPECT_FALSE(raised());
+    }
+    W().setPalette(original);
 }
 
 namespace {

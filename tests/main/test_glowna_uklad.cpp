@@ -285,3 +285,37 @@ TEST_F(FormTest, TheLayoutRunsWithUpdatesSuspended)
         EXPECT_FALSE(on);
     EXPECT_TRUE(W().updatesEnabled());
 }
+
+namespace {
+
+// A line of all ten variants, each serving the whole route 1 2 3.
+Network TenVariantNetwork()
+{
+    Network network;
+    network.stops = {MakeStop(1, "Alfa", {60}), MakeStop(2, "Beta", {60}), MakeStop(3, "Gamma", {60})};
+    LineData line = MakeLine(60, {1, 2, 3}, std::vector<std::vector<std::int32_t>>(kVariantRows, {0, 2, 4}));
+    for (int v = 0; v < kVariantRows; ++v)
+        line.departures[0].push_back(At(6, v, static_cast<std::uint8_t>(v)));
+    network.lines = {line};
+    return network;
+}
+
+class TenVariantTest : public GlownaTest {
+protected:
+    TenVariantTest() : GlownaTest(TenVariantNetwork()) {}
+};
+
+}  // namespace
+
+TEST_F(TenVariantTest, AllTenVariantTabsFitThePanelAtTheDefaultSize)
+{
+    ClickStop(u"Beta"_s);
+    ClickRow(W().lbLinie, 0);
+    QApplication::processEvents();
+    QTabBar* bar = W().tcTrasa->TabBar();
+    ASSERT_EQ(bar->count(), kVariantRows);
+    for (int i = 0; i < bar->count(); ++i)
+        EXPECT_TRUE(bar->rect().contains(bar->tabRect(i))) << "tab " << i;
+    for (const QToolButton* arrow : bar->findChildren<QToolButton*>())
+        EXPECT_FALSE(arrow->isVisible());
+}

@@ -97,12 +97,13 @@ TEST(TabControl, ClearingRemovesEveryTabAsRemovingThemOneByOneDoes)
 TEST(TabControl, DrawnTabsGoThroughTheRoutine)
 {
     TabControl tabs;
-    std::vector<int> drawn;
-    tabs.SetDrawTab([&](QPainter&, int index, const QRect&, bool) { drawn.push_back(index); });
+    std::vector<std::pair<int, bool>> drawn;
+    tabs.SetDrawTab([&](QPainter&, int index, const QRect&, bool active) { drawn.emplace_back(index, active); });
     tabs.AddTab(u"A"_s);
     tabs.AddTab(u"B"_s);
     tabs.resize(200, 100);
     QImage image(tabs.size(), QImage::Format_ARGB32);
     tabs.render(&image);
-    EXPECT_EQ(drawn, (std::vector<int>{0, 1}));
+    // The active tab last, so that its larger shape lies over its neighbours.
+    EXPECT_EQ(drawn, (std::vector<std::pair<int, bool>>{{1, false}, {0, true}}));
 }
