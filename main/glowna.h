@@ -26,6 +26,7 @@
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <memory>
 #include <span>
@@ -128,6 +129,9 @@ public:
     DayType DayTab() const;
 
     // --- State, for the other windows and for tests ---
+    // True once a data file has been seen to change under the window: it
+    // then shows no timetable, and its actions do nothing.
+    bool DataFileChanged() const { return m_dataFileChanged; }
     std::int32_t CurrentStop() const { return m_currentStop; }
     int CurrentOccurrence() const { return m_currentOccurrence; }
     int CurrentVariant() const { return m_currentVariant; }
@@ -233,6 +237,13 @@ private:
     // The start-up checks; false when the program is to end.
     bool OpenDataFiles();
     void FinishCreation();
+    // The error report of the window's actions (hiding the platform's): no
+    // action runs once a data file has been seen to change, and an action
+    // that finds one changed ends in the box that says so, said once.
+    void Guarded(const std::function<void()>& action);
+    // Whether a data file has changed since it was opened; when first seen,
+    // empties what the window shows of the timetable and says so in a box.
+    bool SeeChangedDataFile();
     // Shows "Straszny błąd nr …" once the paint that found the fault is over.
     void ReportDrawingFault(const QString& text);
     // Fits the end stops and the route description into the top bar between
@@ -273,4 +284,5 @@ private:
 
     bool m_startupFailed = false;
     bool m_drawingFaultPending = false;  // a fault box is waiting to be shown or is up
+    bool m_dataFileChanged = false;      // a data file was seen to change; the box has said so
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -292,7 +293,7 @@ public:
         if (!found)
             return false;
         read(found);
-        return m_bytes.Intact();
+        return unchanged();
     }
 
     // ReadInPlace for each of the numbers in turn, their lookups in the
@@ -308,7 +309,7 @@ public:
         std::array<std::int64_t, kBatch> positions;
         // Not past the end of a file that has shrunk: there the touch would
         // meet the cut before the records ahead of it were read.
-        const bool touch = from < to && to <= m_recordSize && m_bytes.Unchanged();
+        const bool touch = from < to && to <= m_recordSize && unchanged();
         for (std::size_t start = 0; start < numbers.size(); start += kBatch) {
             const std::size_t count = std::min(kBatch, numbers.size() - start);
             const std::int32_t* batch = numbers.data() + start;
@@ -321,12 +322,12 @@ public:
                 // As firstWithNumber and ReadInPlace have it.
                 const std::uint8_t* found = scannedRecord(positions[i]);
                 const bool same = numberOf(found) == batch[i];
-                if (!m_bytes.Intact())
+                if (!intact())
                     return start + i;
                 if (!same)
                     continue;
                 read(start + i, found);
-                if (!m_bytes.Intact())
+                if (!unchanged())
                     return start + i;
             }
         }
@@ -340,7 +341,7 @@ public:
     template <class Found>
     std::size_t ListingsOfNumbers(std::span<const std::int32_t> numbers, Found&& found) const
     {
-        if (!m_bytes.Unchanged() || m_listingEnd.empty()) {
+        if (!unchanged() || m_listingEnd.empty()) {
             return ReadManyInPlace(numbers, [&found](std::size_t i, const std::uint8_t* record) {
                 found(i, ListingOf(LineRecordView(record)));
             });
@@ -375,7 +376,7 @@ public:
     std::size_t PassagesOfNumbers(std::span<const std::int32_t> numbers, std::int32_t first, std::int32_t second,
                                   Found&& found) const
     {
-        if (!m_bytes.Unchanged() || m_lineNumbers.empty()) {
+        if (!unchanged() || m_lineNumbers.empty()) {
             std::array<RoutePassage, kMaxRouteStops> passages;
             ServedRoute route;
             return ReadManyInPlace(
@@ -486,7 +487,7 @@ public:
             for (std::size_t i = 0; i < count; ++i) {
                 if (positions[i] == 0)
                     continue;
-                if (!m_bytes.Intact())
+                if (!intact())
                     return;
                 found(start + i, nameAt(positions[i]));
             }
@@ -517,7 +518,7 @@ public:
             for (std::size_t i = 0; i < count; ++i) {
                 if (spans[i] == kNoName)
                     continue;
-                if (!m_bytes.Intact())
+                if (!intact())
                     return;
                 const std::size_t begin = spans[i] >> 32;
                 found(start + i, std::string_view(m_names).substr(begin, (spans[i] & 0xFFFFFFFFU) - begin));
@@ -545,7 +546,7 @@ public:
     bool NameOfNumber(std::int32_t number, std::string& name) const
     {
         const std::int64_t position = m_byNumber.Find(number);
-        if (position == 0 || !m_bytes.Intact())
+        if (position == 0 || !intact())
             return false;
         name = nameAt(position);
         return true;
@@ -558,7 +559,7 @@ public:
     std::int64_t ForEachRecordInPlace(Visit&& visit) const
     {
         std::int64_t whole = 0;
-        if (!m_bytes.Intact())
+        if (!unchanged())
             return 0;
         forEachRecord([&](std::int64_t n, const std::uint8_t* record) {
             if (whole + 1 != n)
@@ -569,13 +570,15 @@ public:
                 touched |= static_cast<const volatile std::uint8_t*>(record)[at];
             touched |= static_cast<const volatile std::uint8_t*>(record)[m_recordSize - 1];
             (void)touched;
-            if (!m_bytes.Intact())
+            if (!intact())
                 return;
             visit(record);
-            if (m_bytes.Intact())
+            if (intact())
                 whole = n;
         });
-        return whole;
+        // A cut inside a page reads as zeros without a fault, and bytes
+        // written over in place read as they are: neither is met above.
+        return unchanged() ? whole : 0;
     }
 
     // ForEachRecordInPlace for the listing fields of line records: from the
@@ -584,7 +587,7 @@ public:
     template <class Visit>
     std::int64_t ForEachListing(Visit&& visit) const
     {
-        if (!m_bytes.Unchanged() || m_lineNumbers.empty())
+        if (!unchanged() || m_lineNumbers.empty())
             return ForEachRecordInPlace(
                 [&visit](const std::uint8_t* record) { visit(ListingOf(LineRecordView(record))); });
         for (std::size_t i = 0; i < m_lineNumbers.size(); ++i)
@@ -597,7 +600,7 @@ public:
     template <class Visit>
     void ForEachName(Visit&& visit) const
     {
-        if (!m_bytes.Intact())
+        if (!intact())
             return;
         for (std::int64_t n = 1; n < static_cast<std::int64_t>(m_nameEnd.size()); ++n)
             visit(nameAt(n));
@@ -608,14 +611,40 @@ public:
     {
         joined.clear();
         ends.clear();
-        if (!m_bytes.Intact() || m_nameEnd.empty())
+        if (!intact() || m_nameEnd.empty())
             return;
         joined = m_names;
         ends.assign(m_nameEnd.begin() + 1, m_nameEnd.end());
     }
 
+    // Whether the file has been seen to differ from what was opened (see
+    // unchanged); looks now.
+    bool Changed() const { return !unchanged(); }
+
 private:
     static constexpr std::size_t kBatch = 128;  // numbers looked up together
+
+    // Whether the bytes may still be read: no change has been seen and no
+    // page of the mapping has gone. No system call, for the reads that
+    // come many to an operation; unchanged() is the full look.
+    bool intact() const { return !m_changed.load(std::memory_order_relaxed) && m_bytes.Intact(); }
+
+    // intact(), and the file still has the length and the modification
+    // time it had when it was opened. Asked after every read of the
+    // mapping: a file cut inside a page reads as zeros up to the page's end
+    // without a fault, and one written over in place reads as its new
+    // bytes, so that only the file's state tells either from the records
+    // that were opened. Once it differs, the file holds no records for
+    // good: what the indexes say of it no longer holds.
+    bool unchanged() const
+    {
+        if (!intact())
+            return false;
+        if (m_bytes.Unchanged())
+            return true;
+        m_changed.store(true, std::memory_order_relaxed);
+        return false;
+    }
     static_assert(kBatch < 256, "m_inBatch holds an index of the batch in a byte");
 
     // The first positions of the numbers (0 for none), the slots of all of
@@ -670,7 +699,7 @@ private:
             return nullptr;
         const std::uint8_t* found = scannedRecord(position);
         // A file rewritten in place since it was indexed may hold another record there.
-        return numberOf(found) == number && m_bytes.Intact() ? found : nullptr;
+        return numberOf(found) == number && intact() ? found : nullptr;
     }
 
     // Where the listing fields of position n begin, one after another, and
@@ -749,10 +778,10 @@ private:
     // that a copy of a constant size compiles to.
     bool copyOut(const std::uint8_t* found, std::uint8_t* destination, std::size_t n) const
     {
-        if (!m_bytes.Intact())
+        if (!intact())
             return false;
         std::memcpy(m_scratch.data(), found, n);
-        if (!m_bytes.Intact())
+        if (!unchanged())
             return false;
         std::memcpy(destination, m_scratch.data(), n);
         return true;
@@ -957,6 +986,7 @@ private:
     std::vector<std::uint8_t> m_shortLast;        // a short last record as a scan reads it
     mutable std::vector<std::uint8_t> m_scratch;  // the working copy of copyOut
     mutable volatile std::uint8_t m_touched = 0;  // what touchRecords read, kept so that it reads
+    mutable std::atomic<bool> m_changed{false};   // the file has been seen to differ from what was opened
     NumberIndex m_byNumber;                       // record number -> first position
     std::vector<std::uint64_t> m_byName;          // name hash << 32 | position, sorted
     std::string m_names;                          // the stop names of every record, one after another
@@ -1109,6 +1139,16 @@ int TPlik::ForEachLineListing(const std::function<void(const LineListing&)>& vis
     if (!m_open)
         return 0;
     return static_cast<int>(m_lineFile->ForEachListing(visit));
+}
+
+bool TPlik::LineFileChanged() const
+{
+    return m_open && m_lineFile->Changed();
+}
+
+bool TPlik::StopFileChanged() const
+{
+    return m_open && m_stopFile->Changed();
 }
 
 int TPlik::FindStopName(std::int32_t stopNumber, std::string& name) const

@@ -8,9 +8,12 @@
 // MappedFile), and lookups by number and by name use indexes built once;
 // every answer is exactly that of a fresh linear scan of the file, including
 // the first match in file order and the way a short last record is read over
-// the bytes of the record before it. A file that shrinks while it is open
-// never ends the program: from the first read that meets the missing bytes
-// on, it holds no records (ResultEnd, ResultMissing).
+// the bytes of the record before it. A file that changes while it is open
+// (cut short, or written over in place) never ends the program and is never
+// read as garbage: every read of its bytes is followed by a look at the
+// file's length and modification time, and from the first read that finds
+// the file changed on, it holds no records (ResultEnd, ResultMissing). A
+// read past the file's end is a missing record, never zeros.
 //
 // One thread at a time: the reads share a working buffer.
 //
@@ -181,6 +184,14 @@ public:
     // only the start of the buffer.
     void ReadLineHeader(FileHeader& buffer) const;
     void ReadStopHeader(FileHeader& buffer) const;
+
+    // Whether the line file, or the stop file, has been seen to differ from
+    // what was opened: shorter, or written since (its length or its
+    // modification time), so that it holds no records any more. Looks now,
+    // with a system call; false once closed. A file replaced by another
+    // under its name (renamed over it) is not changed: the open one is read.
+    bool LineFileChanged() const;
+    bool StopFileChanged() const;
 
     const std::string& LineFileName() const { return m_lineFileName; }
     const std::string& StopFileName() const { return m_stopFileName; }

@@ -182,8 +182,8 @@ TEST_F(Search, LongRoutesAnswerAsAWalkAlongTheRoute)
         EXPECT_EQ(kept, all) << held;
     }
 
-    // The file changed since it was opened: the same from its records.
+    // The file changed since it was opened: nothing it holds is trusted.
     const auto path = dir.Path() / "l.dat";
     std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(2));
-    EXPECT_EQ(Find(S, D), all);
+    EXPECT_TRUE(Find(S, D).empty());
 }

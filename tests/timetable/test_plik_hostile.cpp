@@ -636,11 +636,11 @@ INSTANTIATE_TEST_SUITE_P(Cuts, PlikTruncatedTest,
                                            TruncationCase{"StopFileToItsHeader", false, kHeaderSize}),
                          [](const auto& test) { return std::string(test.param.name); });
 
-TEST(PlikCutBetweenLines, ALineBeforeTheCutIsReadWhenTheOneAfterIsGone)
+TEST(PlikCutBetweenLines, NoLineIsReadOnceTheFileIsCut)
 {
     // The line file cut at the page where its second record begins: the
-    // lines read many at once answer the first line, whose fields lie before
-    // the cut, as one lookup each does, and the second as missing.
+    // first line's fields lie before the cut, but the file is no longer
+    // the one opened, so neither line is read, many at once as one by one.
     TempDir dir;
     WriteNetwork(SampleNetwork(), dir.Path());
     const TPlik one(dir.File("l.dat"), dir.File("p.dat"));
@@ -649,42 +649,127 @@ TEST(PlikCutBetweenLines, ALineBeforeTheCutIsReadWhenTheOneAfterIsGone)
     ASSERT_EQ(one.ReadLineRecord(1, first), TPlik::ResultFound);
     ASSERT_EQ(one.ReadLineRecord(2, second), TPlik::ResultFound);
     const std::vector<std::int32_t> lines = {first.LineNumber(), second.LineNumber()};
+    ASSERT_EQ(LinesOneByOne(one, lines).size(), 2U);
     const std::uintmax_t secondPage = (kHeaderSize + kLineRecordSize) / 4096 * 4096;
     fs::resize_file(dir.Path() / "l.dat", secondPage);
 
-    const auto oneByOne = LinesOneByOne(one, lines);
-    ASSERT_EQ(oneByOne.size(), 1U);
-    EXPECT_EQ(LinesTogether(many, lines, true), oneByOne);
+    EXPECT_TRUE(LinesOneByOne(one, lines).empty());
+    EXPECT_TRUE(LinesTogether(many, lines, true).empty());
+    EXPECT_TRUE(LinesTogether(many, lines).empty());
 }
 
-TEST(PlikChanged, LineListingsOfAFileChangedInPlaceComeFromItsRecords)
+// Writes bytes over the start of the file's first record, in place, at its
+// length, and gives the file a later modification time, as a program that
+// rewrites it some time after it was opened would (a write at once may
+// fall within the clock's step).
+void OverwriteInPlace(const fs::path& path)
 {
-    // A line file written over in place, at its length, after it was opened:
-    // the lines at a stop and the search show what the records now hold.
-    TempDir dir;
-    WriteNetwork(SampleNetwork(), dir.Path());
-    const TPlik plik(dir.File("l.dat"), dir.File("p.dat"));
-    const std::vector<std::int32_t> lines = {3, 12};
-    const Listings before = ListingsKept(plik, lines);
-    ASSERT_EQ(before.size(), 2U);
-    const Listings routesBefore = PassagesKept(plik, lines);
-
-    const fs::path path = dir.Path() / "l.dat";
     const auto written = fs::last_write_time(path);
     {
         std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-        file.seekp(kHeaderSize + 4);  // the first record's name
-        file.write("Zmieniona", 9);
+        file.seekp(kHeaderSize);
+        file.write("\xff\xff\xff\x7fZmieniona", 13);
     }
-    // Later than the first writing, whatever the clock's step.
     fs::last_write_time(path, written + std::chrono::seconds(2));
-    const Listings after = ListingsKept(plik, lines);
-    EXPECT_NE(after, before);
-    EXPECT_EQ(after, ListingsFromRecords(plik, lines));
-    const Listings routes = PassagesKept(plik, lines);
-    EXPECT_NE(routes, routesBefore);
-    EXPECT_EQ(routes, PassagesFromRecords(plik, lines));
-    const Listings walked = WalkKept(plik, lines);
-    EXPECT_EQ(walked, WalkFromRecords(plik, lines));
-    EXPECT_NE(walked[0].second.find("Zmieniona"), std::string::npos) << walked[0].second;
+}
+
+// A data file changed under the open accessor in a way no page fault shows:
+// cut inside its last page (the bytes past the new end read as zeros up to
+// the page's end) or written over in place. From then on the changed file
+// holds no records, whatever the indexes and copies made at opening say,
+// and the accessor says which file changed; the other file reads on.
+struct QuietChange {
+    const char* name;
+    bool lineFile;
+    bool overwrite;  // written over in place; else cut by a few bytes within its last page
+};
+
+class PlikQuietChangeTest : public ::testing::TestWithParam<QuietChange> {};
+
+TEST_P(PlikQuietChangeTest, TheChangedFileHoldsNoRecords)
+{
+    const QuietChange& c = GetParam();
+    TempDir dir;
+    WriteNetwork(SampleNetwork(), dir.Path());
+    const TPlik plik(dir.File("l.dat"), dir.File("p.dat"));
+    TLinia linia(plik);
+    const std::vector<std::int32_t> lines = {12, 3};
+    ASSERT_EQ(ListingsKept(plik, lines).size(), 2U);
+    EXPECT_FALSE(plik.LineFileChanged());
+    EXPECT_FALSE(plik.StopFileChanged());
+
+    const fs::path path = dir.Path() / (c.lineFile ? "l.dat" : "p.dat");
+    if (c.overwrite) {
+        OverwriteInPlace(path);
+    } else {
+        const std::uintmax_t size = fs::file_size(path);
+        const std::uintmax_t intoPage = (size - 1) % 4096;
+        ASSERT_GT(intoPage, 50U) << "the cut must stay within the last page";
+        fs::resize_file(path, size - 50);
+    }
+
+    // The last record of each file: line 3, stop 8. Cut, its end would
+    // read as zeros; written over, the first record would read as garbage.
+    LineRecord line;
+    line.bytes.fill(0xAB);
+    StopRecord stop;
+    stop.bytes.fill(0xAB);
+    const LineRecord lineBefore = line;
+    const StopRecord stopBefore = stop;
+    if (c.lineFile) {
+        EXPECT_EQ(plik.FindLine(3, line), TPlik::ResultMissing);
+        EXPECT_EQ(line.bytes, lineBefore.bytes);
+        EXPECT_EQ(plik.ReadLineRecord(2, line), TPlik::ResultEnd);
+        EXPECT_EQ(plik.ReadLineRecord(1, line), TPlik::ResultEnd);
+        EXPECT_EQ(plik.FindLine(12, line), TPlik::ResultMissing);
+        EXPECT_THROW(linia.LoadLine(3), EBrakDanych);
+        EXPECT_EQ(plik.ForEachLineRecord([](const LineRecordView&) {}), 0);
+        EXPECT_EQ(plik.ForEachLineListing([](const LineListing&) {}), 0);
+        EXPECT_TRUE(ListingsKept(plik, lines).empty());
+        EXPECT_TRUE(PassagesKept(plik, lines).empty());
+        EXPECT_TRUE(LinesOneByOne(plik, lines).empty());
+        EXPECT_TRUE(plik.LineFileChanged());
+        EXPECT_FALSE(plik.StopFileChanged());
+        EXPECT_EQ(plik.FindStop(8, stop), TPlik::ResultFound);
+    } else {
+        EXPECT_EQ(plik.FindStop(8, stop), TPlik::ResultMissing);
+        EXPECT_EQ(stop.bytes, stopBefore.bytes);
+        EXPECT_EQ(plik.ReadStopRecord(4, stop), TPlik::ResultEnd);
+        EXPECT_EQ(plik.FindStop(5, stop), TPlik::ResultMissing);
+        EXPECT_EQ(plik.FindStopByName("Rynek", stop), TPlik::ResultMissing);
+        std::vector<ElementListyLinii> list;
+        EXPECT_THROW(LinesAtStop(8, list, plik), EBrakDanych);
+        EXPECT_THROW(LinesAtStop(5, list, plik), EBrakDanych);
+        EXPECT_THROW(linia.SetStop(5), EBrakDanych);
+        std::string name;
+        EXPECT_EQ(plik.FindStopName(5, name), TPlik::ResultMissing);
+        EXPECT_TRUE(CopiedStopNames(plik).empty());
+        EXPECT_TRUE(plik.StopFileChanged());
+        EXPECT_FALSE(plik.LineFileChanged());
+        EXPECT_EQ(plik.FindLine(3, line), TPlik::ResultFound);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, PlikQuietChangeTest,
+                         ::testing::Values(QuietChange{"LineFileCutInItsLastPage", true, false},
+                                           QuietChange{"LineFileWrittenOverInPlace", true, true},
+                                           QuietChange{"StopFileCutInItsLastPage", false, false},
+                                           QuietChange{"StopFileWrittenOverInPlace", false, true}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(PlikChanged, AFileRenamedOverTheOpenOneIsNoChange)
+{
+    // A new timetable put in place by renaming it over the old file: the
+    // open file is still the one read, whole.
+    TempDir dir;
+    WriteNetwork(SampleNetwork(), dir.Path());
+    const TPlik plik(dir.File("l.dat"), dir.File("p.dat"));
+    TempDir other;
+    Network network = SampleNetwork();
+    network.lines.pop_back();
+    WriteNetwork(network, other.Path());
+    fs::rename(other.Path() / "l.dat", dir.Path() / "l.dat");
+    LineRecord line;
+    EXPECT_EQ(plik.FindLine(3, line), TPlik::ResultFound);
+    EXPECT_FALSE(plik.LineFileChanged());
 }
