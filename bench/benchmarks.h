@@ -43,3 +43,7 @@ void RegisterGtfsBenchmarks(const std::vector<long>& sizes);
 void RemoveGtfsFeeds();
 // Writes the generated feed of about that many stop times into `dir`.
 void WriteGtfsFeed(long stopTimes, const std::filesystem::path& dir);
+
+// `trbdat check` in a child process on the largest pair of files that the
+// program opens, broken throughout: its peak memory.
+void RegisterCheckBenchmarks();

@@ -115,6 +115,7 @@ int main(int argc, char** argv)
     RegisterMemoryBenchmarks(sizes);
     RegisterGtfsBenchmarks(gtfsSizes);
     RegisterPosterBenchmarks();
+    RegisterCheckBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     ReleaseWindows();
     ReleaseCore();

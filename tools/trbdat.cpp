@@ -131,14 +131,17 @@ std::size_t Check(const Arguments& arguments)
     if (arguments.output)
         throw UsageError("check writes no file; it takes no -o");
     RequireCp1250();
-    const std::vector<std::string> faults = CheckNetworkFiles(lineFile, stopFile);
-    std::string text;
-    for (const std::string& fault : faults)
-        text += fault + "\n";
-    text += faults.empty() ? lineFile.string() + " and " + stopFile.string() + ": no faults found\n"
-                           : std::to_string(faults.size()) + (faults.size() == 1 ? " fault" : " faults") + " found\n";
-    Output(text, std::nullopt);
-    return faults.size();
+    // Each fault is written as it is found, none kept.
+    const std::size_t faults = CheckNetworkFiles(lineFile, stopFile, [](const std::string& line) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+    });
+    if (std::ferror(stdout))
+        throw std::runtime_error("cannot write to standard output");
+    Output(faults == 0 ? lineFile.string() + " and " + stopFile.string() + ": no faults found\n"
+                       : std::to_string(faults) + (faults == 1 ? " fault" : " faults") + " found\n",
+           std::nullopt);
+    return faults;
 }
 
 int Run(const std::vector<std::string>& words)

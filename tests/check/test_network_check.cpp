@@ -229,3 +229,33 @@ INSTANTIATE_TEST_SUITE_P(
                    kLine + "route position 1 holds stop 2, which p.dat does not have",
                    kLine + "route position 2 holds stop 1, which p.dat does not have"}}),
     [](const auto& test) { return std::string(test.param.name); });
+
+TEST(NetworkCheck, ReportsAsItGoesAndCountsWhatIsPastTheFirstOfAKind)
+{
+    // 1,203 stop records numbered 0: as many stop numbers that are not
+    // positive, and 1,202 stop numbers given twice. Of each kind the first
+    // thousand are reported; a line after them counts the rest.
+    Network network = Base();
+    for (int i = 0; i < 1203; ++i)
+        network.stops.push_back(MakeStop(0, "Zero " + std::to_string(i)));
+    const Bytes lines = LineFileBytes(network), stops = StopFileBytes(network);
+    const struct {
+        std::size_t shown;
+        const char* notPositive;
+        const char* twice;
+    } cases[] = {{1000, "203", "202"}, {1, "1,202", "1,201"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        std::vector<std::string> report;
+        const std::size_t faults = CheckNetworkFiles(
+            lines, stops, "l.dat", "p.dat", [&report](const std::string& line) { report.push_back(line); }, c.shown);
+        EXPECT_EQ(faults, 2405U);
+        ASSERT_EQ(report.size(), 2 * c.shown + 2);
+        EXPECT_EQ(report[0], "p.dat record 4: stop 0 is already record 3; the program finds only the first");
+        EXPECT_EQ(report[c.shown], "p.dat record 3 (stop 0 \"Zero 0\"): the stop number 0 is not positive");
+        EXPECT_EQ(report[2 * c.shown], std::string("\u2026 and ") + c.notPositive +
+                                           " more faults of this kind (a stop number that is not positive)");
+        EXPECT_EQ(report[2 * c.shown + 1],
+                  std::string("\u2026 and ") + c.twice + " more faults of this kind (a stop number given twice)");
+    }
+}
