@@ -61,6 +61,36 @@ QPoint Placement::Beside(const QSize& frame, const QRect& owner, const QRect& ar
     return CentredOver(frame, owner, area);
 }
 
+QPoint Placement::LeastCovering(const QSize& frame, const QRect& owner, const QRect& area)
+{
+    if (!area.isValid())
+        return Beside(frame, owner, area);
+    // Level with the owner's top (or left), or as near it as the area allows.
+    const QPoint level = KeptInside(QRect(owner.topLeft(), frame), area);
+    const QPoint candidates[] = {
+        {owner.right() + 1, level.y()},
+        {owner.left() - frame.width(), level.y()},
+        {level.x(), owner.bottom() + 1},
+        {level.x(), owner.top() - frame.height()},
+        area.topRight() - QPoint(frame.width() - 1, 0),
+        area.bottomRight() - QPoint(frame.width() - 1, frame.height() - 1),
+        area.topLeft(),
+        area.bottomLeft() - QPoint(0, frame.height() - 1),
+    };
+    QPoint best;
+    qint64 bestCovered = -1;
+    for (const QPoint& candidate : candidates) {
+        const QPoint corner = KeptInside(QRect(candidate, frame), area);
+        const QRect covered = QRect(corner, frame).intersected(owner);
+        const qint64 size = covered.isEmpty() ? 0 : qint64(covered.width()) * covered.height();
+        if (bestCovered < 0 || size < bestCovered) {
+            best = corner;
+            bestCovered = size;
+        }
+    }
+    return best;
+}
+
 QPoint Placement::Cascaded(const QSize& frame, const QRect& last, int step, const QRect& area)
 {
     const QRect placed(last.topLeft() + QPoint(step, step), frame);
@@ -75,6 +105,14 @@ void Placement::PlaceBeside(QWidget* window, const QWidget* owner)
         return;
     const QWidget* top = owner->window();
     window->move(Beside(FrameSize(window), top->frameGeometry(), AvailableArea(top)));
+}
+
+void Placement::PlaceLeastCovering(QWidget* window, const QWidget* owner)
+{
+    if (!owner)
+        return;
+    const QWidget* top = owner->window();
+    window->move(LeastCovering(FrameSize(window), top->frameGeometry(), AvailableArea(top)));
 }
 
 void Placement::Cascade(QWidget* window, const QWidget* last)

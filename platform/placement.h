@@ -22,12 +22,22 @@ QPoint CentredOver(const QSize& frame, const QRect& owner, const QRect& area);
 // when it fits inside the area there, else left of it, else centred over it.
 QPoint Beside(const QSize& frame, const QRect& owner, const QRect& area);
 
+// The corner of a frame of the size, inside the area, that covers the least
+// of the owner's frame: beside it (right, then left, below, above) where it
+// fits, else the area's corner or edge that hides the least; of places that
+// hide as much, the first of that order. A frame as large as the area
+// covers what it must.
+QPoint LeastCovering(const QSize& frame, const QRect& owner, const QRect& area);
+
 // The corner one step down and right from the last frame; when that runs off
 // the area, the area's top-left corner.
 QPoint Cascaded(const QSize& frame, const QRect& last, int step, const QRect& area);
 
 // Moves a window beside the window of its owner, on the owner's screen.
 void PlaceBeside(QWidget* window, const QWidget* owner);
+// Moves a window where it hides the least of its owner's window (LeastCovering),
+// on the owner's screen: for a window the user reads beside the main window.
+void PlaceLeastCovering(QWidget* window, const QWidget* owner);
 // Moves a window one title bar's height down and right from the last one, on
 // the last one's screen.
 void Cascade(QWidget* window, const QWidget* last);

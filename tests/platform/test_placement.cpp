@@ -36,6 +36,35 @@ INSTANTIATE_TEST_SUITE_P(
                       BesideCase{"RaisedToStayOnTheScreen", QRect(100, 800, 600, 150), QPoint(700, 600)}),
     [](const ::testing::TestParamInfo<BesideCase>& p) { return std::string(p.param.name); });
 
+struct LeastCoveringCase {
+    const char* name;
+    QRect owner;
+    QPoint corner;
+};
+
+class LeastCoveringTest : public ::testing::TestWithParam<LeastCoveringCase> {};
+
+TEST_P(LeastCoveringTest, BesideWhereItFitsElseWhereItHidesLeast)
+{
+    const LeastCoveringCase& c = GetParam();
+    const QPoint corner = Placement::LeastCovering(kFrame, c.owner, kArea);
+    EXPECT_EQ(corner, c.corner);
+    EXPECT_TRUE(kArea.contains(QRect(corner, kFrame)));
+}
+
+// The frame is 300 x 400 on an area of 1280 x 1000.
+INSTANTIATE_TEST_SUITE_P(
+    Placement, LeastCoveringTest,
+    ::testing::Values(LeastCoveringCase{"Right", QRect(100, 100, 600, 500), QPoint(700, 100)},
+                      LeastCoveringCase{"LeftWhenTheRightIsFull", QRect(500, 100, 700, 500), QPoint(200, 100)},
+                      LeastCoveringCase{"BelowAWindowAsWideAsTheArea", QRect(0, 0, 1280, 550), QPoint(0, 550)},
+                      // Nothing fits beside it: right of it, at the area's edge, the frame
+                      // hides 180 x 400 pixels of it; in the area's top right corner
+                      // 180 x 300, as in the bottom right one, which comes later.
+                      LeastCoveringCase{"TheCornerThatHidesLeast", QRect(0, 100, 1160, 800), QPoint(980, 0)},
+                      LeastCoveringCase{"AWindowThatFillsTheArea", QRect(0, 0, 1280, 1000), QPoint(980, 0)}),
+    [](const ::testing::TestParamInfo<LeastCoveringCase>& p) { return std::string(p.param.name); });
+
 TEST(Placement, CascadedOneStepOnAndBackToTheCornerAtTheEdge)
 {
     EXPECT_EQ(Placement::Cascaded(kFrame, QRect(QPoint(100, 100), kFrame), 24, kArea), QPoint(124, 124));
