@@ -519,9 +519,10 @@ void TfrmGlowna::sbSzukajClick()
     m_searchWindowOpen = true;
     ConnectGuarded(window, &TfrmSzukaj::ConnectionChosen, this, &TfrmGlowna::ShowConnection);
     ConnectGuarded(window, &TfrmSzukaj::Closed, this, [this] { m_searchWindowOpen = false; });
-    // The new window is where the user works next: beside this one, active,
-    // and typing goes to its start stop list.
-    Placement::PlaceBeside(window, this);
+    // The new window is where the user works next: active, typing going to
+    // its start stop list, and placed where it hides least of what shows its
+    // results, the departures first and then the route.
+    Placement::PlaceAwayFrom(window, this, {tcGodziny, tcTrasa});
     window->show();
     window->raise();
     window->activateWindow();

@@ -4,6 +4,7 @@
 #include <QStyle>
 #include <QWidget>
 #include <algorithm>
+#include <compare>
 
 namespace {
 
@@ -26,6 +27,21 @@ QSize FrameSize(const QWidget* window)
     if (frame != client)
         return frame;
     return client + QSize(0, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
+}
+
+// What a place covers, compared in this order.
+struct Cover {
+    bool first = false;   // any of the first part to keep clear
+    long long parts = 0;  // pixels of all the parts to keep clear
+    long long owner = 0;  // pixels of the owner's frame
+
+    friend auto operator<=>(const Cover&, const Cover&) = default;
+};
+
+long long Covered(const QRect& placed, const QRect& part)
+{
+    const QRect covered = placed.intersected(part);
+    return covered.isEmpty() ? 0 : static_cast<long long>(covered.width()) * covered.height();
 }
 
 }  // namespace
@@ -91,6 +107,49 @@ QPoint Placement::LeastCovering(const QSize& frame, const QRect& owner, const QR
     return best;
 }
 
+QPoint Placement::LeastCoveringParts(const QSize& frame, const QRect& owner, const QRect& area,
+                                     const std::vector<QRect>& keepClear)
+{
+    // The places worth trying: beside the owner, level with its top, first;
+    // then every place where the frame's edge meets an edge of the owner, of a
+    // part to keep clear or of the area, each moved inside the area.
+    std::vector<int> xs = {owner.right() + 1, owner.left() - frame.width(), owner.left(),
+                           owner.right() + 1 - frame.width()};
+    std::vector<int> ys = {owner.top(), owner.bottom() + 1 - frame.height()};
+    if (area.isValid()) {
+        xs.insert(xs.end(), {area.left(), area.right() + 1 - frame.width()});
+        ys.insert(ys.end(), {area.top(), area.bottom() + 1 - frame.height()});
+    }
+    for (const QRect& part : keepClear) {
+        xs.insert(xs.end(), {part.left() - frame.width(), part.right() + 1});
+        ys.insert(ys.end(), {part.top() - frame.height(), part.bottom() + 1});
+    }
+
+    bool found = false;
+    QPoint best;
+    Cover bestCover;
+    for (const int y : ys)
+        for (const int x : xs) {
+            const QPoint corner = KeptInside(QRect(QPoint(x, y), frame), area);
+            const QRect placed(corner, frame);
+            // Whether it covers the first part at all, then how much it covers
+            // of them all, then how much of the rest of the owner.
+            Cover cover{false, 0, Covered(placed, owner)};
+            for (std::size_t i = 0; i < keepClear.size(); ++i) {
+                const long long covered = Covered(placed, keepClear[i]);
+                cover.first |= i == 0 && covered > 0;
+                cover.parts += covered;
+            }
+            // Strictly less only: of equal places the first tried stays.
+            if (!found || cover < bestCover) {
+                found = true;
+                best = corner;
+                bestCover = cover;
+            }
+        }
+    return best;
+}
+
 QPoint Placement::Cascaded(const QSize& frame, const QRect& last, int step, const QRect& area)
 {
     const QRect placed(last.topLeft() + QPoint(step, step), frame);
@@ -99,12 +158,15 @@ QPoint Placement::Cascaded(const QSize& frame, const QRect& last, int step, cons
     return placed.topLeft();
 }
 
-void Placement::PlaceBeside(QWidget* window, const QWidget* owner)
+void Placement::PlaceAwayFrom(QWidget* window, const QWidget* owner, const std::vector<const QWidget*>& keepClear)
 {
     if (!owner)
         return;
     const QWidget* top = owner->window();
-    window->move(Beside(FrameSize(window), top->frameGeometry(), AvailableArea(top)));
+    std::vector<QRect> parts;
+    for (const QWidget* part : keepClear)
+        parts.emplace_back(part->mapToGlobal(QPoint(0, 0)), part->size());
+    window->move(LeastCoveringParts(FrameSize(window), top->frameGeometry(), AvailableArea(top), parts));
 }
 
 void Placement::PlaceLeastCovering(QWidget* window, const QWidget* owner)

@@ -5,6 +5,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <vector>
 
 class QWidget;
 
@@ -29,6 +30,15 @@ QPoint Beside(const QSize& frame, const QRect& owner, const QRect& area);
 // covers what it must.
 QPoint LeastCovering(const QSize& frame, const QRect& owner, const QRect& area);
 
+// The corner of a frame of the size that covers least of the parts of the
+// owner to keep clear, inside the area: a place that covers none of the
+// first part before any that covers some of it, then the place that covers
+// least of all the parts together, then least of the rest of the owner. Of
+// places that cover the same, beside the owner (right, then left) comes
+// first.
+QPoint LeastCoveringParts(const QSize& frame, const QRect& owner, const QRect& area,
+                          const std::vector<QRect>& keepClear);
+
 // The corner one step down and right from the last frame; when that runs off
 // the area, the area's top-left corner.
 QPoint Cascaded(const QSize& frame, const QRect& last, int step, const QRect& area);
@@ -38,6 +48,9 @@ void PlaceBeside(QWidget* window, const QWidget* owner);
 // Moves a window where it hides the least of its owner's window (LeastCovering),
 // on the owner's screen: for a window the user reads beside the main window.
 void PlaceLeastCovering(QWidget* window, const QWidget* owner);
+// Moves a window where it covers least of the owner's widgets to keep clear
+// (LeastCoveringParts), on the owner's screen.
+void PlaceAwayFrom(QWidget* window, const QWidget* owner, const std::vector<const QWidget*>& keepClear);
 // Moves a window one title bar's height down and right from the last one, on
 // the last one's screen.
 void Cascade(QWidget* window, const QWidget* last);

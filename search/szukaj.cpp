@@ -1,6 +1,7 @@
 #include "search/szukaj.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -82,6 +83,16 @@ void TfrmSzukaj::CreateForm()
     btnSzukaj = MakeSpeedButton(this, u"btnSzukaj"_s, u"&Szukaj"_s, SearchGlyph(), QRect(376, 368, 81, 89));
     btnSzukaj->setAutoRaise(false);
 
+    // The order a rider works in: the two stops, the search, its results;
+    // then the window's own buttons.
+    setTabOrder(lbPrzystankiOd, lbPrzystankiDo);
+    setTabOrder(lbPrzystankiDo, btnSzukaj);
+    setTabOrder(btnSzukaj, lbZnalezione);
+    setTabOrder(lbZnalezione, SpeedButton1);
+    setTabOrder(SpeedButton1, SpeedButton3);
+    // Enter in the destination list searches, as the destination is the last thing chosen.
+    lbPrzystankiDo->installEventFilter(this);
+
     ConnectGuarded(btnSzukaj, &QToolButton::clicked, this, &TfrmSzukaj::btnSzukajClick);
     ConnectGuarded(lbZnalezione, &ListBox::Click, this, &TfrmSzukaj::lbZnalezioneClick);
     ConnectGuarded(SpeedButton1, &QToolButton::clicked, this, &TfrmSzukaj::SpeedButton1Click);
@@ -126,6 +137,22 @@ void TfrmSzukaj::btnSzukajClick()
     }
     for (const Znalezione& found : m_results)
         lbZnalezione->addItem(FromCp1250(found.lineName) + u" - "_s + FromCp1250(found.endStops));
+    // The focus goes to the first result, not yet chosen: Down or Space shows
+    // it in the main window, the arrows each other one.
+    lbZnalezione->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    lbZnalezione->setFocus(Qt::OtherFocusReason);
+}
+
+bool TfrmSzukaj::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lbPrzystankiDo && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+            btnSzukaj->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmSzukaj::lbZnalezioneClick()

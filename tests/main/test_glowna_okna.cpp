@@ -214,13 +214,16 @@ TEST_F(OknaTest, TheSearchWindowComesUpActiveBesideTheMainWindowTypingIntoTheSta
     EXPECT_TRUE(QTest::qWaitFor([search] { return QApplication::activeWindow() == search; }));
     EXPECT_EQ(QApplication::focusWidget(), search->lbPrzystankiOd);
     // Its frame stands against a side of the main window's or, where the
-    // screen has no room beside it, centred over it (its height reckoned with
-    // a title bar and borders that are not known before it is shown); all of
-    // it on the screen.
+    // screen has no room beside it, away from the departures as far as it
+    // can (its height reckoned with a title bar and borders that are not
+    // known before it is shown; tests/search has where); all of it on the screen.
     const QRect frame = search->frameGeometry();
     const QRect main = W().frameGeometry();
+    const QRect departures(W().tcGodziny->mapToGlobal(QPoint(0, 0)), W().tcGodziny->size());
+    QRect centred(QPoint(0, 0), frame.size());
+    centred.moveCenter(main.center());
     EXPECT_TRUE(frame.left() == main.right() + 1 || frame.right() + 1 == main.left() ||
-                std::abs(frame.center().x() - main.center().x()) <= 4)
+                frame.intersected(departures).width() < centred.intersected(departures).width())
         << frame.x() << "," << frame.y() << " beside " << main.x() << "," << main.y();
     EXPECT_TRUE(frame.intersects(main.adjusted(-1, -1, 1, 1)));
     EXPECT_TRUE(screen->availableGeometry().contains(frame));

@@ -169,3 +169,67 @@ TEST_F(SzukajTest, CloseBoxClearsTheFlag)
     QApplication::processEvents();
     EXPECT_FALSE(W().SearchWindowOpen());
 }
+
+TEST_F(SzukajTest, ByKeyboardInTheOrderARiderWorks)
+{
+    W().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ClickStop(u"Alfa"_s);
+    TfrmSzukaj* search = Open();
+    ASSERT_NE(search, nullptr);
+    // A tool window counts as active with its owner; typing goes to it once it is the active one.
+    search->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([search] { return QApplication::activeWindow() == search; }));
+    ASSERT_EQ(QApplication::focusWidget(), search->lbPrzystankiOd);
+
+    // Tab: start, destination, Szukaj, results, then the window's buttons, and round again.
+    const std::vector<QWidget*> order = {search->lbPrzystankiOd, search->lbPrzystankiDo, search->btnSzukaj,
+                                         search->lbZnalezione,   search->SpeedButton1,   search->SpeedButton3};
+    for (std::size_t i = 0; i <= order.size(); ++i) {
+        EXPECT_EQ(QApplication::focusWidget(), order[i % order.size()]) << "stop " << i;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    for (std::size_t i = order.size() + 1; i-- > 0;) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), order[i % order.size()]) << "back to " << i;
+    }
+
+    // Enter in the destination list searches; the focus goes to the first
+    // result, which Down shows in the main window.
+    search->lbPrzystankiDo->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(search->lbPrzystankiDo, u"Delta"_s);
+    QTest::keyClick(search->lbPrzystankiDo, Qt::Key_Return);
+    EXPECT_EQ(Texts(search->lbZnalezione), QStringList{u"10 - Początek - Koniec"_s});
+    EXPECT_EQ(QApplication::focusWidget(), search->lbZnalezione);
+    EXPECT_EQ(search->lbZnalezione->currentRow(), 0);
+    EXPECT_EQ(W().labLinia->text(), QString());  // not shown before the rider asks
+    QTest::keyClick(search->lbZnalezione, Qt::Key_Down);
+    EXPECT_EQ(W().labLinia->text(), u"10"_s);
+    EXPECT_EQ(W().CurrentStop(), 1);
+
+    // A search that finds nothing leaves the focus where it was.
+    search->lbPrzystankiDo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(search->lbPrzystankiDo, Qt::Key_Home);  // Alfa, the start itself
+    QTest::keyClick(search->lbPrzystankiDo, Qt::Key_Enter);
+    EXPECT_EQ(Texts(search->lbZnalezione), QStringList{u"Nie znaleziono !"_s});
+    EXPECT_EQ(QApplication::focusWidget(), search->lbPrzystankiDo);
+}
+
+TEST_F(SzukajTest, OpensWhereItHidesLeastOfTheDepartures)
+{
+    ClickStop(u"Beta"_s);
+    ClickLine(10);
+    TfrmSzukaj* search = Open();
+    ASSERT_NE(search, nullptr);
+    // The offscreen screen is as small as the main window: the search window
+    // cannot stand beside it, and centred over it would hide the departures.
+    const QRect departures(W().tcGodziny->mapToGlobal(QPoint(0, 0)), W().tcGodziny->size());
+    QRect centred(QPoint(0, 0), search->frameGeometry().size());
+    centred.moveCenter(W().frameGeometry().center());
+    const auto covered = [&departures](const QRect& frame) {
+        const QRect part = frame.intersected(departures);
+        return part.isEmpty() ? 0 : part.width() * part.height();
+    };
+    ASSERT_GT(covered(centred), 0);
+    EXPECT_LT(covered(search->frameGeometry()), covered(centred) / 2);
+}
