@@ -29,6 +29,7 @@ TfrmMemo::TfrmMemo(const QString& text, QWidget* owner)
     Memo->setObjectName(u"Memo"_s);
     Memo->setGeometry(0, 0, 369, 121);
     Memo->setReadOnly(true);
+    Memo->setAccessibleName(u"Uwagi"_s);
     Memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 

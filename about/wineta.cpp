@@ -106,6 +106,7 @@ void TfrmWineta::CreateForm()
     Image1->setObjectName(u"Image1"_s);
     Image1->setPixmap(DrawAboutPicture());
     Image1->setGeometry(0, 0, kAboutPictureWidth, kAboutPictureHeight);
+    Image1->setAccessibleName(u"Autobus i tytuł programu"_s);
 
     labInfo = new QLabel(this);
     labInfo->setObjectName(u"labInfo"_s);

@@ -52,6 +52,7 @@ void TfrmPomoc::CreateForm()
 
     tbStrona = new QTextBrowser(this);
     tbStrona->setObjectName(u"tbStrona"_s);
+    tbStrona->setAccessibleName(u"Strona pomocy"_s);
     tbStrona->setOpenLinks(true);
     tbStrona->setOpenExternalLinks(false);
     tbStrona->setSearchPaths({u":/pomoc/html"_s});

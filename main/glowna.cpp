@@ -16,6 +16,7 @@
 
 #include "about/wineta.h"
 #include "main/glowna_reguly.h"
+#include "main/spoken.h"
 #include "platform/afterpaint.h"
 #include "platform/application.h"
 #include "platform/clock.h"
@@ -257,6 +258,20 @@ void TfrmGlowna::ConnectHandlers()
     ConnectGuarded(miDodaj, &QAction::triggered, this, [this] { m_favourites->AddSelectedStop(); });
     ConnectGuarded(miUsun, &QAction::triggered, this, [this] { m_favourites->RemoveChosen(); });
     ConnectGuarded(miPlakat, &QAction::triggered, this, &TfrmGlowna::miPlakatClick);
+
+    // What a screen reader says for the entries that draw themselves.
+    lbGodziny->SetSpeakItem([this](int index) {
+        if (index < 0 || index >= static_cast<int>(m_departures.size()) || !m_linia)
+            return QString();
+        const HourEntry& departure = m_departures[static_cast<std::size_t>(index)];
+        return SpokenDeparture(departure, SpokenDestination(*m_linia, departure.variant), m_header,
+                               sbGodzina->isChecked() && index == m_nearestDeparture);
+    });
+    lbTrasa->SetSpeakItem([this](int index) {
+        if (index < 0 || index >= static_cast<int>(m_routeEntries.size()))
+            return QString();
+        return SpokenRouteEntry(m_routeEntries[static_cast<std::size_t>(index)], index == lbTrasa->count() - 1);
+    });
 
     // Ctrl+Tab and Ctrl+Shift+Tab turn the day tabs from anywhere in the window.
     for (const auto& [keys, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},

@@ -5,6 +5,7 @@
 
 #include "main/glowna.h"
 #include "main/glowna_reguly.h"
+#include "main/spoken.h"
 #include "platform/listbox.h"
 #include "platform/namelistbox.h"
 #include "platform/tabcontrol.h"
@@ -16,6 +17,14 @@ namespace {
 
 // What MarkSearchStretch leaves in labInfo when the destination is not on the route.
 const QString kNoDestinationSignal = u"#NAPIS#1"_s;
+
+// A list's name for a screen reader follows what it shows; a name already
+// given is not given again, which would tell the reader of a change.
+void SetAccessibleNameOf(QWidget* list, const QString& name)
+{
+    if (list->accessibleName() != name)
+        list->setAccessibleName(name);
+}
 
 }  // namespace
 
@@ -39,6 +48,7 @@ void TfrmGlowna::ShowRoute(int variant, int occurrence)
 
     m_currentVariant = used;
     tcTrasa->SetCurrentIndex(used);
+    SetAccessibleNameOf(lbTrasa, RouteListName(used));
 
     if (!info.served)
         labInfo->setText(u"Nie występuje na tej trasie !"_s);
@@ -88,6 +98,7 @@ void TfrmGlowna::ShowDepartures(DayType day)
         lbGodziny->addItem(u"Nie kursuje !"_s);
     }
     tcGodziny->SetCurrentIndex(day);
+    SetAccessibleNameOf(lbGodziny, DeparturesListName(day));
 }
 
 void TfrmGlowna::ShowLinesAtStop(LinesSource source)

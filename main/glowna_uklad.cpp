@@ -16,6 +16,7 @@
 #include "main/glify.h"
 #include "main/glowna.h"
 #include "main/glowna_reguly.h"
+#include "main/spoken.h"
 #include "platform/application.h"
 #include "platform/kontrolki.h"
 #include "platform/listbox.h"
@@ -54,8 +55,10 @@ QFrame* Panel(QWidget* parent, const QString& name, bool bevel)
     return panel;
 }
 
-// A flat speed button, 25 high, with its glyph.
-QToolButton* SpeedButton(QWidget* parent, const QString& name, Glif glyph, int x, int width, const QString& hint)
+// A flat speed button, 25 high, with its glyph; a screen reader names it by
+// its hint, or by what it does where it has none.
+QToolButton* SpeedButton(QWidget* parent, const QString& name, Glif glyph, int x, int width, const QString& hint,
+                         const QString& spoken = QString())
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
@@ -66,6 +69,7 @@ QToolButton* SpeedButton(QWidget* parent, const QString& name, Glif glyph, int x
     button->setGeometry(x, 8, width, 25);
     if (!hint.isEmpty())
         button->setToolTip(hint);
+    button->setAccessibleName(spoken.isEmpty() ? hint : spoken);
     return button;
 }
 
@@ -98,6 +102,7 @@ void TfrmGlowna::CreateForm()
     Label5->setObjectName(u"Label5"_s);
     Label5->setFixedHeight(14);
     lbPrzystanki = MakeNameListBox(panLewy, u"lbPrzystanki"_s, QRect(), 13);
+    lbPrzystanki->setAccessibleName(u"Przystanki"_s);
     QVBoxLayout* left = Fill(panLewy, 0);
     left->addWidget(Label5);
     left->addWidget(lbPrzystanki, 1);
@@ -117,6 +122,7 @@ void TfrmGlowna::CreateMenu()
 {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(u"MainMenu1"_s);
+    MainMenu1->setAccessibleName(u"Menu"_s);
     miLinie = new LongMenu(u"Linie"_s, MainMenu1);
     MainMenu1->addMenu(miLinie);
     miLinie->setObjectName(u"miLinie"_s);
@@ -167,13 +173,13 @@ void TfrmGlowna::CreateTopBar(QWidget* client)
     sbSpowrotem->setEnabled(false);
     sbGodzina = SpeedButton(Panel3, u"sbGodzina"_s, Glif::Godzina, 72, 25, u"Podświetl godzinę najbliższego kursu"_s);
     sbGodzina->setCheckable(true);
-    sbDruk = SpeedButton(Panel3, u"sbDruk"_s, Glif::Druk, 104, 25, QString());
+    sbDruk = SpeedButton(Panel3, u"sbDruk"_s, Glif::Druk, 104, 25, QString(), u"Drukuj rozkład"_s);
 
     Panel2 = Panel(panGorny, u"Panel2"_s, false);
     Panel2->setFixedWidth(152);
     sbKolory = SpeedButton(Panel2, u"sbKolory"_s, Glif::Kolory, 16, 25, u"Ustawienia kolorów"_s);
     sbPomoc = SpeedButton(Panel2, u"sbPomoc"_s, Glif::Pomoc, 48, 25, u"Pomoc do programu"_s);
-    sbInfo = SpeedButton(Panel2, u"sbInfo"_s, Glif::Info, 80, 25, QString());
+    sbInfo = SpeedButton(Panel2, u"sbInfo"_s, Glif::Info, 80, 25, QString(), u"O programie"_s);
     sbWyjscie = SpeedButton(Panel2, u"sbWyjscie"_s, Glif::Wyjscie, 120, 25, u"Koniec pracy programu"_s);
 
     // Panel3 keeps to the left and Panel2 to the right, inside the bevel (the frame's own width).
@@ -211,13 +217,16 @@ void TfrmGlowna::CreateMiddlePanel(QWidget* client)
         tcGodziny->AddTab(day);
     tcGodziny->SetCurrentIndex(0);
     tcGodziny->TabBar()->setAttribute(Qt::WA_Hover);
+    tcGodziny->TabBar()->setAccessibleName(u"Rodzaj dnia"_s);
     lbGodziny = MakeListBox(tcGodziny->Page(), u"lbGodziny"_s, QRect(), 16);
+    lbGodziny->setAccessibleName(DeparturesListName(0));
     lbGodziny->SetColumns(4);
     Fill(tcGodziny->Page(), 3)->addWidget(lbGodziny);
 
     Label2 = MakeLabel(panSrodkowy, u"Label2"_s, u"Linie na przystanku:"_s, 8, 240);
     lbLinie = MakeListBox(panSrodkowy, u"lbLinie"_s, QRect(8, 256, 281, 105), 13);
     lbLinie->viewport()->setCursor(Qt::PointingHandCursor);
+    lbLinie->setAccessibleName(u"Linie"_s);
     Label3 = MakeLabel(panSrodkowy, u"Label3"_s, u"Uwagi:"_s, 8, 368);
     Memo = new QPlainTextEdit(panSrodkowy);
     Memo->setObjectName(u"Memo"_s);
@@ -225,6 +234,7 @@ void TfrmGlowna::CreateMiddlePanel(QWidget* client)
     // Read-only, it would hide its caret: with the focus the caret shows where the keys act.
     Memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Memo->setGeometry(8, 384, 281, 65);
+    Memo->setAccessibleName(u"Uwagi"_s);
 }
 
 void TfrmGlowna::CreateRightPanel(QWidget* client)
@@ -243,7 +253,9 @@ void TfrmGlowna::CreateRightPanel(QWidget* client)
     right->addWidget(Label1);
     right->addWidget(tcTrasa, 1);
 
+    tcTrasa->TabBar()->setAccessibleName(u"Warianty trasy"_s);
     lbTrasa = MakeListBox(tcTrasa->Page(), u"lbTrasa"_s, QRect(), 16);
+    lbTrasa->setAccessibleName(RouteListName(0));
     lbTrasa->viewport()->setCursor(Qt::PointingHandCursor);
     labInfo = new QLabel(tcTrasa->Page());
     labInfo->setObjectName(u"labInfo"_s);

@@ -18,6 +18,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/accessibility.h"
 #include "platform/hints.h"
 
 #if TRB_HAVE_FONTCONFIG
@@ -199,6 +200,7 @@ Application::Application(int& argc, char** argv) : QApplication(ReadFontConfigur
 
     setStyle(new DesktopStyle);
     Hints::Install(*this);
+    InstallAccessibility();
 }
 
 Application::~Application()

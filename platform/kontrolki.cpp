@@ -18,6 +18,16 @@ constexpr int kCheckBoxHeight = 17;
 constexpr int kGlyphAboveHeight = 40;
 }  // namespace
 
+void NameAfterLabel(QWidget* control, QLabel* label)
+{
+    QString name = label->text();
+    name.remove(u'&');
+    while (name.endsWith(u':') || name.endsWith(u' '))
+        name.chop(1);
+    control->setAccessibleName(name);
+    label->setBuddy(control);
+}
+
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, int x, int y)
 {
     auto* label = new QLabel(text, parent);

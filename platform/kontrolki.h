@@ -16,6 +16,10 @@ class QRadioButton;
 class QToolButton;
 class QWidget;
 
+// Names a control for a screen reader after the label that stands over it
+// ("Przystanek początkowy:" names its list "Przystanek początkowy"), and
+// makes the label its buddy.
+void NameAfterLabel(QWidget* control, QLabel* label);
 // A label of plain text sized to it, its top-left corner at (x, y).
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, int x, int y);
 // A check box at (x, y), as wide as its caption and one row of the form high.

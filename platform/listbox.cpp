@@ -51,6 +51,24 @@ private:
     ListBox* m_list;
 };
 
+// An entry of an owner-drawn list: no text of its own; a screen reader asking
+// for its text is answered by the list's routine.
+class ListBox::SpokenEntry : public QListWidgetItem {
+public:
+    SpokenEntry(const ListBox* list, int row) : m_list(list), m_row(row) {}
+
+    QVariant data(int role) const override
+    {
+        if (role == Qt::AccessibleTextRole && m_list->m_speak)
+            return m_list->m_speak(m_row);
+        return QListWidgetItem::data(role);
+    }
+
+private:
+    const ListBox* m_list;
+    int m_row;  // entries are only ever added at the end and cleared together
+};
+
 namespace {
 
 // Below this many entries FindPrefix reads the list from the top.
@@ -177,8 +195,9 @@ void ListBox::AddEmptyItems(int n)
     // A caller that has suspended the updates itself keeps them suspended.
     const bool updates = updatesEnabled();
     setUpdatesEnabled(false);
+    const int first = count();
     for (int i = 0; i < n; ++i)
-        addItem(QString());
+        addItem(new SpokenEntry(this, first + i));
     setUpdatesEnabled(updates);
 }
 

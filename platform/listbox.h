@@ -6,7 +6,10 @@
 //   a fixed item height;
 // - several columns filled top to bottom (0 columns: one column);
 // - the prefix find of a sorted list (from the top, without regard to case);
-// - a hint text of its own that the window may change as the mouse moves.
+// - a hint text of its own that the window may change as the mouse moves;
+// - for the entries of an owner-drawn list, which have no text of their own,
+//   a routine of the window that says what an entry shows, in words, to a
+//   screen reader (asked only when one reads the list).
 
 #include <QListWidget>
 #include <functional>
@@ -21,6 +24,7 @@ public:
     static constexpr int RawRole = Qt::UserRole + 1;
 
     using DrawItem = std::function<void(QPainter& painter, int index, const QRect& rect, bool selected)>;
+    using SpeakItem = std::function<QString(int index)>;
 
     explicit ListBox(QWidget* parent = nullptr);
     ~ListBox() override;
@@ -31,6 +35,9 @@ public:
     // Owner-drawn while a routine is set; a plain list of texts otherwise.
     void SetOwnerDraw(DrawItem draw);
     bool OwnerDrawn() const { return static_cast<bool>(m_draw); }
+
+    // What a screen reader says for an entry added by AddEmptyItems.
+    void SetSpeakItem(SpeakItem speak) { m_speak = std::move(speak); }
 
     void SetColumns(int columns);
     int Columns() const { return m_columns; }
@@ -79,6 +86,8 @@ protected:
 private:
     class Delegate;
     friend class Delegate;
+    class SpokenEntry;
+    friend class SpokenEntry;
 
     void UpdateGrid();
     void ApplyHint();
@@ -88,6 +97,7 @@ private:
     int m_itemHeight = 13;
     int m_columns = 0;
     DrawItem m_draw;
+    SpeakItem m_speak;
     QString m_hint;
     bool m_showHint = true;
     // The prefix index of a long list, built on demand and dropped when any entry changes.

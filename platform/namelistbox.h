@@ -96,6 +96,11 @@ protected:
     QRegion visualRegionForSelection(const QItemSelection& selection) const override;
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
+    // The item views' list tells a screen reader of the current and the
+    // selected entry by the place its own layout gave them, which this list
+    // does not make: these tell it by the row.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
     class Model;

@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "platform/kontrolki.h"
 #include "text/cp1250.h"
 
 using namespace Qt::StringLiterals;
@@ -64,9 +65,13 @@ TfrmPlakat::TfrmPlakat(const TPlik& plik, std::int32_t stopNumber, QWidget* pare
     sideWidget->setFixedWidth(220);
     auto* side = new QVBoxLayout(sideWidget);
     side->setContentsMargins(0, 0, 0, 0);
-    side->addWidget(new QLabel(u"Linie:"_s, this));
+    auto* linesLabel = new QLabel(u"Linie:"_s, this);
+    auto* paperLabel = new QLabel(u"Papier:"_s, this);
+    NameAfterLabel(lbLinie, linesLabel);
+    NameAfterLabel(cbPapier, paperLabel);
+    side->addWidget(linesLabel);
     side->addWidget(lbLinie, 1);
-    side->addWidget(new QLabel(u"Papier:"_s, this));
+    side->addWidget(paperLabel);
     side->addWidget(cbPapier);
     side->addWidget(labStrony);
     side->addWidget(btnZapisz);
@@ -117,6 +122,7 @@ void TfrmPlakat::Relayout()
     }
     for (const PosterPage& page : m_layout.pages) {
         auto* label = new QLabel;
+        label->setAccessibleName(u"Strona %1 plakatu"_s.arg(m_pages->count() + 1));
         label->setPixmap(QPixmap::fromImage(RenderPosterPage(m_poster, page, Paper(), kPreviewPixelsPerPoint)));
         m_pages->addWidget(label, 0, Qt::AlignHCenter);
     }

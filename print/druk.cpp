@@ -151,6 +151,7 @@ void TfrmDruk::CreateHoursOptions()
     // Only the arrows change the number: the text cannot be typed over.
     if (auto* edit = cseKolumny->findChild<QLineEdit*>())
         edit->setReadOnly(true);
+    NameAfterLabel(cseKolumny, Label3);
 
     btnWybierzGodziny =
         MakeButton(this, u"btnWybierzGodziny"_s, u"Wybierz godziny do drukowania"_s, QRect(8, 56, 281, 25));
@@ -238,6 +239,7 @@ void TfrmDruk::CreatePreview()
     m_sbContents = new QWidget;
     pb = new PaintBox(m_sbContents);
     pb->setObjectName(u"pb"_s);
+    pb->setAccessibleName(u"Podgląd wydruku"_s);
     pb->setGeometry(kPreviewMargin, kPreviewMargin, 297, 377);
     m_sbContents->resize(pb->geometry().bottomRight().x() + 1 + kPreviewMargin,
                          pb->geometry().bottomRight().y() + 1 + kPreviewMargin);

@@ -45,6 +45,10 @@ void TfrmWybierzGodziny::CreateForm()
     // The bevel's top edge runs through the first label: the label is drawn on
     // a background of its own, so that the text stays readable.
     Label1->setAutoFillBackground(true);
+    NameAfterLabel(clbRobocze, Label2);
+    NameAfterLabel(clbSoboty, Label3);
+    NameAfterLabel(clbNiedziele, Label5);
+    NameAfterLabel(clbSwieta, Label4);
 
     sbtnKoncowe =
         MakeSpeedButton(this, u"sbtnKoncowe"_s, u"Odznacz godziny końcowe"_s, UncheckGlyph(), QRect(8, 344, 329, 25));

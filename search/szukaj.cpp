@@ -82,6 +82,9 @@ void TfrmSzukaj::CreateForm()
     lbZnalezione = MakeListBox(this, u"lbZnalezione"_s, QRect(8, 368, 361, 89), 13);
     btnSzukaj = MakeSpeedButton(this, u"btnSzukaj"_s, u"&Szukaj"_s, SearchGlyph(), QRect(376, 368, 81, 89));
     btnSzukaj->setAutoRaise(false);
+    NameAfterLabel(lbPrzystankiOd, Label1);
+    NameAfterLabel(lbPrzystankiDo, Label2);
+    NameAfterLabel(lbZnalezione, Label3);
 
     // The order a rider works in: the two stops, the search, its results;
     // then the window's own buttons.

@@ -52,6 +52,7 @@ void TfrmKonfig::CreateForm()
     Label1 = MakeLabel(this, u"Label1"_s, u"Zaznacz element z listy !"_s, 8, 8);
 
     lb = MakeListBox(this, u"lb"_s, QRect(8, 32, 177, 217), 16);
+    lb->setAccessibleName(u"Elementy trasy"_s);
     lb->addItems({u"Nazwa przystanku przed"_s, u"Nazwa przystanku przed"_s, u"Nazwa przystanku zaznaczonego"_s,
                   u"Nazwa przystanku po"_s, u"Nazwa przystanku po"_s});
     lb->SetOwnerDraw([this](QPainter& painter, int index, const QRect& rect, bool selected) {

@@ -30,6 +30,7 @@ void TfrmUlubione::CreateForm()
     Bevel1 = MakeBevel(this, u"Bevel1"_s, QRect(0, 0, 361, 201));
     Label1 = MakeLabel(this, u"Label1"_s, u"Zaznacz, który przystanek usunąć z ulubionych:"_s, 8, 8);
     lbUlubione = MakeListBox(this, u"lbUlubione"_s, QRect(8, 24, 345, 129), 13);
+    NameAfterLabel(lbUlubione, Label1);
 
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), u"OK"_s, this);
     BitBtn1->setObjectName(u"BitBtn1"_s);
