@@ -12,6 +12,7 @@ packages=(
     poppler-utils fonts-liberation2 fonts-dejavu-core
     clang libclang-rt-14-dev clang-format
     xvfb xauth
+    at-spi2-core python3-pyatspi dbus-bin dbus-daemon
 )
 # Further packages that a caller needs (the package script's tools).
 packages+=("$@")
