@@ -453,13 +453,14 @@ void TfrmDruk::ShowPdfNotice(const QString& file)
         m_pdfNotice = new QMessageBox(QMessageBox::Information, windowTitle(), QString(), QMessageBox::Ok, this);
         m_pdfNotice->setObjectName(u"PdfNotice"_s);
         m_pdfNotice->setWindowModality(Qt::NonModal);
-        QPushButton* open = m_pdfNotice->addButton(u"Otwórz plik"_s, QMessageBox::ActionRole);
-        open->setObjectName(u"OpenPdf"_s);
-        ConnectGuarded(open, &QPushButton::clicked, this, &TfrmDruk::OpenPdfClick);
+        m_openFile = m_pdfNotice->addButton(u"Otwórz plik"_s, QMessageBox::ActionRole);
+        m_openFile->setObjectName(u"OpenPdf"_s);
+        ConnectGuarded(m_openFile, &QPushButton::clicked, this, &TfrmDruk::OpenPdfClick);
         m_openFolder = m_pdfNotice->addButton(u"Otwórz folder"_s, QMessageBox::ActionRole);
         m_openFolder->setObjectName(u"OpenFolder"_s);
         ConnectGuarded(m_openFolder, &QPushButton::clicked, this, &TfrmDruk::OpenFolderClick);
     }
+    m_openFile->show();
     m_openFolder->hide();
     m_pdfNotice->setIcon(QMessageBox::Information);
     m_pdfNotice->setProperty("file", file);
@@ -479,9 +480,19 @@ void TfrmDruk::OpenPdfClick()
                          u"w folderze:\n%2"_s.arg(QDir::toNativeSeparators(file),
                                                   QDir::toNativeSeparators(QFileInfo(file).absolutePath())));
     m_pdfNotice->setIcon(QMessageBox::Warning);
+    // What has just failed is not offered again, and Enter closes the box.
+    m_openFile->hide();
     m_openFolder->show();
+    ShowNoticeWithOk();
+}
+
+void TfrmDruk::ShowNoticeWithOk()
+{
+    auto* ok = qobject_cast<QPushButton*>(m_pdfNotice->button(QMessageBox::Ok));
+    m_pdfNotice->setDefaultButton(ok);
     m_pdfNotice->show();
     m_pdfNotice->raise();
+    ok->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmDruk::OpenFolderClick()
@@ -491,7 +502,7 @@ void TfrmDruk::OpenFolderClick()
         return;
     m_openFolder->hide();
     m_pdfNotice->setText(m_pdfNotice->text() + u"\n\nNie udało się też otworzyć folderu."_s);
-    m_pdfNotice->show();
+    ShowNoticeWithOk();
 }
 
 void TfrmDruk::sbZanknijClick()

@@ -95,6 +95,8 @@ private:
     // open the file, the box says so and names the folder that holds it.
     void OpenPdfClick();
     void OpenFolderClick();
+    // Shows the box again after a failed open, its OK the button of Enter.
+    void ShowNoticeWithOk();
 
     std::unique_ptr<Printer> m_ownPrinter;  // the current printer, when none was given
     Printer* m_printer = nullptr;           // where the pages go; not owned when given
@@ -147,5 +149,6 @@ private:
     PaintBox* pb = nullptr;
     QFontDialog* fd = nullptr;
     QMessageBox* m_pdfNotice = nullptr;   // made at the first page that goes to a file
+    QPushButton* m_openFile = nullptr;    // in m_pdfNotice, hidden once the file could not be opened
     QPushButton* m_openFolder = nullptr;  // in m_pdfNotice, shown once the file could not be opened
 };

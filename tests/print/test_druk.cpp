@@ -689,15 +689,29 @@ TEST_F(DrukTest, AFileTheDesktopCannotOpenIsSaidSoWithItsFolder)
         EXPECT_FALSE(openFolder->isVisible());
         notice->findChild<QPushButton*>(u"OpenPdf"_s)->click();
         QApplication::processEvents();
-        // The box stays up, says that nothing opened and where the file is, and offers its folder.
+        // The box stays up, says that nothing opened and where the file is,
+        // and offers its folder; not the file again: Enter closes it.
         EXPECT_TRUE(notice->isVisible());
         texts.append(notice->text());
         folderOffered = openFolder->isVisible();
+        EXPECT_FALSE(notice->findChild<QPushButton*>(u"OpenPdf"_s)->isVisible());
+        EXPECT_EQ(notice->defaultButton(), notice->button(QMessageBox::Ok));
         openFolder->click();
         QApplication::processEvents();
         EXPECT_TRUE(notice->isVisible());
         texts.append(notice->text());
         EXPECT_FALSE(openFolder->isVisible());
+        EXPECT_EQ(notice->defaultButton(), notice->button(QMessageBox::Ok));
+        EXPECT_EQ(notice->focusWidget(), notice->button(QMessageBox::Ok));
+        QTest::keyClick(notice->focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_FALSE(notice->isVisible());
+        EXPECT_EQ(desktop.urls.size(), 2u);  // Enter tried nothing again
+        // The next page's file may be opened again.
+        Click(Child<QToolButton>(&window, u"sbDrukuj"_s));
+        EXPECT_TRUE(notice->findChild<QPushButton*>(u"OpenPdf"_s)->isVisible());
+        EXPECT_FALSE(openFolder->isVisible());
+        notice->hide();
         Click(Child<QToolButton>(&window, u"sbZanknij"_s));
     });
     window.exec();
