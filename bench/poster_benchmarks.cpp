@@ -16,6 +16,7 @@
 
 #include "bench/benchmarks.h"
 #include "poster/plakat.h"
+#include "poster/plakat_pdf.h"
 #include "poster/plakat_rysuj.h"
 #include "timetable/plik.h"
 

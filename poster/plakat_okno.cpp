@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "platform/kontrolki.h"
+#include "poster/plakat_pdf.h"
 #include "text/cp1250.h"
 
 using namespace Qt::StringLiterals;

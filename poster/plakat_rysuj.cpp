@@ -1,22 +1,14 @@
 #include "poster/plakat_rysuj.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
-#include <QPdfWriter>
 #include <algorithm>
-#include <cerrno>
-#include <filesystem>
+#include <cmath>
 #include <map>
-#include <memory>
 #include <numeric>
 
-#include "platform/pdffile.h"
 #include "poster/plakat.h"
 #include "text/cp1250.h"
 
@@ -70,19 +62,63 @@ public:
         m_painter->setPen(colour);
         m_painter->drawText(QPointF(at.x(), at.y() + CachedOf(font).metrics.ascent()), text);
     }
-    // Text wrapped at words within the width; returns its height.
+    // The text broken into lines no wider than `width`: at spaces, and
+    // inside a word that is wider than a line by itself.
+    // `brokeWord`, when given, tells whether a word had to be broken.
+    QStringList Lines(const QFont& font, const QString& text, double width, bool* brokeWord = nullptr) const
+    {
+        if (brokeWord)
+            *brokeWord = false;
+        QStringList lines;
+        QString line;
+        const auto add = [&](const QString& word) {
+            const QString longer = line.isEmpty() ? word : line + u' ' + word;
+            if (Width(font, longer) <= width) {
+                line = longer;
+                return;
+            }
+            if (!line.isEmpty())
+                lines.append(line);
+            line.clear();
+            for (const QChar c : word) {
+                if (!line.isEmpty() && Width(font, line + c) > width) {
+                    lines.append(line);
+                    line.clear();
+                    if (brokeWord)
+                        *brokeWord = true;
+                }
+                line += c;
+            }
+        };
+        for (const QString& word : text.split(u' ', Qt::SkipEmptyParts))
+            add(word);
+        if (!line.isEmpty())
+            lines.append(line);
+        return lines;
+    }
+    // Lines one under the other from the point; returns their height.
+    double TextLines(const QFont& font, QPointF at, const QStringList& lines) const
+    {
+        const double h = Height(font);
+        for (int i = 0; i < lines.size(); ++i)
+            Text(font, QPointF(at.x(), at.y() + i * h), lines[i]);
+        return h * lines.size();
+    }
+    // The height of the text wrapped within the width, not drawn.
+    double WrappedHeight(const QFont& font, double width, const QString& text) const
+    {
+        double height = 0;
+        for (const QString& paragraph : text.split(u'\n'))
+            height += Height(font) * Lines(font, paragraph.trimmed(), width).size();
+        return height;
+    }
+    // Text wrapped within the width (line breaks kept); returns its height.
     double Wrapped(const QFont& font, QPointF at, double width, const QString& text) const
     {
-        if (text.isEmpty())
-            return 0;
-        const QRectF box(at, QSizeF(width, 1e6));
-        const QRectF used = CachedOf(font).metrics.boundingRect(box, Qt::TextWordWrap, text);
-        if (m_painter) {
-            m_painter->setFont(font);
-            m_painter->setPen(Qt::black);
-            m_painter->drawText(box, Qt::TextWordWrap, text);
-        }
-        return used.height();
+        double height = 0;
+        for (const QString& paragraph : text.split(u'\n'))
+            height += TextLines(font, QPointF(at.x(), at.y() + height), Lines(font, paragraph.trimmed(), width));
+        return height;
     }
     QString Elided(const QFont& font, const QString& text, double width) const
     {
@@ -142,46 +178,113 @@ QString LineTitle(const PlakatTabela& table)
     return name.isEmpty() ? QString::number(table.lineNumber) : name;
 }
 
+// A text fitted to at most `maxLines` lines of `width`, with no word broken,
+// at the largest size from `largest` down to `smallest` in steps of
+// kTypeStep. `wrapFirst`: at each size every number of lines is tried before
+// a smaller size; else one line at every size, then two, and so on. What
+// does not fit even so is set at the smallest size, words broken where they
+// must be, and the last line ends in "…".
+struct FittedText {
+    QFont font;
+    QStringList lines;
+};
+
+FittedText FitText(const Ink& ink, const QString& text, bool bold, double largest, double smallest, double width,
+                   int maxLines, bool wrapFirst)
+{
+    const auto fits = [&](double size, int lines, FittedText& fitted) {
+        fitted.font = ink.Font(size, bold);
+        bool broke = false;
+        fitted.lines = ink.Lines(fitted.font, text, width, &broke);
+        return !broke && fitted.lines.size() <= lines;
+    };
+    FittedText fitted;
+    for (int lines = wrapFirst ? maxLines : 1; lines <= maxLines; ++lines)
+        for (double size = largest; size >= smallest - 1e-9; size -= kTypeStep)
+            if (fits(size, lines, fitted))
+                return fitted;
+    fitted.font = ink.Font(smallest, bold);
+    fitted.lines = ink.Lines(fitted.font, text, width);
+    if (fitted.lines.size() > maxLines) {
+        const QString rest = fitted.lines.mid(maxLines - 1).join(u' ');
+        fitted.lines = fitted.lines.mid(0, maxLines - 1);
+        fitted.lines.append(ink.Elided(fitted.font, rest + u" …"_s, width));
+    }
+    return fitted;
+}
+
+double WidestLine(const Ink& ink, const FittedText& text)
+{
+    double widest = 0;
+    for (const QString& line : text.lines)
+        widest = std::max(widest, ink.Width(text.font, line));
+    return widest;
+}
+
 // Measures or draws one block at (x, top) in `width`; returns its height.
-// The following stops are cut to `bodyLimit` in height.
+// The following stops are cut with "…" where the block would pass `limit`
+// in height; the rest of the block is the layout's to fit.
 double PlaceBlock(const Ink& ink, const PlakatTabela& table, const PosterBlock& block, double s, double x, double top,
-                  double width, double bodyLimit)
+                  double width, double limit)
 {
     const QFont normal = ink.Font(s);
     const QFont bold = ink.Font(s, true);
     const QFont raised = ink.Font(s * 0.62);
     const QFont small = ink.Font(s * 0.85);
     const QFont titleFont = ink.Font(s * 0.9, true);
-    const QFont lineFont = ink.Font(s * 2.4, true);
     const QFont directionFont = ink.Font(s * 1.3, true);
     const double lh = ink.Height(normal) * 1.05;
+    const double after = s * 1.2;  // below the block, before the next
 
-    // The header: the line in a black box, the direction and the line's notes beside it.
-    const QString title = LineTitle(table);
-    const double boxW = ink.Width(lineFont, title) + s * 1.2;
-    const double boxH = ink.Height(lineFont) + s * 0.4;
+    // The header: the line in a black box, at most a third of the width
+    // (wrapped, then smaller), the direction beside it, the line's notes at
+    // full width below both.
+    const FittedText title = FitText(ink, LineTitle(table), true, s * 2.4, s * 1.2, width * 0.3, 3, true);
+    const double titleLineH = ink.Height(title.font);
+    const double boxW = WidestLine(ink, title) + s * 1.2;
+    const double boxH = titleLineH * title.lines.size() + s * 0.4;
     if (ink.Drawing()) {
         ink.Painter().fillRect(QRectF(x, top, boxW, boxH), Qt::black);
-        ink.Text(lineFont, QPointF(x + s * 0.6, top + s * 0.2), title, Qt::white);
+        for (int i = 0; i < title.lines.size(); ++i)
+            ink.Text(title.font, QPointF(x + s * 0.6, top + s * 0.2 + i * titleLineH), title.lines[i], Qt::white);
     }
     const double textX = x + boxW + s;
     const double textW = width - boxW - s;
     QString direction = u"Kierunek: "_s + FromCp1250(table.direction);
     if (block.continued)
         direction += u" (ciąg dalszy)"_s;
-    double headerH = ink.Wrapped(directionFont, QPointF(textX, top), textW, direction);
-    headerH += ink.Wrapped(small, QPointF(textX, top + headerH), textW, FromCp1250(table.lineNotes).trimmed());
-    double y = top + std::max(boxH, headerH) + s * 0.6;
+    const double directionH = ink.Wrapped(directionFont, QPointF(textX, top), textW, direction);
+    double y = top + std::max(boxH, directionH) + s * 0.3;
+    const QString notes = FromCp1250(table.lineNotes).trimmed();
+    if (!notes.isEmpty())
+        y += ink.Wrapped(small, QPointF(x, y), width, notes) + s * 0.3;
+    y += s * 0.3;
 
-    // The following stops, on the left.
+    // The legends, measured first: the following stops leave room for them.
+    double legendsH = 0;
+    QStringList legends;
+    if (block.legends) {
+        for (const std::string& legend : table.destinationLegend)
+            legends.append(FromCp1250(legend));
+        for (const std::string& legend : table.marksLegend)
+            legends.append(FromCp1250(legend));
+        if (!legends.isEmpty()) {
+            legendsH = s * 0.4;
+            for (const QString& legend : legends)
+                legendsH += ink.WrappedHeight(small, width, legend);
+        }
+    }
+
+    // The following stops, on the left, cut where the block would pass its limit.
     const double stopsW = width * 0.28;
     const double minutesW = ink.Width(bold, u"000"_s);
     double stopsY = y;
     ink.Text(titleFont, QPointF(x, stopsY), u"Przystanki (min):"_s);
     stopsY += ink.Height(titleFont) * 1.2;
-    const double stopsEnd = y + bodyLimit;
+    const double stopsEnd = top + limit - legendsH - after;
     for (std::size_t i = 0; i < table.following.size(); ++i) {
-        if (stopsY + 2 * lh > stopsEnd && i + 1 < table.following.size()) {
+        const bool last = i + 1 == table.following.size();
+        if (!last && stopsY + 2 * lh > stopsEnd) {
             ink.Text(normal, QPointF(x + minutesW + s * 0.5, stopsY), u"…"_s);
             stopsY += lh;
             break;
@@ -236,8 +339,11 @@ double PlaceBlock(const Ink& ink, const PlakatTabela& table, const PosterBlock& 
                     ink.Text(raised, QPointF(cellX + itemX + ink.Width(normal, shown), itemY - s * 0.1), marks);
                 itemX += itemW + gap;
             }
-            if (r == block.firstRow && emptyColumn[static_cast<std::size_t>(c)])
-                ink.Text(small, QPointF(cellX, rowY + pad), u"nie kursuje"_s);
+            if (r == block.firstRow && emptyColumn[static_cast<std::size_t>(c)]) {
+                const double noteH =
+                    ink.Wrapped(small, QPointF(cellX, rowY + pad), columnW - 2 * pad, u"nie kursuje"_s);
+                line = std::max(line, static_cast<int>(std::ceil(noteH / lh)) - 1);
+            }
             lines = std::max(lines, line + 1);
         }
         ink.Text(bold, QPointF(tableX + pad, rowY + pad), QString::number(ClockHour(row.hour)));
@@ -250,28 +356,32 @@ double PlaceBlock(const Ink& ink, const PlakatTabela& table, const PosterBlock& 
     ink.Line(QPointF(tableX, y), QPointF(tableX, rowY), s * 0.06);
     ink.Line(QPointF(tableX, y), QPointF(tableX + tableW, y), s * 0.06);
 
-    y = std::max(rowY, std::min(stopsY, stopsEnd));
-    if (block.legends) {
+    y = std::max(rowY, stopsY);
+    if (!legends.isEmpty()) {
         y += s * 0.4;
-        for (const std::string& legend : table.destinationLegend)
-            y += ink.Wrapped(small, QPointF(x, y), width, FromCp1250(legend));
-        for (const std::string& legend : table.marksLegend)
-            y += ink.Wrapped(small, QPointF(x, y), width, FromCp1250(legend));
+        for (const QString& legend : legends)
+            y += ink.Wrapped(small, QPointF(x, y), width, legend);
     }
-    return y - top + s * 1.2;
+    return y - top + after;
 }
 
-// Measures or draws the page's own header (the stop, the date of validity); returns its height.
+// Measures or draws the page's own header (the stop, the date of validity);
+// returns its height. The stop's name is made smaller to fit beside the
+// date, then set on two lines, then cut with "…" (the PDF's title holds it whole).
 double PlaceHeader(const Ink& ink, const TPlakat& poster, double s, double x, double top, double width)
 {
-    const QFont stopFont = ink.Font(s * 2.0, true);
     const QFont normal = ink.Font(s);
-    ink.Text(stopFont, QPointF(x, top), FromCp1250(poster.stopName));
+    double nameW = width;
     if (!poster.validFrom.isEmpty()) {
         const QString valid = u"Rozkład ważny od "_s + poster.validFrom;
-        ink.Text(normal, QPointF(x + width - ink.Width(normal, valid), top + s * 0.8), valid);
+        const double validW = ink.Width(normal, valid);
+        ink.Text(normal, QPointF(x + width - validW, top + s * 0.8), valid);
+        nameW -= validW + s * 1.5;
     }
-    const double h = ink.Height(stopFont) + s * 0.3;
+    const FittedText name =
+        FitText(ink, FromCp1250(poster.stopName).trimmed(), true, s * 2.0, s * 1.2, nameW, 2, false);
+    const double h =
+        std::max(ink.TextLines(name.font, QPointF(x, top), name.lines), ink.Height(normal) + s * 0.8) + s * 0.3;
     ink.Line(QPointF(x, top + h), QPointF(x + width, top + h), s * 0.12);
     return h + s * 0.8;
 }
@@ -296,17 +406,21 @@ double Room(const Ink& ink, const TPlakat& poster, PosterPaper paper, double s)
     return (frame.height - PlaceHeader(ink, poster, s, frame.x, frame.top, frame.width)) * kSlack;
 }
 
-double BlockHeight(const Ink& ink, const TPlakat& poster, PosterPaper paper, const PosterBlock& block, double s)
+// The height of a block whose following stops are cut at `limit`.
+double BlockHeight(const Ink& ink, const TPlakat& poster, PosterPaper paper, const PosterBlock& block, double s,
+                   double limit)
 {
     const Frame frame = FrameOf(paper);
     return PlaceBlock(ink, poster.tables[static_cast<std::size_t>(block.table)], block, s, frame.x, 0, frame.width,
-                      Room(ink, poster, paper, s));
+                      limit);
 }
 
 PosterBlock WholeTable(const TPlakat& poster, int table)
 {
     return {table, 0, static_cast<int>(poster.tables[static_cast<std::size_t>(table)].rows.size()), true, false};
 }
+
+constexpr double kNoLimit = 1e9;
 
 }  // namespace
 
@@ -334,13 +448,13 @@ PosterLayout LayOutPoster(const TPlakat& poster, const std::vector<int>& tables,
         return layout;
     const Ink ink(&MeasuringImage(), nullptr);
 
-    // Tables that fit a page at the base size share pages, in order, while they fit together.
+    // Tables that fit a page at the base size, whole, share pages, in order, while they fit together.
     const double baseRoom = Room(ink, poster, paper, kBaseTypeSize);
     double used = 0;
     bool sharing = false;
     for (int table : tables) {
         const PosterBlock whole = WholeTable(poster, table);
-        const double height = BlockHeight(ink, poster, paper, whole, kBaseTypeSize);
+        const double height = BlockHeight(ink, poster, paper, whole, kBaseTypeSize, kNoLimit);
         if (height <= baseRoom) {
             if (!sharing || used + height > baseRoom) {
                 layout.pages.push_back({kBaseTypeSize, {}});
@@ -353,37 +467,49 @@ PosterLayout LayOutPoster(const TPlakat& poster, const std::vector<int>& tables,
         }
         sharing = false;
 
-        // Alone on a page, at the largest size that fits.
+        // Alone on a page, at the largest size at which the rest fits when
+        // the following stops are cut to the page.
         bool placed = false;
-        for (double s = kBaseTypeSize - kTypeStep; s >= kFloorTypeSize - 1e-9; s -= kTypeStep)
-            if (BlockHeight(ink, poster, paper, whole, s) <= Room(ink, poster, paper, s)) {
+        for (double s = kBaseTypeSize; s >= kFloorTypeSize - 1e-9; s -= kTypeStep) {
+            const double room = Room(ink, poster, paper, s);
+            if (BlockHeight(ink, poster, paper, whole, s, room) <= room) {
                 layout.pages.push_back({s, {whole}});
                 placed = true;
                 break;
             }
+        }
         if (placed)
             continue;
 
-        // Its hour rows over as many pages as they need at the floor size.
+        // Its hour rows over as many pages as they need at the floor size,
+        // at least one row a page; the legends on the last page, one of
+        // their own when they do not fit under the last row.
         layout.overflowing.push_back(table);
         const double s = kFloorTypeSize;
         const double room = Room(ink, poster, paper, s);
         const int rows = whole.endRow;
+        const auto heightOf = [&](int first, int end, bool legends, bool continued) {
+            return BlockHeight(ink, poster, paper, {table, first, end, legends, continued}, s, room);
+        };
         int first = 0;
         bool continued = false;
         while (true) {
-            int end = std::min(rows, first + 1);
-            while (end < rows &&
-                   BlockHeight(ink, poster, paper, {table, first, end + 1, end + 1 == rows, continued}, s) <= room)
-                ++end;
-            PosterBlock block{table, first, end, end == rows, continued};
-            if (end == rows && BlockHeight(ink, poster, paper, block, s) > room && end > first + 1) {
-                // The legends need the room of the last row: it goes on with them.
-                --end;
-                block = {table, first, end, false, continued};
+            if (first == rows) {
+                layout.pages.push_back({s, {{table, rows, rows, true, true}}});
+                break;
             }
-            layout.pages.push_back({s, {block}});
-            if (block.legends)
+            int end = first + 1;
+            while (end < rows && heightOf(first, end + 1, end + 1 == rows, continued) <= room)
+                ++end;
+            bool legends = end == rows;
+            if (legends && heightOf(first, end, true, continued) > room) {
+                legends = false;
+                // The legends want the room of the last row: it goes on with them.
+                if (end > first + 1)
+                    --end;
+            }
+            layout.pages.push_back({s, {{table, first, end, legends, continued}}});
+            if (legends)
                 break;
             first = end;
             continued = true;
@@ -405,10 +531,10 @@ void DrawPosterPage(QPainter& painter, const TPlakat& poster, const PosterPage& 
     double y = frame.top + PlaceHeader(ink, poster, page.typeSize, frame.x, frame.top, frame.width);
     // Measured as the layout was, so that the following stops are cut where the layout expected.
     const Ink measuring(&MeasuringImage(), nullptr);
-    const double room = Room(measuring, poster, paper, page.typeSize);
+    const double bottom = y + Room(measuring, poster, paper, page.typeSize);
     for (const PosterBlock& block : page.blocks)
         y += PlaceBlock(ink, poster.tables[static_cast<std::size_t>(block.table)], block, page.typeSize, frame.x, y,
-                        frame.width, room);
+                        frame.width, bottom - y);
     painter.restore();
 }
 
@@ -423,119 +549,4 @@ QImage RenderPosterPage(const TPlakat& poster, const PosterPage& page, PosterPap
     QPainter painter(&image);
     DrawPosterPage(painter, poster, page, paper);
     return image;
-}
-
-bool PosterPathReplaceable(const QString& file, PosterWriteFailure* failure)
-{
-    namespace fs = std::filesystem;
-    const fs::path path(QFile::encodeName(file).toStdString());
-    std::error_code ec;
-    fs::file_type standing = fs::symlink_status(path, ec).type();
-    if (standing == fs::file_type::not_found || standing == fs::file_type::regular)
-        return true;
-    if (standing == fs::file_type::symlink) {
-        standing = fs::status(path, ec).type();
-        // A link to nothing is replaced as any link is; a loop of links is no file either.
-        if (standing == fs::file_type::regular || (standing == fs::file_type::not_found && ec.value() == ENOENT))
-            return true;
-    }
-    if (failure) {
-        *failure = {};
-        if (standing == fs::file_type::none || standing == fs::file_type::not_found) {
-            failure->error = ec.value();
-        } else {
-            failure->notAFile = true;
-            failure->standing = standing;
-        }
-    }
-    return false;
-}
-
-QString PosterWriteFailureText(const QString& file, const PosterWriteFailure& failure)
-{
-    const QString shown = QDir::toNativeSeparators(file);
-    if (failure.notAFile) {
-        QString what;
-        switch (failure.standing) {
-        case std::filesystem::file_type::directory: what = u"folder"_s; break;
-        case std::filesystem::file_type::fifo: what = u"kolejka FIFO"_s; break;
-        case std::filesystem::file_type::block:
-        case std::filesystem::file_type::character: what = u"urządzenie"_s; break;
-        case std::filesystem::file_type::socket: what = u"gniazdo"_s; break;
-        default: what = u"nie zwykły plik"_s; break;
-        }
-        return u"Nie zapisano pliku PDF „%1”: w tym miejscu jest %2, nie plik, i plakat go nie zastąpi. "
-               u"Wybierz inną nazwę pliku."_s.arg(shown, what);
-    }
-    QString text = u"Nie udało się zapisać pliku PDF „%1”"_s.arg(shown);
-    return text + (failure.error == 0 ? u"."_s : u": "_s + WriteFailureReason(failure.error) + u'.');
-}
-
-bool WritePosterPdf(const QString& file, const TPlakat& poster, const PosterLayout& layout, PosterPaper paper,
-                    PosterWriteFailure* failure)
-{
-    const auto fail = [&](int reason) {
-        if (failure) {
-            *failure = {};
-            failure->error = reason;
-        }
-        return false;
-    };
-    if (!PosterPathReplaceable(file, failure))
-        return false;
-    // A new file beside the chosen one, renamed over it only when whole: a
-    // failed write leaves what was there, and a link in its place is
-    // replaced, never written through. Its name is short, so that it fits
-    // the file system wherever the chosen name does.
-    const QFileInfo target(file);
-    auto output = std::make_unique<PdfFile>();
-    for (int n = 1;; ++n) {
-        const QString temporary =
-            target.absoluteDir().filePath(u".plakat-%1-%2.tmp"_s.arg(QCoreApplication::applicationPid()).arg(n));
-        if (output->Create(temporary))
-            break;
-        if (output->Error() != EEXIST || n == 100)
-            return fail(output->Error());
-        output = std::make_unique<PdfFile>();
-    }
-    bool drawn = false;
-    {
-        QPdfWriter writer(output.get());
-        writer.setResolution(72);
-        writer.setPageSize(PageSizeOf(paper));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setTitle(u"Rozkład jazdy - "_s + FromCp1250(poster.stopName));
-        writer.setCreator(u"Tramrok"_s);
-        QPainter painter;
-        if (painter.begin(&writer)) {
-            bool first = true;
-            for (const PosterPage& page : layout.pages) {
-                if (!first)
-                    writer.newPage();
-                first = false;
-                DrawPosterPage(painter, poster, page, paper);
-            }
-            drawn = painter.end();
-        }
-    }
-    // QPainter::end() says nothing of failed writes: the device does.
-    if (!output->Finish() || !drawn) {
-        const int reason = output->Error();
-        output->Remove();
-        return fail(reason);
-    }
-    // Looked at again just before the rename: what came to stand there
-    // meanwhile is left alone too.
-    if (!PosterPathReplaceable(file, failure)) {
-        output->Remove();
-        return false;
-    }
-    std::error_code renamed;
-    std::filesystem::rename(QFile::encodeName(output->Path()).toStdString(), QFile::encodeName(file).toStdString(),
-                            renamed);
-    if (renamed) {
-        output->Remove();
-        return fail(renamed.value());
-    }
-    return true;
 }

@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "poster/plakat.h"
+#include "poster/plakat_pdf.h"
 #include "poster/plakat_rysuj.h"
 #include "text/cp1250.h"
 #include "timetable/errors.h"

@@ -14,11 +14,14 @@
 #include <map>
 
 #include "poster/plakat.h"
+#include "poster/plakat_pdf.h"
 #include "poster/plakat_rysuj.h"
 #include "tests/support/gui_support.h"
 #include "tests/support/linia_support.h"
 #include "tests/support/sample_network.h"
 #include "tests/support/tool_run.h"
+#include "text/cp1250.h"
+#include "timetable/plik.h"
 
 using namespace Qt::StringLiterals;
 
@@ -82,6 +85,48 @@ struct Word {
     double xMin, yMin, xMax, yMax;
     QString text;
 };
+
+// Where the words of a PDF stand against its pages, as pdftotext -bbox reads
+// them back: each word in the margin or off its page, and each two words that
+// overlap (by more than a hair, which raised marks touching their minute
+// leave), one line each; empty when every word stands clear on the page.
+std::vector<std::string> PlacementFaults(const QString& pdf)
+{
+    const QString html = ToolOutput(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s});
+    static const QRegularExpression pageSize(uR"re(<page width="([\d.]+)" height="([\d.]+)">)re"_s);
+    static const QRegularExpression word(
+        uR"re(<word xMin="([\d.-]+)" yMin="([\d.-]+)" xMax="([\d.-]+)" yMax="([\d.-]+)">([^<]*)</word>)re"_s);
+    constexpr double kHair = 0.3;
+    std::vector<std::string> faults;
+    const QStringList pages = html.split(u"<page "_s).mid(1);
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        const QRegularExpressionMatch size = pageSize.match(u"<page "_s + pages[p]);
+        EXPECT_TRUE(size.hasMatch());
+        const double width = size.captured(1).toDouble();
+        const double height = size.captured(2).toDouble();
+        std::vector<Word> words;
+        for (const QRegularExpressionMatch& m : word.globalMatch(pages[p]))
+            words.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                             m.captured(4).toDouble(), m.captured(5)});
+        const std::string where = "page " + std::to_string(p + 1) + ": ";
+        for (const Word& w : words)
+            if (w.xMin < kPageMargin - kHair || w.yMin < kPageMargin - kHair || w.xMax > width - kPageMargin + kHair ||
+                w.yMax > height - kPageMargin + kHair)
+                faults.push_back(where + "\"" + w.text.toStdString() + "\" in the margin at " + std::to_string(w.xMin) +
+                                 "," + std::to_string(w.yMin) + "-" + std::to_string(w.xMax) + "," +
+                                 std::to_string(w.yMax));
+        for (std::size_t i = 0; i < words.size(); ++i)
+            for (std::size_t j = i + 1; j < words.size(); ++j) {
+                const Word& a = words[i];
+                const Word& b = words[j];
+                if (std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin) > kHair &&
+                    std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin) > kHair)
+                    faults.push_back(where + "\"" + a.text.toStdString() + "\" and \"" + b.text.toStdString() +
+                                     "\" overlap at " + std::to_string(b.xMin) + "," + std::to_string(b.yMin));
+            }
+    }
+    return faults;
+}
 
 // The words of every page, top to bottom, as pdftotext -bbox places them.
 std::vector<std::vector<Word>> WordsOf(const QString& pdf)
@@ -412,6 +457,122 @@ TEST(PlakatRysuj, ALongFileNameIsWritten)
     const QString file = QString::fromStdString(dir.File(std::string(246, 'p') + ".pdf"));
     Written(poster, LayOutPoster(poster, PosterPaper::A4), PosterPaper::A4, file);
     EXPECT_TRUE(ReadText(file.toStdString()).starts_with("%PDF"));
+}
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+// A stop's name of 300 bytes, the most the files hold, is fitted to the
+// page's header (two lines, cut with "…"), and the PDF's title keeps it whole.
+TEST(PlakatRysuj, TheWholeNameOfAStopIsKept)
+{
+    Network network = Rynek();
+    std::string name;
+    for (int i = 1; name.size() < 300; ++i)
+        name += "S\xB3owo" + std::to_string(i) + " ";
+    name = name.substr(0, 300);
+    network.stops[1].name = name;
+    OpenedNetwork opened(network);
+    const TPlakat poster = BuildPoster(opened.Plik(), 2);
+    TempDir dir;
+    const QString pdf = Written(poster, LayOutPoster(poster, PosterPaper::A4), PosterPaper::A4,
+                                QString::fromStdString(dir.File("long.pdf")));
+    const QString info = ToolOutput(u"pdfinfo"_s, {pdf});
+    EXPECT_TRUE(info.contains(u"Rozkład jazdy - "_s + FromCp1250(name).trimmed())) << info.toStdString();
+    const QString text = ToolOutput(u"pdftotext"_s, {u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, pdf, u"-"_s});
+    EXPECT_TRUE(text.startsWith(u"Słowo1 Słowo2"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"…"_s)) << text.toStdString();
+    EXPECT_EQ(Joined(PlacementFaults(pdf)), "");
+}
+
+// A table no page holds at the smallest type: 30 hour rows of 60
+// departures in each of four columns, 99 following stops, nine destination
+// letters and eight marks, all with long texts.
+TPlakat Overflowing()
+{
+    TPlakat poster;
+    poster.stopNumber = 1;
+    poster.stopName = "Przystanek o bardzo d\xB3ugiej nazwie, kt\xF3ra zajmuje ca\xB3\xB9 szeroko\x9C\xE6 strony";
+    poster.validFrom = u"1.09.2026"_s;
+    PlakatTabela table;
+    table.lineNumber = 7;
+    table.lineName = "7";
+    table.direction = "Osiedle";
+    table.lineNotes = std::string(480, 'n');
+    for (DayType day = 0; day < kDayTypeCount; ++day)
+        table.columns.push_back({DayColumnTitle(day), {day}});
+    for (int hour = 0; hour < 30; ++hour) {
+        PlakatGodzina row;
+        row.hour = hour;
+        row.columns.resize(4);
+        for (auto& cell : row.columns)
+            for (int m = 0; m < 60; ++m)
+                cell.push_back({static_cast<std::uint8_t>(m), m % 7 == 0 ? "c" : "", m % 5 == 0 ? "xy" : ""});
+        table.rows.push_back(std::move(row));
+    }
+    for (int i = 1; i <= 99; ++i)
+        table.following.push_back({"Przystanek numer " + std::to_string(i), i});
+    for (char letter = 'a'; letter < 'j'; ++letter)
+        table.destinationLegend.push_back(std::string(1, letter) + " - do: " + std::string(60, 'd'));
+    for (char letter = 'k'; letter < 's'; ++letter)
+        table.marksLegend.push_back(std::string(1, letter) + " - " + std::string(90, 'm'));
+    poster.tables = {table};
+    return poster;
+}
+
+// Whatever the tables hold, every word of every page stands inside the
+// margins and clear of every other word: quiet and busy stops, a table that
+// goes on over further pages with a long route and many legends, a stop
+// name of 300 bytes, long line names, and the demo's stops, on A4 and A3.
+TEST(PlakatRysuj, EveryWordStandsClearInsideTheMargins)
+{
+    std::vector<std::pair<std::string, TPlakat>> posters;
+    {
+        OpenedNetwork network(Rynek());
+        posters.emplace_back("Rynek", BuildPoster(network.Plik(), 2));
+    }
+    {
+        OpenedNetwork network(Busy());
+        posters.emplace_back("Busy", BuildPoster(network.Plik(), 1));
+    }
+    posters.emplace_back("Overflowing", Overflowing());
+    {
+        Network named = Rynek();
+        std::string name;
+        while (name.size() < 300)
+            name += "Cmentarz Komunalny - Brama Po\xB3udniowa ";
+        named.stops[1].name = name.substr(0, 300);
+        named.lines[0].name = "Montauk Branch kier. Patchogue (3)";
+        named.lines[1].name = std::string(200, 'W');
+        named.lines[0].notes = std::string(500, 'u');
+        OpenedNetwork network(named);
+        posters.emplace_back("Long names", BuildPoster(network.Plik(), 2));
+    }
+    const std::filesystem::path demo(TRB_DEMO_DIR);
+    const TPlik plik((demo / "l.dat").string(), (demo / "p.dat").string());
+    for (const char* name :
+         {"Dworzec G\xB3\xF3wny", "Cmentarz Komunalny - Brama Po\xB3udniowa", "\xA3\xB9kowa", "Akademiki"}) {
+        StopRecord stop;
+        ASSERT_EQ(plik.FindStopByName(name, stop), TPlik::ResultFound) << name;
+        posters.emplace_back(name, BuildPoster(plik, stop.StopNumber()));
+    }
+
+    TempDir dir;
+    for (const auto& [name, poster] : posters)
+        for (const PosterPaper paper : {PosterPaper::A4, PosterPaper::A3}) {
+            const PosterLayout layout = LayOutPoster(poster, paper);
+            const QString pdf = Written(poster, layout, paper, QString::fromStdString(dir.File("p.pdf")));
+            EXPECT_EQ(Joined(PlacementFaults(pdf)), "") << name << (paper == PosterPaper::A3 ? " on A3" : " on A4");
+            if (name == "Overflowing") {
+                EXPECT_GT(layout.pages.size(), 1u);
+                EXPECT_EQ(layout.overflowing, std::vector<int>{0});
+            }
+        }
 }
 
 }  // namespace
