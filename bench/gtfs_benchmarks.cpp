@@ -5,6 +5,10 @@
 // peak_MB (the child's largest resident size) and load_1min (the machine's
 // load average as the run ends).
 //
+// GtfsConvert/trbdat_unused_stops/128: the same on a zip file whose stops.txt
+// holds 128 MiB of stops that no trip uses beside a feed of one trip, which
+// the conversion must not keep (peak_MB again).
+//
 // A feed is one generated city of about a million stop times, like a real
 // bus network of one town (3,000 stops in pairs across the street, 130 routes
 // in both directions, short workings, three services), repeated with new ids
@@ -15,6 +19,9 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef TRB_BENCH_ZIP
+#include <zip.h>
+#endif
 
 #include <QCoreApplication>
 #include <QDir>
@@ -290,6 +297,41 @@ void DropFromCache(const std::filesystem::path& feed)
     }
 }
 
+// What a run of trbdat took: its time and its peak resident memory.
+struct ChildRun {
+    bool succeeded = false;
+    double seconds = 0;
+    double peakMegabytes = 0;
+};
+
+// Runs `trbdat gtfs FEED -o OUT --week 2024-09-02` in a child process, its
+// report going nowhere: the measurement is of the conversion. The child's
+// peak counts the benchmark's own resident pages at the fork (a forked child
+// maps them until its exec), so it is an upper bound: large buffers of the
+// benchmark are freed before. (posix_spawn would be worse: its child shares
+// the benchmark's memory until the exec, and the kernel counts the
+// benchmark's own peak as the child's.)
+ChildRun RunTrbdat(const std::string& trbdat, const std::string& feed, const std::string& out)
+{
+    ChildRun run;
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        std::freopen("/dev/null", "w", stdout);
+        execl(trbdat.c_str(), trbdat.c_str(), "gtfs", feed.c_str(), "-o", out.c_str(), "--week", "2024-09-02",
+              static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return run;
+    run.succeeded = true;
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return run;
+}
+
 // `cold`: the feed's files out of the page cache at the start of each run.
 void GtfsConvert(benchmark::State& state, long stopTimes, bool cold)
 {
@@ -298,30 +340,82 @@ void GtfsConvert(benchmark::State& state, long stopTimes, bool cold)
     for (auto _ : state) {
         if (cold)
             DropFromCache(dir / "feed");
-        const auto start = std::chrono::steady_clock::now();
-        const pid_t child = fork();
-        if (child == 0) {
-            // The report goes nowhere: the measurement is of the conversion.
-            std::freopen("/dev/null", "w", stdout);
-            execl(trbdat.c_str(), trbdat.c_str(), "gtfs", feed.c_str(), "-o", out.c_str(), "--week", "2024-09-02",
-                  static_cast<char*>(nullptr));
-            std::_Exit(127);
-        }
-        int status = 0;
-        rusage usage{};
-        if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        const ChildRun run = RunTrbdat(trbdat, feed, out);
+        if (!run.succeeded) {
             state.SkipWithError(("trbdat gtfs failed: " + trbdat).c_str());
             return;
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(run.seconds);
         double load[1] = {0};
         getloadavg(load, 1);
-        state.counters["us_per_stop_time"] = seconds * 1e6 / static_cast<double>(stopTimes);
-        state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        state.counters["us_per_stop_time"] = run.seconds * 1e6 / static_cast<double>(stopTimes);
+        state.counters["peak_MB"] = run.peakMegabytes;
         state.counters["load_1min"] = load[0];
     }
 }
+
+#ifdef TRB_BENCH_ZIP
+// A zip file of a feed of one trip over two stops whose stops.txt holds
+// `mebibytes` MiB of stops more, which no trip uses.
+void WriteFeedWithUnusedStops(int mebibytes, const std::filesystem::path& zipPath)
+{
+    std::map<std::string, std::string> files = {
+        {"agency.txt", "agency_id,agency_name,agency_url,agency_timezone\nA,Komunikacja,https://example.org,"
+                       "Europe/Warsaw\n"},
+        {"routes.txt", "route_id,route_short_name,route_type\nR1,1,3\n"},
+        {"trips.txt", "route_id,service_id,trip_id\nR1,WD,T1\n"},
+        {"stop_times.txt", "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n"
+                           "T1,08:00:00,08:00:00,S1,1\nT1,08:03:00,08:03:00,S2,2\n"},
+        {"calendar.txt", "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date\n"
+                         "WD,1,1,1,1,1,0,0,20240101,20241231\n"},
+    };
+    std::string& stops = files["stops.txt"];
+    stops = "stop_id,stop_name,stop_lat,stop_lon\nS1,Rynek,52.000000,21.000000\nS2,Polna,52.010000,21.000000\n";
+    const std::size_t size = static_cast<std::size_t>(mebibytes) << 20;
+    stops.reserve(size + 128);
+    char row[128];
+    for (long i = 0; stops.size() < size; ++i) {
+        const int length =
+            std::snprintf(row, sizeof row, "U%ld,Przystanek %ld,%.6f,%.6f\n", i, i,
+                          50.0 + static_cast<double>(i % 100000) * 1e-5, 19.0 + static_cast<double>(i % 77777) * 1e-5);
+        stops.append(row, static_cast<std::size_t>(length));
+    }
+    int error = 0;
+    zip_t* archive = zip_open(zipPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        throw std::runtime_error("cannot create " + zipPath.string());
+    for (const auto& [name, text] : files) {
+        zip_source_t* source = zip_source_buffer(archive, text.data(), text.size(), 0);
+        if (!source || zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE) < 0) {
+            zip_source_free(source);
+            zip_discard(archive);
+            throw std::runtime_error("cannot add " + name + " to " + zipPath.string());
+        }
+    }
+    if (zip_close(archive) != 0) {
+        zip_discard(archive);
+        throw std::runtime_error("cannot write " + zipPath.string());
+    }
+}
+
+void GtfsConvertUnusedStops(benchmark::State& state, int mebibytes)
+{
+    const std::filesystem::path dir = NewTempDir();
+    Feeds().push_back(dir);
+    WriteFeedWithUnusedStops(mebibytes, dir / "feed.zip");
+    const std::string trbdat = Trbdat();
+    for (auto _ : state) {
+        const ChildRun run = RunTrbdat(trbdat, (dir / "feed.zip").string(), (dir / "out").string());
+        if (!run.succeeded) {
+            state.SkipWithError(("trbdat gtfs failed: " + trbdat).c_str());
+            return;
+        }
+        state.SetIterationTime(run.seconds);
+        state.counters["zip_MB"] = static_cast<double>(std::filesystem::file_size(dir / "feed.zip")) / 1e6;
+        state.counters["peak_MB"] = run.peakMegabytes;
+    }
+}
+#endif
 
 }  // namespace
 
@@ -335,6 +429,14 @@ void RegisterGtfsBenchmarks(const std::vector<long>& sizes)
                 ->Iterations(1)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
+#ifdef TRB_BENCH_ZIP
+    constexpr int kUnusedMebibytes = 128;
+    benchmark::RegisterBenchmark(BenchmarkName("GtfsConvert", "trbdat_unused_stops", kUnusedMebibytes).c_str(),
+                                 [](benchmark::State& state) { GtfsConvertUnusedStops(state, kUnusedMebibytes); })
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+#endif
 }
 
 void RemoveGtfsFeeds()

@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     GtfsConversion conversion;
     try {
         const GtfsSource source(feed);
-        conversion = ConvertGtfs(ReadGtfsFeed(source), GtfsOptions{});
+        conversion = ConvertGtfsFeed(source, GtfsOptions{});
     } catch (const std::runtime_error& error) {
         FUZZ_CHECK(std::string_view(error.what()).size() > 0);
         return 0;

@@ -41,6 +41,32 @@ std::string ShownStart(std::string_view field)
     return shown;
 }
 
+// The encoding of a text in UTF-16 or UTF-32, which a feed's files never
+// are, from its first bytes: by its byte-order mark, or by the zero bytes of
+// ASCII text in UTF-16. Empty for any other text.
+std::string WideEncoding(std::string_view start)
+{
+    using namespace std::string_view_literals;
+    if (start.starts_with("\xFF\xFE\0\0"sv))
+        return "UTF-32 (little-endian)";
+    if (start.starts_with("\0\0\xFE\xFF"sv))
+        return "UTF-32 (big-endian)";
+    if (start.starts_with("\xFF\xFE"sv))
+        return "UTF-16 (little-endian)";
+    if (start.starts_with("\xFE\xFF"sv))
+        return "UTF-16 (big-endian)";
+    if (start.size() >= 4) {
+        const auto zero = [&](std::size_t i) { return start[i] == '\0'; };
+        if (!zero(0) && zero(1) && !zero(2) && zero(3))
+            return "UTF-16 (little-endian, without a byte-order mark)";
+        if (zero(0) && !zero(1) && zero(2) && !zero(3))
+            return "UTF-16 (big-endian, without a byte-order mark)";
+    }
+    return {};
+}
+
+constexpr std::size_t kStartBytes = 4;  // the bytes that tell the encoding
+
 }  // namespace
 
 struct CsvReader::Parser {
@@ -276,17 +302,24 @@ std::size_t CsvReader::ParsePlain(std::string_view bytes)
     }
 }
 
+void CsvReader::Start()
+{
+    m_started = true;
+    std::string start = std::exchange(m_start, {});
+    if (const std::string encoding = WideEncoding(start); !encoding.empty())
+        throw std::runtime_error(m_fileName + ": the file is " + encoding +
+                                 " text, and the files of a GTFS feed are UTF-8: save it as UTF-8");
+    if (start.starts_with(kByteOrderMark))
+        start.erase(0, kByteOrderMark.size());
+    Feed(start);
+}
+
 void CsvReader::Feed(std::string_view bytes)
 {
     if (!m_started) {
         m_start.append(bytes);
-        if (m_start.size() < kByteOrderMark.size() && kByteOrderMark.starts_with(m_start))
-            return;  // too few bytes yet to tell
-        m_started = true;
-        std::string start = std::move(m_start);
-        if (start.starts_with(kByteOrderMark))
-            start.erase(0, kByteOrderMark.size());
-        Feed(start);
+        if (m_start.size() >= kStartBytes)
+            Start();
         return;
     }
     // Line by line, to know the line of a row and of a fault.
@@ -304,10 +337,8 @@ void CsvReader::Feed(std::string_view bytes)
 
 void CsvReader::Finish()
 {
-    if (!m_started) {
-        m_started = true;
-        Feed(std::exchange(m_start, {}));
-    }
+    if (!m_started)
+        Start();
     const int result = csv_fini(&m_parser->parser, OnField, OnRowEnd, this);
     CheckPending();
     if (result != 0)

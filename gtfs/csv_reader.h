@@ -3,7 +3,8 @@
 // commas, fields in double quotes holding commas, line ends and doubled
 // quotes, rows ended by CR LF or LF. The text comes in pieces, so that a file
 // of millions of rows is never held whole. A UTF-8 byte-order mark at the
-// start is dropped. The first row names the columns; a row shorter than it
+// start is dropped; a text in UTF-16 or UTF-32 is an error that names its
+// encoding. The first row names the columns; a row shorter than it
 // has empty fields at its end. Blanks and tabs around an unquoted field are
 // not part of it; empty lines are skipped.
 
@@ -60,6 +61,8 @@ public:
 private:
     struct Parser;
 
+    // Looks at the first bytes (m_start), then reads them.
+    void Start();
     static void OnField(void* data, std::size_t length, void* self);
     static void OnRowEnd(int terminator, void* self);
     // `lasting`: the bytes stay where they are until the row has ended.
@@ -84,8 +87,8 @@ private:
     CsvRow m_row;  // the row being read
     std::vector<std::string> m_columns;
     bool m_headerSeen = false;
-    bool m_started = false;        // the byte-order mark has been looked for
-    std::string m_start;           // the first bytes, until there are enough to look for it
+    bool m_started = false;        // the first bytes have been looked at
+    std::string m_start;           // the first bytes, until there are enough to tell the encoding
     int m_lines = 0;               // line ends fed to the parser so far
     int m_rowLine = 1;             // the line on which the row being read starts
     bool m_betweenRows = true;     // the last row has ended and no other has started

@@ -245,6 +245,7 @@ private:
     std::string LineNotes(const RoutePlan& plan, const PlannedRecord& record, std::int32_t number,
                           const std::string& place);
     std::vector<HourEntry> DepartureTable(const PlannedRecord& record, DayType day, const GtfsMarks& marks);
+    std::string m_recordName;  // UTF-8, of the record whose tables are being made
     NetworkHeader Header(const GtfsMarks& marks);
     std::vector<std::pair<std::string, std::string>>
     RoutesWithoutRuns(const std::map<int, std::vector<int>>& patternsOfRoute) const;
@@ -260,7 +261,7 @@ private:
     GtfsTexts m_texts;
     GtfsConversion m_result;
     GtfsStops m_stops;
-    int m_folded = 0;                                      // departures from 30:00 on, stored at their time of day
+    std::vector<FoldedDeparture> m_folded;                 // departures from 30:00 on, stored at their time of day
     std::vector<std::string> m_notesCut;                   // line records whose notes were cut, in words
     std::map<int, std::vector<std::string>> m_recordsOf;   // pattern → names of the records that hold it
     const std::vector<GtfsPattern>* m_patterns = nullptr;  // of the conversion under way
@@ -435,6 +436,7 @@ LineData Converter::Line(const RoutePlan& plan, const PlannedRecord& record, std
     for (std::size_t v = 0; v < layout.VariantCount(); ++v)
         line.variants.push_back(
             layout.VariantRow(v, (*m_patterns)[static_cast<std::size_t>(layout.Patterns()[v])].offsets));
+    m_recordName = record.name;
     for (DayType d = 0; d < kDayTypeCount; ++d)
         line.departures[static_cast<std::size_t>(d)] = DepartureTable(record, d, marks);
     return line;
@@ -505,11 +507,10 @@ std::vector<HourEntry> Converter::DepartureTable(const PlannedRecord& record, Da
     for (const PlannedDeparture& departure : record.departures[static_cast<std::size_t>(day)]) {
         std::int32_t start = departure.start;
         // Hours 24 to 29 are the service day's runs after midnight; a later
-        // start is stored at its time of day.
+        // start, past what a table holds, is stored at its time of day.
         if (start >= kHourEnd * 60) {
-            ++m_folded;
-            while (start >= kHourEnd * 60)
-                start -= 24 * 60;
+            m_folded.push_back({m_recordName, start, start % (24 * 60)});
+            start %= 24 * 60;
         }
         table.push_back({static_cast<std::uint8_t>(start / 60), static_cast<std::uint8_t>(start % 60),
                          departure.variant, marks.Bits(day, departure)});
@@ -638,4 +639,19 @@ GtfsConversion ConvertGtfs(const GtfsFeed& feed, const GtfsOptions& options)
         return conversion;
     apart.insert(overloaded.begin(), overloaded.end());
     return Converter(feed, options, apart).Run();
+}
+
+GtfsConversion ConvertGtfsFeed(const GtfsSource& source, const GtfsOptions& options, std::size_t maxKeptBytes)
+{
+    const auto onTheDays = [&options](const GtfsFeed& feed) {
+        const ReferenceDays days = ChooseReferenceDays(feed, options.week, options.holiday);
+        std::vector<std::uint8_t> serviceDays(feed.services.size());
+        for (std::size_t s = 0; s < feed.services.size(); ++s)
+            serviceDays[s] = DayMask(feed.services[s], days);
+        std::vector<bool> kept(feed.trips.size());
+        for (std::size_t t = 0; t < feed.trips.size(); ++t)
+            kept[t] = serviceDays[static_cast<std::size_t>(feed.trips[t].service)] != 0;
+        return kept;
+    };
+    return ConvertGtfs(ReadGtfsFeed(source, onTheDays, maxKeptBytes), options);
 }

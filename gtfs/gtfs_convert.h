@@ -39,3 +39,10 @@ struct GtfsConversion {
 
 // Throws std::runtime_error when no trip runs on the reference days.
 GtfsConversion ConvertGtfs(const GtfsFeed& feed, const GtfsOptions& options);
+
+class GtfsSource;
+
+// The feed read and converted, keeping only the stop times of the trips
+// that run on the reference days. Throws as ReadGtfsFeed and ConvertGtfs do.
+GtfsConversion ConvertGtfsFeed(const GtfsSource& source, const GtfsOptions& options,
+                               std::size_t maxKeptBytes = kMaxKeptBytes);

@@ -46,9 +46,22 @@ void CompleteTrip(GtfsTrip& trip, std::vector<StagedStopTime>& rows)
             trip.distances.push_back(row.distance);
 }
 
+// What each thing kept costs, with its share of the conversion's memory: a
+// stop time is kept by the feed (16 bytes) and by its run (8), or staged (32
+// while the rows of its trip are gathered); a trip by the feed and by its
+// run. Measured: a conversion takes about two thirds of what is counted so.
+constexpr std::size_t kStopTimeBytes = 32;
+constexpr std::size_t kRunBytes = 120;
+constexpr std::size_t kEntryBytes = 64;  // an entry of an index by id
+// Parent stations followed up from a stop, as the conversion follows them.
+constexpr int kStationDepth = 8;
+
 class FeedReader {
 public:
-    explicit FeedReader(const GtfsSource& source) : m_source(source) {}
+    FeedReader(const GtfsSource& source, const GtfsTripsKept& tripsKept, std::size_t maxKeptBytes)
+        : m_source(source), m_tripsKept(tripsKept), m_maxKeptBytes(maxKeptBytes)
+    {
+    }
 
     GtfsFeed Read();
 
@@ -71,16 +84,57 @@ private:
     void ReadStopTimes();
     void ReadStopTimes(bool grouped);
     void ReadFrequencies();
-    int Service(const std::string& id);
+    int Service(const std::string& id, const std::string& file, int line);
+    // The stop that a kept stop time names, by its id: found, or added to
+    // be looked for in stops.txt.
+    int NamedStop(std::string_view id, int line);
+    // The stops kept in the order of stops.txt, the stop times of the stops
+    // that it lacks made their trips' faults.
+    void ResolveStops(const std::vector<int>& lineOf, const std::vector<std::string>& parents);
+    // Counts what is kept; throws naming the file and the line where it
+    // passes the bound.
+    void Keep(std::size_t bytes, const std::string& file, int line);
 
     const GtfsSource& m_source;
+    const GtfsTripsKept& m_tripsKept;
+    std::size_t m_maxKeptBytes;
+    std::size_t m_kept = 0;       // bytes of what is kept, as Keep counts them
+    std::size_t m_stopBytes = 0;  // of them, the stops named by stop times
+    std::vector<bool> m_keep;     // by trip: its stop times are kept; empty when all are
     GtfsFeed m_feed;
-    std::unordered_map<std::string, int> m_stops;     // stop_id → index
+    std::unordered_map<std::string, int> m_stops;     // stop_id → index, of the stops named by stop times kept
+    std::vector<int> m_namedOn;                       // by stop: the line of stop_times.txt that first names it
     std::unordered_map<std::string, int> m_routes;    // route_id → index
     std::unordered_map<std::string, int> m_trips;     // trip_id → index
     std::unordered_map<std::string, int> m_services;  // service_id → index
     std::unordered_set<std::string> m_tripsLeftOut;   // trip_ids of trips.txt rows that were left out
 };
+
+void FeedReader::Keep(std::size_t bytes, const std::string& file, int line)
+{
+    m_kept += bytes;
+    if (m_kept <= m_maxKeptBytes) [[likely]]
+        return;
+    throw std::runtime_error(file + " line " + std::to_string(line) + ": the conversion would keep more than " +
+                             (m_maxKeptBytes % (1 << 20) == 0 ? std::to_string(m_maxKeptBytes >> 20) + " MiB"
+                                                              : std::to_string(m_maxKeptBytes) + " bytes") +
+                             " of the feed here (its routes, trips and services, the stop times of the trips that "
+                             "run on the reference days and the stops they name), the most that trbdat keeps, so "
+                             "that a conversion takes less than 1 GB of memory");
+}
+
+int FeedReader::NamedStop(std::string_view id, int line)
+{
+    const auto [it, added] = m_stops.emplace(std::string(id), static_cast<int>(m_feed.stops.size()));
+    if (added) {
+        const std::size_t bytes = sizeof(GtfsStop) + kEntryBytes + 2 * id.size();
+        m_stopBytes += bytes;
+        Keep(bytes, "stop_times.txt", line);
+        m_feed.stops.emplace_back().id = id;
+        m_namedOn.push_back(line);
+    }
+    return it->second;
+}
 
 void FeedReader::ReadFile(const std::string& file, const HeaderReader& header, const RowReader& row)
 {
@@ -101,11 +155,16 @@ void FeedReader::ReadAgencies()
     if (!m_source.Has("agency.txt"))
         return;
     int name = -1;
+    constexpr std::size_t kAgencyBytes = 4096;
+    std::size_t kept = 0;
     ReadFile(
         "agency.txt", [&](const GtfsColumns& columns) { name = columns.Optional("agency_name"); },
         [&](const GtfsColumns&, const CsvRow& row) {
-            if (!row.Field(name).empty())
+            // The names fill a note of the timetable (1024 bytes): more are not kept.
+            if (!row.Field(name).empty() && kept < kAgencyBytes) {
                 m_feed.agencies.emplace_back(row.Field(name));
+                kept += row.Field(name).size();
+            }
         });
 }
 
@@ -125,48 +184,135 @@ void FeedReader::ReadFeedInfo()
 void FeedReader::ReadStops()
 {
     const std::string file = "stops.txt";
-    int id = -1, name = -1, type = -1, parent = -1, lat = -1, lon = -1, platform = -1;
-    std::vector<std::string> parents;   // parent_station of each stop, resolved once all are read
-    std::map<std::string, int> lineOf;  // stop_id → its line, for the message of an id given twice
-    ReadFile(
-        file,
-        [&](const GtfsColumns& columns) {
-            id = columns.Required("stop_id");
-            name = columns.Optional("stop_name");
-            type = columns.Optional("location_type");
-            parent = columns.Optional("parent_station");
-            lat = columns.Optional("stop_lat");
-            lon = columns.Optional("stop_lon");
-            platform = columns.Optional("platform_code");
-        },
-        [&](const GtfsColumns&, const CsvRow& row) {
-            GtfsStop stop;
-            stop.id = GtfsField(file, row, id, "stop_id").Required();
-            stop.name = row.Field(name);
-            stop.locationType = static_cast<int>(GtfsField(file, row, type, "location_type").Integer(0, 4, 0));
-            stop.lat = GtfsField(file, row, lat, "stop_lat").Number();
-            stop.lon = GtfsField(file, row, lon, "stop_lon").Number();
-            stop.platform = row.Field(platform);
-            if (!m_stops.emplace(stop.id, static_cast<int>(m_feed.stops.size())).second)
-                GtfsField(file, row, id, "stop_id")
-                    .Fail(GtfsQuoted(stop.id) + " is already on line " + std::to_string(lineOf[stop.id]));
-            lineOf[stop.id] = row.Line();
-            parents.emplace_back(row.Field(parent));
-            m_feed.stops.push_back(std::move(stop));
-        });
-    GtfsLeftOut unknownParent;
-    for (std::size_t i = 0; i < parents.size(); ++i) {
-        if (parents[i].empty())
-            continue;
-        const auto it = m_stops.find(parents[i]);
-        if (it == m_stops.end() || static_cast<std::size_t>(it->second) == i) {
-            unknownParent.Add(lineOf[m_feed.stops[i].id], parents[i]);
-            continue;
+    // Read after the stop times: only the stops that they name are kept, and
+    // the stations above them, found in a further reading for each level.
+    std::vector<int> lineOf(m_feed.stops.size(), 0);        // by stop: its line in stops.txt; 0 until found
+    std::vector<std::string> parents(m_feed.stops.size());  // by stop: its parent_station
+    for (int level = 0; level <= kStationDepth; ++level) {
+        int id = -1, name = -1, type = -1, parent = -1, lat = -1, lon = -1, platform = -1;
+        std::vector<int> found;  // the stops found in this reading
+        ReadFile(
+            file,
+            [&](const GtfsColumns& columns) {
+                id = columns.Required("stop_id");
+                name = columns.Optional("stop_name");
+                type = columns.Optional("location_type");
+                parent = columns.Optional("parent_station");
+                lat = columns.Optional("stop_lat");
+                lon = columns.Optional("stop_lon");
+                platform = columns.Optional("platform_code");
+            },
+            [&](const GtfsColumns&, const CsvRow& row) {
+                // Every row's values are checked on the first reading, kept or not.
+                const GtfsField idField(file, row, id, "stop_id");
+                if (level == 0) {
+                    idField.Required();
+                    GtfsField(file, row, type, "location_type").Integer(0, 4, 0);
+                    GtfsField(file, row, lat, "stop_lat").Degrees(90);
+                    GtfsField(file, row, lon, "stop_lon").Degrees(180);
+                }
+                const auto it = m_stops.find(std::string(idField.Text()));
+                if (it == m_stops.end())
+                    return;
+                const auto index = static_cast<std::size_t>(it->second);
+                if (lineOf[index] == row.Line())
+                    return;  // found in an earlier reading
+                if (lineOf[index] != 0)
+                    idField.Fail(GtfsQuoted(idField.Text()) + " is already on line " + std::to_string(lineOf[index]));
+                GtfsStop& stop = m_feed.stops[index];
+                stop.name = row.Field(name);
+                stop.locationType = static_cast<int>(GtfsField(file, row, type, "location_type").Integer(0, 4, 0));
+                stop.lat = GtfsField(file, row, lat, "stop_lat").Degrees(90);
+                stop.lon = GtfsField(file, row, lon, "stop_lon").Degrees(180);
+                stop.platform = row.Field(platform);
+                Keep(stop.name.size() + stop.platform.size() + row.Field(parent).size(), file, row.Line());
+                lineOf[index] = row.Line();
+                parents[index] = row.Field(parent);
+                found.push_back(static_cast<int>(index));
+            });
+        // The stations of the stops found, to be found in the next reading.
+        bool more = false;
+        for (const int stop : found) {
+            const std::string& station = parents[static_cast<std::size_t>(stop)];
+            if (station.empty() || m_stops.contains(station) || level == kStationDepth)
+                continue;
+            Keep(sizeof(GtfsStop) + kEntryBytes + 2 * station.size(), file, lineOf[static_cast<std::size_t>(stop)]);
+            m_stops.emplace(station, static_cast<int>(m_feed.stops.size()));
+            m_feed.stops.emplace_back().id = station;
+            m_namedOn.push_back(0);
+            lineOf.push_back(0);
+            parents.emplace_back();
+            more = true;
         }
-        m_feed.stops[i].parent = it->second;
+        if (!more)
+            break;
     }
-    unknownParent.Report(m_feed.leftOut, "stops.txt, parent_station that stops.txt lacks (the stop is kept "
-                                         "without it)");
+    ResolveStops(lineOf, parents);
+}
+
+void FeedReader::ResolveStops(const std::vector<int>& lineOf, const std::vector<std::string>& parents)
+{
+    // In the order of stops.txt, as the conversion meets them.
+    std::vector<int> order;
+    for (std::size_t i = 0; i < lineOf.size(); ++i)
+        if (lineOf[i] != 0)
+            order.push_back(static_cast<int>(i));
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return lineOf[static_cast<std::size_t>(a)] < lineOf[static_cast<std::size_t>(b)]; });
+    std::vector<int> newIndex(lineOf.size(), -1);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        newIndex[static_cast<std::size_t>(order[i])] = static_cast<int>(i);
+
+    std::vector<GtfsStop> stops;
+    stops.reserve(order.size());
+    GtfsLeftOut unknownParent;
+    for (const int old : order) {
+        GtfsStop& stop = stops.emplace_back(std::move(m_feed.stops[static_cast<std::size_t>(old)]));
+        const std::string& station = parents[static_cast<std::size_t>(old)];
+        if (station.empty())
+            continue;
+        const auto it = m_stops.find(station);
+        const int parent = it == m_stops.end() ? -1 : newIndex[static_cast<std::size_t>(it->second)];
+        if (parent < 0 || it->second == old)
+            unknownParent.Add(lineOf[static_cast<std::size_t>(old)], station);
+        else
+            stop.parent = parent;
+    }
+    // First, as stops.txt comes first among the files.
+    std::vector<std::string> parentLine;
+    unknownParent.Report(parentLine, "stops.txt, parent_station that stops.txt lacks (the stop is kept without it)");
+    m_feed.leftOut.insert(m_feed.leftOut.begin(), parentLine.begin(), parentLine.end());
+
+    // A stop time of a stop that stops.txt lacks makes its trip's fault: the
+    // first such stop in stop_times.txt names it.
+    for (GtfsTrip& trip : m_feed.trips) {
+        int missingOn = 0;
+        std::string missing;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < trip.stopTimes.size(); ++i) {
+            GtfsStopTime time = trip.stopTimes[i];
+            const auto old = static_cast<std::size_t>(time.stop);
+            time.stop = newIndex[old];
+            if (time.stop < 0) {
+                if (missing.empty() || m_namedOn[old] < missingOn) {
+                    missingOn = m_namedOn[old];
+                    missing = m_feed.stops[old].id;
+                }
+                continue;
+            }
+            if (!trip.distances.empty())
+                trip.distances[kept] = trip.distances[i];
+            trip.stopTimes[kept++] = time;
+        }
+        trip.stopTimes.resize(kept);
+        if (!trip.distances.empty())
+            trip.distances.resize(kept);
+        if (!missing.empty())
+            trip.fault = "stop_times.txt line " + std::to_string(missingOn) + " names stop_id " + GtfsQuoted(missing) +
+                         ", which stops.txt lacks";
+    }
+    m_feed.stops = std::move(stops);
+    m_stops.clear();
 }
 
 void FeedReader::ReadRoutes()
@@ -193,17 +339,21 @@ void FeedReader::ReadRoutes()
                 route.sortOrder = sortOrder.Integer(0, INT64_MAX, 0);
             if (!m_routes.emplace(route.id, static_cast<int>(m_feed.routes.size())).second)
                 GtfsField(file, row, id, "route_id").Fail(GtfsQuoted(route.id) + " is given twice");
+            Keep(sizeof(GtfsRoute) + kEntryBytes + 2 * route.id.size() + route.shortName.size() +
+                     route.longName.size() + route.description.size(),
+                 file, row.Line());
             m_feed.routes.push_back(std::move(route));
         });
 }
 
-int FeedReader::Service(const std::string& id)
+int FeedReader::Service(const std::string& id, const std::string& file, int line)
 {
     const auto [it, added] = m_services.emplace(id, static_cast<int>(m_feed.services.size()));
     if (added) {
         GtfsService service;
         service.id = id;
         m_feed.services.push_back(std::move(service));
+        Keep(sizeof(GtfsService) + kEntryBytes + 2 * id.size(), file, line);
     }
     return it->second;
 }
@@ -225,8 +375,8 @@ void FeedReader::ReadCalendar()
             end = columns.Required("end_date");
         },
         [&](const GtfsColumns&, const CsvRow& row) {
-            GtfsService& service =
-                m_feed.services[static_cast<std::size_t>(Service(GtfsField(file, row, id, "service_id").Required()))];
+            GtfsService& service = m_feed.services[static_cast<std::size_t>(
+                Service(GtfsField(file, row, id, "service_id").Required(), file, row.Line()))];
             if (service.inCalendar)
                 GtfsField(file, row, id, "service_id").Fail(GtfsQuoted(service.id) + " is given twice");
             service.inCalendar = true;
@@ -249,11 +399,12 @@ void FeedReader::ReadCalendarDates()
             type = columns.Required("exception_type");
         },
         [&](const GtfsColumns&, const CsvRow& row) {
-            GtfsService& service =
-                m_feed.services[static_cast<std::size_t>(Service(GtfsField(file, row, id, "service_id").Required()))];
+            GtfsService& service = m_feed.services[static_cast<std::size_t>(
+                Service(GtfsField(file, row, id, "service_id").Required(), file, row.Line()))];
             const int day = GtfsField(file, row, date, "date").Date();
             const int kind = static_cast<int>(GtfsField(file, row, type, "exception_type").RequiredInteger(1, 2));
             service.exceptions.emplace_back(day, kind);
+            Keep(2 * sizeof(std::pair<int, int>), file, row.Line());
         });
     for (GtfsService& service : m_feed.services) {
         // One exception per day, the last row of the day ruling.
@@ -306,6 +457,8 @@ void FeedReader::ReadTrips()
             }
             trip.route = routeIt->second;
             trip.service = serviceIt->second;
+            Keep(sizeof(GtfsTrip) + kRunBytes + kEntryBytes + 2 * trip.id.size() + trip.headsign.size(), file,
+                 row.Line());
             m_trips.emplace(trip.id, static_cast<int>(m_feed.trips.size()));
             m_feed.trips.push_back(std::move(trip));
         });
@@ -317,6 +470,7 @@ void FeedReader::ReadTrips()
 
 void FeedReader::ReadStopTimes()
 {
+    const std::size_t keptBefore = m_kept;
     try {
         ReadStopTimes(true);
         return;
@@ -327,6 +481,7 @@ void FeedReader::ReadStopTimes()
         each.distances = {};
         each.fault.clear();
     }
+    m_kept = keptBefore + m_stopBytes;
     ReadStopTimes(false);
 }
 
@@ -412,37 +567,34 @@ void FeedReader::ReadStopTimes(bool grouped)
                     unknownTrip.Add(row.Line(), tripId);
                 return;
             }
+            if (!m_keep.empty() && !m_keep[static_cast<std::size_t>(lastTrip)])
+                return;
             if (grouped && lastTrip != current) {
                 completeCurrent();
                 if (complete[static_cast<std::size_t>(lastTrip)])
                     throw RowsNotGrouped();
                 current = lastTrip;
             }
-            GtfsTrip& owner = m_feed.trips[static_cast<std::size_t>(lastTrip)];
             const std::string_view stopId = stopField.Text();
             if (position < stopsBefore.size() && stopsBefore[position].first == stopId) {
                 time.stop = stopsBefore[position].second;
             } else {
-                const auto stopIt = m_stops.find(std::string(stopId));
-                if (stopIt == m_stops.end()) {
-                    if (owner.fault.empty())
-                        owner.fault = "stop_times.txt line " + std::to_string(row.Line()) + " names stop_id " +
-                                      GtfsQuoted(stopId) + ", which stops.txt lacks";
-                    return;
-                }
-                time.stop = stopIt->second;
+                time.stop = NamedStop(stopId, row.Line());
                 if (position >= stopsBefore.size())
                     stopsBefore.resize(position + 1);
                 stopsBefore[position] = {std::string(stopId), time.stop};
             }
+            Keep(kStopTimeBytes, file, row.Line());
             staged[grouped ? 0 : static_cast<std::size_t>(lastTrip)].push_back(staging);
         });
     unknownTrip.Report(m_feed.leftOut, "stop_times.txt, trip_id that trips.txt lacks");
     if (grouped)
         completeCurrent();
     else
-        for (std::size_t t = 0; t < m_feed.trips.size(); ++t)
+        for (std::size_t t = 0; t < m_feed.trips.size(); ++t) {
             CompleteTrip(m_feed.trips[t], staged[t]);
+            staged[t] = {};  // freed as the trip's own rows take its place
+        }
 }
 
 void FeedReader::ReadFrequencies()
@@ -499,24 +651,26 @@ GtfsFeed FeedReader::Read()
     }
     ReadAgencies();
     ReadFeedInfo();
-    ReadStops();
     ReadRoutes();
     if (calendar)
         ReadCalendar();
     if (calendarDates)
         ReadCalendarDates();
     ReadTrips();
+    if (m_tripsKept)
+        m_keep = m_tripsKept(m_feed);
     ReadStopTimes();
+    ReadStops();
     ReadFrequencies();
     return std::move(m_feed);
 }
 
 }  // namespace
 
-GtfsFeed ReadGtfsFeed(const GtfsSource& source)
+GtfsFeed ReadGtfsFeed(const GtfsSource& source, const GtfsTripsKept& tripsKept, std::size_t maxKeptBytes)
 {
     try {
-        return FeedReader(source).Read();
+        return FeedReader(source, tripsKept, maxKeptBytes).Read();
     } catch (const std::runtime_error& error) {
         // The source's own errors name the feed already.
         const std::string what = error.what();

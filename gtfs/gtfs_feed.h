@@ -7,9 +7,15 @@
 // Required: stops.txt, routes.txt, trips.txt, stop_times.txt, and
 // calendar.txt or calendar_dates.txt (or both). agency.txt, feed_info.txt and
 // frequencies.txt are read when they are there.
+//
+// Only what a conversion needs is kept, so that memory is bounded by what is
+// kept, not by the size of the files: the stop times of the trips asked for,
+// read row by row; of stops.txt, read after them, the stops those stop times
+// name and their stations, in the order of stops.txt.
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -89,7 +95,22 @@ struct GtfsFeed {
     std::vector<std::string> leftOut;
 };
 
+// What the reader keeps of a feed at most, counted as it is read: its
+// routes, trips and services, the stops that the stop times kept name, and
+// the stop times kept, each with its share of the conversion's memory. A
+// conversion of a feed at this bound takes well under 1 GB (measured: about
+// 16 million stop times, refused at 2/3 of this).
+inline constexpr std::size_t kMaxKeptBytes = std::size_t{768} << 20;
+
+// Called once trips.txt and the calendars are read: whether the stop times of
+// each trip (by its index) are kept. The stop times of the others are read
+// and checked, not kept.
+using GtfsTripsKept = std::function<std::vector<bool>(const GtfsFeed& feed)>;
+
 // Throws std::runtime_error naming the feed, the file, the row and the column
 // of the first fault: a required file or column missing, a value of the wrong
-// form, an id given twice.
-GtfsFeed ReadGtfsFeed(const GtfsSource& source);
+// form, an id given twice; and naming the file, the row and the bound where
+// what it must keep passes `maxKeptBytes`. Without `tripsKept`, the stop
+// times of every trip are kept.
+GtfsFeed ReadGtfsFeed(const GtfsSource& source, const GtfsTripsKept& tripsKept = {},
+                      std::size_t maxKeptBytes = kMaxKeptBytes);

@@ -1,15 +1,19 @@
 #include "gtfs/gtfs_report.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "gtfs/gtfs_calendar.h"
 #include "gtfs/gtfs_runs.h"
 #include "gtfs/gtfs_time.h"
+#include "gtfs/gtfs_values.h"
 
 namespace {
 
 constexpr const char* kWeekdays[7] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
 constexpr std::size_t kRoutesNamed = 10;  // routes without runs that the report names
+constexpr std::size_t kFoldedNamed = 3;   // departures from 30:00 on that the report names
 
 std::string Quoted(const std::string& text)
 {
@@ -141,11 +145,48 @@ void GtfsReport::AddStopTimesApproximated(const RunCounts& counts)
         " neither pick-up nor drop-off: the run passes the stop, and its variant does not serve it");
 }
 
-void GtfsReport::AddFoldedDepartures(int departures)
+void GtfsReport::AddFoldedDepartures(const std::vector<FoldedDeparture>& departures)
 {
-    if (departures > 0)
-        approximated.push_back(Count(departures, "departure starts", "departures start") +
-                               " at 30:00 or later: stored at its time of day, among the day's first");
+    folded = departures;
+    if (departures.empty())
+        return;
+    // The examples: the latest starts, each once.
+    std::vector<const FoldedDeparture*> examples;
+    std::vector<const FoldedDeparture*> byStart;
+    for (const FoldedDeparture& each : departures)
+        byStart.push_back(&each);
+    std::stable_sort(byStart.begin(), byStart.end(),
+                     [](const FoldedDeparture* a, const FoldedDeparture* b) { return a->start > b->start; });
+    for (const FoldedDeparture* each : byStart) {
+        if (examples.size() == kFoldedNamed)
+            break;
+        if (std::none_of(examples.begin(), examples.end(),
+                         [&](const FoldedDeparture* named) { return named->start == each->start; }))
+            examples.push_back(each);
+    }
+    std::string line = Count(departures.size(), "departure starts", "departures start") +
+                       " at 30:00 or later, past the 29:59 that a departure table holds: " +
+                       (departures.size() == 1 ? "it is" : "each is") + " stored at its time of day, " + FoldedDays() +
+                       " before the feed's time (";
+    for (std::size_t i = 0; i < examples.size(); ++i)
+        line += (i ? ", " : "") + GtfsTimeText(examples[i]->start * 60) + " of " + Quoted(examples[i]->record) +
+                " as " + GtfsTimeText(examples[i]->stored * 60);
+    if (departures.size() > examples.size())
+        line += ", ...";
+    approximated.push_back(line + ")");
+}
+
+std::string GtfsReport::FoldedDays() const
+{
+    std::int32_t fewest = INT32_MAX, most = 0;
+    for (const FoldedDeparture& each : folded) {
+        const std::int32_t earlier = (each.start - each.stored) / (24 * 60);
+        fewest = std::min(fewest, earlier);
+        most = std::max(most, earlier);
+    }
+    if (fewest == most)
+        return Count(static_cast<std::size_t>(most), "day", "days");
+    return std::to_string(fewest) + " to " + std::to_string(most) + " days";
 }
 
 void GtfsReport::AddNotesCut(const std::vector<std::string>& records, std::size_t width)
@@ -222,7 +263,7 @@ std::string GtfsReport::Text() const
         if (lines.empty())
             text += "  (nothing)\n";
         for (const std::string& line : lines)
-            text += "  " + line + "\n";
+            text += "  " + GtfsShown(line) + "\n";
     };
     section("Kept", kept);
     section("Merged", merged);
@@ -232,7 +273,14 @@ std::string GtfsReport::Text() const
     section("Marks", marks);
     text +=
         "\nLargest difference between a GTFS stop time and the time shown: " + MinutesText(largestDifferenceSeconds);
-    text += largestDifferenceAt.empty() ? " (every time is shown as the feed gives it)\n"
-                                        : ", " + largestDifferenceAt + "\n";
+    if (!folded.empty())
+        text += " in the time of day";
+    text += largestDifferenceAt.empty() ? (folded.empty() ? " (every time is shown as the feed gives it)" : "")
+                                        : ", " + GtfsShown(largestDifferenceAt);
+    if (!folded.empty())
+        text += "; " + Count(folded.size(), "departure", "departures") + " from 30:00 on " +
+                (folded.size() == 1 ? "is" : "are") + " shown " + FoldedDays() +
+                " before the feed's time (see Approximated)";
+    text += "\n";
     return text;
 }

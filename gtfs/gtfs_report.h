@@ -17,6 +17,14 @@
 struct ReferenceDays;
 struct RunCounts;
 
+// A departure that starts at 30:00 or later, past what a departure table
+// holds, stored at its time of day.
+struct FoldedDeparture {
+    std::string record;       // UTF-8 name of its line record
+    std::int32_t start = 0;   // minutes of the service day, as the feed has it
+    std::int32_t stored = 0;  // minutes of the day, as it is stored
+};
+
 struct GtfsReport {
     std::string days;  // the reference days, in words
     std::vector<std::string> kept;
@@ -25,8 +33,9 @@ struct GtfsReport {
     std::vector<std::string> approximated;
     std::vector<std::string> leftOut;
     std::vector<std::string> marks;
-    std::int32_t largestDifferenceSeconds = 0;
-    std::string largestDifferenceAt;  // where it is, in words; empty when there is none
+    std::int32_t largestDifferenceSeconds = 0;  // in the time of day
+    std::string largestDifferenceAt;            // where it is, in words; empty when there is none
+    std::vector<FoldedDeparture> folded;        // departures from 30:00 on, stored at their time of day
 
     std::map<std::string, std::vector<std::int32_t>> linesOfRoute;  // route_id → its line numbers, in order
 
@@ -52,8 +61,9 @@ struct GtfsReport {
     void AddCutPatterns(int patterns, int maxStops);
     // Approximated: the stop times that are not shown as the feed gives them.
     void AddStopTimesApproximated(const RunCounts& counts);
-    // Approximated: departures from 30:00 on, stored at their time of day.
-    void AddFoldedDepartures(int departures);
+    // Approximated: departures from 30:00 on, stored at their time of day;
+    // kept in `folded` for the largest difference too.
+    void AddFoldedDepartures(const std::vector<FoldedDeparture>& departures);
     // Approximated: line records whose notes were cut to their field, as
     // "<number> "<name>"".
     void AddNotesCut(const std::vector<std::string>& records, std::size_t width);
@@ -70,6 +80,9 @@ struct GtfsReport {
     // run of the trip, its time in the feed and the minutes shown.
     void SetLargestDifferenceAt(const std::string& trip, std::size_t position, const std::string& stop,
                                 std::int32_t feedSeconds, std::int32_t shownMinutes);
+
+    // "1 day", "1 to 3 days": how much earlier the folded departures are shown.
+    std::string FoldedDays() const;
 
     // The whole report: the reference days, then one section per kind, each
     // line indented under its heading ("(nothing)" for an empty section), and

@@ -11,6 +11,20 @@ namespace {
 
 constexpr std::size_t kPiece = 1 << 16;
 
+// What stands at a path that is not a regular file, as a message names it.
+std::string WhatItIs(std::filesystem::file_type type)
+{
+    switch (type) {
+    case std::filesystem::file_type::directory: return "a folder";
+    case std::filesystem::file_type::fifo: return "a FIFO (named pipe)";
+    case std::filesystem::file_type::socket: return "a socket";
+    case std::filesystem::file_type::character: return "a character device";
+    case std::filesystem::file_type::block: return "a block device";
+    case std::filesystem::file_type::not_found: return "a link to nothing";
+    default: return "not a regular file";
+    }
+}
+
 }  // namespace
 
 struct GtfsSource::Archive {
@@ -73,8 +87,10 @@ bool GtfsSource::Has(const std::string& name) const
 {
     if (m_archive)
         return zip_name_locate(m_archive->zip, (m_prefix + name).c_str(), 0) >= 0;
+    // Whatever stands there: a file of the feed that is not a regular file
+    // is there, and its reading says what it is.
     std::error_code error;
-    return std::filesystem::is_regular_file(m_folder / name, error);
+    return std::filesystem::symlink_status(m_folder / name, error).type() != std::filesystem::file_type::not_found;
 }
 
 void GtfsSource::Read(const std::string& name, const std::function<void(std::string_view)>& consumer) const
@@ -92,8 +108,10 @@ void GtfsSource::Read(const std::string& name, const std::function<void(std::str
         // Looked at before it is opened: a FIFO would block the open.
         const std::filesystem::path file = m_folder / name;
         std::error_code error;
-        if (!std::filesystem::is_regular_file(file, error))
-            throw std::runtime_error(m_name + ": " + name + " cannot be read: it is not a regular file");
+        const std::filesystem::file_type type = std::filesystem::status(file, error).type();
+        if (type != std::filesystem::file_type::regular)
+            throw std::runtime_error(m_name + ": " + name + " cannot be read: it is " + WhatItIs(type) +
+                                     ", not a regular file");
         std::ifstream in(file, std::ios::binary);
         if (!in)
             throw std::runtime_error(m_name + ": " + name + " cannot be opened");

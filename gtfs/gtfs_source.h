@@ -26,10 +26,12 @@ public:
     GtfsSource(const GtfsSource&) = delete;
     GtfsSource& operator=(const GtfsSource&) = delete;
 
+    // Whether the feed has a file of that name, of whatever kind: one that is
+    // not a regular file is there, and Read says what it is.
     bool Has(const std::string& name) const;
     // Hands the bytes of the named file to `consumer` piece by piece. Throws
     // std::runtime_error naming the file when it cannot be read, is not a
-    // regular file or holds more than the bound, counted as it is read
+    // regular file (saying what it is) or holds more than the bound, counted as it is read
     // (whatever size a zip file claims for it).
     void Read(const std::string& name, const std::function<void(std::string_view)>& consumer) const;
     // The feed as messages name it.

@@ -9,18 +9,36 @@
 #include "gtfs/csv_reader.h"
 #include "gtfs/gtfs_time.h"
 
+std::string GtfsShown(std::string_view text)
+{
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            shown += "\\x";
+            shown.push_back(kHex[byte >> 4]);
+            shown.push_back(kHex[byte & 15]);
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 std::string GtfsQuoted(std::string_view text)
 {
     // A long value is shown by its start and its length: a message names a
     // value, it does not copy a megabyte of it.
     constexpr std::size_t kShown = 40;
     if (text.size() <= kShown + 20)
-        return "\"" + std::string(text) + "\"";
+        return "\"" + GtfsShown(text) + "\"";
     std::size_t cut = kShown;
     // Never in the middle of a UTF-8 character.
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
         --cut;
-    return "\"" + std::string(text.substr(0, cut)) + "…\" (" + std::to_string(text.size()) + " bytes)";
+    return "\"" + GtfsShown(text.substr(0, cut)) + "…\" (" + std::to_string(text.size()) + " bytes)";
 }
 
 GtfsColumns::GtfsColumns(std::string file, std::vector<std::string> header)
@@ -136,6 +154,15 @@ double GtfsField::Number() const
     const double value = std::strtod(text.c_str(), &end);
     if (end != text.c_str() + text.size() || !std::isfinite(value))
         Fail(GtfsQuoted(text) + " is not a number");
+    return value;
+}
+
+double GtfsField::Degrees(double limit) const
+{
+    const double value = Number();
+    if (std::abs(value) > limit)
+        Fail(GtfsQuoted(Text()) + " is not " + (limit == 90 ? "a latitude" : "a longitude") + " from -" +
+             std::to_string(static_cast<int>(limit)) + " to " + std::to_string(static_cast<int>(limit)) + " degrees");
     return value;
 }
 

@@ -11,7 +11,12 @@
 
 #include "gtfs/csv_reader.h"
 
-// "T9", as messages quote a value.
+// The text with its control bytes written as \xNN, as a message or the
+// report shows a text of the feed: a NUL or a line end of a name never
+// reaches the terminal as it is.
+std::string GtfsShown(std::string_view text);
+
+// "T9", as messages quote a value (shown as GtfsShown shows it).
 std::string GtfsQuoted(std::string_view text);
 
 // The columns of one file, found by their names in its first row.
@@ -50,6 +55,8 @@ public:
     int Date() const;
     // NaN when empty.
     double Number() const;
+    // A latitude (`limit` 90) or longitude (180) in degrees; NaN when empty.
+    double Degrees(double limit) const;
 
 private:
     const std::string& m_file;

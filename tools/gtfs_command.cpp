@@ -53,7 +53,7 @@ void RunGtfsCommand(const Arguments& arguments)
     const GtfsOptions options = Options(arguments);
     RequireCp1250();
     const GtfsSource source(arguments.files[0]);
-    const GtfsConversion conversion = ConvertGtfs(ReadGtfsFeed(source), options);
+    const GtfsConversion conversion = ConvertGtfsFeed(source, options);
     const std::filesystem::path directory = *arguments.output;
     WriteNetwork(conversion.network, directory);
     Output("GTFS feed " + source.Name() + " written as " + (directory / "l.dat").string() + " (" +

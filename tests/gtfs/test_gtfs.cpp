@@ -35,7 +35,7 @@ std::unique_ptr<Converted> Convert(const GtfsFiles& files, const GtfsOptions& op
 {
     auto converted = std::make_unique<Converted>();
     files.WriteFolder(converted->dir.Path() / "feed");
-    converted->result = ConvertGtfs(ReadGtfsFeed(GtfsSource(converted->dir.Path() / "feed")), options);
+    converted->result = ConvertGtfsFeed(GtfsSource(converted->dir.Path() / "feed"), options);
     std::filesystem::create_directories(converted->Out());
     WriteNetwork(converted->result.network, converted->Out());
     // Whatever the conversion makes breaks no rule of the files.
@@ -210,27 +210,38 @@ TEST(GtfsConversion, ALoopAndAPatternThatSkipsStops)
 TEST(GtfsConversion, TimesPastMidnight)
 {
     // Runs of the working day's service after midnight: one that starts at
-    // 23:50 and ends at 0:02, one that starts at 24:30, and one at 30:10,
-    // which hours 24 to 29 cannot hold.
+    // 23:50 and ends at 0:02, one that starts at 24:30, and those at 30:10,
+    // 47:00, 49:00 and 99:00, which hours 24 to 29 cannot hold: each at its
+    // time of day, and the report says so, as it is.
     GtfsFixture fixture = Street();
     fixture.routes = {{"N", "N1"}};
     fixture.AddTrip("late", "N", "WD", 0, {"A", "B", "C", "D", "E"}, T(23, 50));
     fixture.AddTrip("night", "N", "WD", 0, {"A", "B", "C", "D", "E"}, T(24, 30));
     fixture.AddTrip("dawn", "N", "WD", 0, {"A", "B", "C", "D", "E"}, T(30, 10));
+    fixture.AddTrip("d47", "N", "WD", 0, {"A", "B", "C", "D", "E"}, T(47, 0));
+    fixture.AddTrip("d49", "N", "WD", 0, {"A", "B", "C", "D", "E"}, T(49, 0));
+    fixture.AddTrip("d99", "N", "WD", 0, {"A", "B", "C", "D", "E"}, T(99, 0));
     const auto converted = ConvertAndReadBack(fixture);
     const LineData& line = converted->network().lines[0];
-    EXPECT_EQ(DeparturesText(line.departures[0]), "6:10a 23:50a 24:30a");
+    EXPECT_EQ(DeparturesText(line.departures[0]), "1:00a 3:00a 6:10a 23:00a 23:50a 24:30a");
     EXPECT_EQ(converted->report().largestDifferenceSeconds, 0);
     EXPECT_TRUE(Contains(converted->report().approximated,
-                         "1 departure starts at 30:00 or later: stored at its time of day, among the day's first"));
+                         "4 departures start at 30:00 or later, past the 29:59 that a departure table holds: each is "
+                         "stored at its time of day, 1 to 4 days before the feed's time (99:00 of \"N1\" as 3:00, "
+                         "49:00 of \"N1\" as 1:00, 47:00 of \"N1\" as 23:00, ...)"))
+        << converted->report().Text();
+    EXPECT_TRUE(converted->report().Text().ends_with(
+        "Largest difference between a GTFS stop time and the time shown: 0 minutes in the time of day; 4 departures "
+        "from 30:00 on are shown 1 to 4 days before the feed's time (see Approximated)\n"))
+        << converted->report().Text();
 
-    // At Zajezdnia, 12 minutes on: 0:02, 0:42 and 6:22.
+    // At Zajezdnia, 12 minutes on: 0:02, 0:42, 1:12, 3:12, 6:22 and 23:12.
     OpenedNetwork opened(converted->network());
     TLinia& linia = opened.Linia();
     linia.LoadLine(1);
     linia.SetStop(converted->network().stops.back().number);
     ASSERT_EQ(converted->network().stops.back().name, "Zajezdnia");
-    EXPECT_EQ(DeparturesText(linia.Departures(0)), "6:22a 0:02a 0:42a");
+    EXPECT_EQ(DeparturesText(linia.Departures(0)), "1:12a 3:12a 6:22a 23:12a 0:02a 0:42a");
 }
 
 TEST(GtfsConversion, MorePatternsThanVariantsMakeMoreRecords)
@@ -438,6 +449,21 @@ TEST(GtfsConversion, StopsOfOneStationOrOneNameAreOneRecord)
     EXPECT_EQ(converted->report().approximated,
               std::vector<std::string>{"the character \"è\" (U+00E8) has no Windows-1250 form: written as \"e\" in 1 "
                                        "text, the first stop \"Crèche\" (stop_id C)"});
+}
+
+TEST(GtfsConversion, AControlCharacterOfANameIsReportedWithoutIt)
+{
+    GtfsFixture fixture = Street();
+    fixture.stops[0].name = std::string("Ryn\0ek", 6);
+    fixture.routes = {{"R1", "1"}};
+    fixture.AddTrip("t", "R1", "WD", 0, {"A", "B"}, T(8, 0));
+    const auto converted = ConvertAndReadBack(fixture);
+    const std::string text = converted->report().Text();
+    EXPECT_EQ(text.find('\0'), std::string::npos);
+    EXPECT_NE(text.find("  the control character U+0000: written as \" \" in 1 text, the first stop \"Ryn\\x00ek\" "
+                        "(stop_id A)\n"),
+              std::string::npos)
+        << text;
 }
 
 TEST(GtfsConversion, TheReadBackNoticesWhatIsNotAsInTheFeed)

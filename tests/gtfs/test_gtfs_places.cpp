@@ -29,7 +29,7 @@ std::unique_ptr<Converted> ConvertAndReadBack(const GtfsFixture& fixture, const 
 {
     auto converted = std::make_unique<Converted>();
     files.WriteFolder(converted->dir.Path() / "feed");
-    converted->result = ConvertGtfs(ReadGtfsFeed(GtfsSource(converted->dir.Path() / "feed")), fixture.Options());
+    converted->result = ConvertGtfsFeed(GtfsSource(converted->dir.Path() / "feed"), fixture.Options());
     std::filesystem::create_directories(converted->Out());
     WriteNetwork(converted->result.network, converted->Out());
     EXPECT_EQ(CheckNetworkFiles(converted->Out() / "l.dat", converted->Out() / "p.dat"), std::vector<std::string>{});
