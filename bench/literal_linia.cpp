@@ -1,5 +1,8 @@
 #include "bench/literal_linia.h"
 
+#include <cstdint>
+#include <utility>
+
 #include "timetable/errors.h"
 
 namespace {
@@ -158,15 +161,26 @@ const std::vector<HourEntry>& LiteralLinia::Departures(DayType day)
         if (OffsetAtStop(m_lineRecord.Hour(day, i).variant, m_currentStop, m_currentOccurrence) != -1)
             ++count;
     m_departures.assign(static_cast<std::size_t>(count), HourEntry{});
+    // The minute of the service day at which each entry reaches the stop.
+    std::vector<std::int64_t> atStop(static_cast<std::size_t>(count));
     std::size_t k = 0;
     for (int i = 0; i < capacity && m_lineRecord.Hour(day, i).hour != kHourEnd; ++i) {
         HourEntry entry = m_lineRecord.Hour(day, i);
         const std::int32_t o = OffsetAtStop(entry.variant, m_currentStop, m_currentOccurrence);
         if (o == -1)
             continue;
+        atStop[k] = std::int64_t{entry.hour} * 60 + entry.minute + o;
         ShiftTime(entry, o);
         m_departures[k++] = entry;
     }
+    // Listed in the order a rider meets them at the stop, runs after midnight
+    // last; equal times keep the table's order. Plain insertion: a table holds
+    // at most a hundred entries.
+    for (std::size_t i = 1; i < m_departures.size(); ++i)
+        for (std::size_t j = i; j > 0 && atStop[j - 1] > atStop[j]; --j) {
+            std::swap(atStop[j - 1], atStop[j]);
+            std::swap(m_departures[j - 1], m_departures[j]);
+        }
     return m_departures;
 }
 
