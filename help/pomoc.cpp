@@ -4,21 +4,26 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeySequence>
+#include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 #include <optional>
 
 #include "help/helptopic.h"
+#include "platform/placement.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 constexpr int kWidth = 640;  // the window's first size
 constexpr int kHeight = 600;
+constexpr QSize kSmallest(320, 240);  // the least it is made to fit beside a window
+constexpr int kFrameSide = 4;         // a window manager's border, reckoned before the window is shown
 
 QToolButton* MakeButton(QWidget* owner, const QString& name, const QString& text, QStyle::StandardPixmap icon)
 {
@@ -85,7 +90,13 @@ void TfrmPomoc::CreateForm()
 
 void TfrmPomoc::ShowPage(const QUrl& page)
 {
+    const bool shown = isVisible();
     const std::optional<QPoint> place = FollowModal();
+    // A new companion of a window that asked for help (a start-up box, the
+    // search window) opens beside it rather than over its buttons, where the
+    // window manager would centre it.
+    if (QWidget* asker = Asker(); !shown && asker)
+        PlaceBeside(asker);
     tbStrona->setSource(page);
     if (isMinimized())
         showNormal();
@@ -108,13 +119,8 @@ std::optional<QPoint> TfrmPomoc::FollowModal()
     // The blocked state is taken when the window is shown, so a window
     // already up is shown anew.
     create();
-    QWidget* owner = QApplication::activeModalWidget();
-    if (!owner) {
-        QWidget* active = QApplication::activeWindow();
-        if (active && active->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-            owner = active;
-    }
-    QWindow* companionOf = owner && owner != this ? owner->windowHandle() : nullptr;
+    QWidget* owner = Asker();
+    QWindow* companionOf = owner ? owner->windowHandle() : nullptr;
     if (windowHandle()->transientParent() == companionOf)
         return std::nullopt;
     if (!isVisible()) {
@@ -125,6 +131,57 @@ std::optional<QPoint> TfrmPomoc::FollowModal()
     hide();
     windowHandle()->setTransientParent(companionOf);
     return place;
+}
+
+void TfrmPomoc::PlaceBeside(const QWidget* asker)
+{
+    const QRect owner = asker->window()->frameGeometry();
+    const QRect area = asker->screen() ? asker->screen()->availableGeometry() : QRect();
+    // The frame round the client area, as the window manager is likely to draw it: it is known only once shown.
+    const QSize frame(2 * kFrameSide, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + kFrameSide);
+    const QSize wanted = QSize(kWidth, kHeight) + frame;
+    // The free space on each side of the asker, right, left, below and above.
+    const QRect sides[] = {
+        QRect(QPoint(owner.right() + 1, area.top()), area.bottomRight()),
+        QRect(area.topLeft(), QPoint(owner.left() - 1, area.bottom())),
+        QRect(QPoint(area.left(), owner.bottom() + 1), area.bottomRight()),
+        QRect(area.topLeft(), QPoint(area.right(), owner.top() - 1)),
+    };
+    // The side where the window, made smaller where it must be, is largest.
+    QRect best;
+    for (const QRect& side : sides) {
+        const QSize fitted = wanted.boundedTo(side.size());
+        if (fitted.width() < kSmallest.width() + frame.width() || fitted.height() < kSmallest.height() + frame.height())
+            continue;
+        if (best.isNull() || fitted.width() * fitted.height() > best.width() * best.height()) {
+            // Against the asker, level with it as far as the side allows.
+            QPoint corner(side.left() == owner.right() + 1 ? side.left() : side.right() + 1 - fitted.width(),
+                          side.top() == owner.bottom() + 1 ? side.top() : side.bottom() + 1 - fitted.height());
+            if (side.height() == area.height())
+                corner.setY(std::clamp(owner.top(), side.top(), side.bottom() + 1 - fitted.height()));
+            else
+                corner.setX(std::clamp(owner.left(), side.left(), side.right() + 1 - fitted.width()));
+            best = QRect(corner, fitted);
+        }
+    }
+    if (!area.isValid() || best.isNull()) {
+        // No side holds a readable window: where it hides the least of the asker.
+        Placement::PlaceLeastCovering(this, asker);
+        return;
+    }
+    resize(best.size() - frame);
+    move(best.topLeft());
+}
+
+QWidget* TfrmPomoc::Asker() const
+{
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner) {
+        QWidget* active = QApplication::activeWindow();
+        if (active && active->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            owner = active;
+    }
+    return owner != this ? owner : nullptr;
 }
 
 void TfrmPomoc::UpdateCaption()

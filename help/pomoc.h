@@ -36,6 +36,11 @@ protected:
 private:
     void CreateForm();
     std::optional<QPoint> FollowModal();  // the place to keep when shown anew
+    // The modal window, or the window staying on top, that the help follows; none for a plain window.
+    QWidget* Asker() const;
+    // Moves the window that is not shown yet beside the asker, on the side
+    // with the most room, made smaller where the side is narrower than the window.
+    void PlaceBeside(const QWidget* asker);
     void UpdateCaption();
 
     QToolButton* sbWstecz = nullptr;   // back

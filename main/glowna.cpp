@@ -49,8 +49,12 @@ namespace {
 // The help topic for the Help button of a start-up message box.
 void StartupHelp(int helpContext)
 {
-    Desktop::DisplayHelpTopic(helpContext == 2 ? u"tramrok.chm::/html/blendy.htm#2"_s
-                                               : u"tramrok.chm::/html/blendy.htm"_s);
+    // Each file's box opens the help at its own section.
+    switch (helpContext) {
+    case 2: Desktop::DisplayHelpTopic(u"tramrok.chm::/html/blendy.htm#2"_s); break;
+    case 4: Desktop::DisplayHelpTopic(u"tramrok.chm::/html/blendy.htm#4"_s); break;
+    default: Desktop::DisplayHelpTopic(u"tramrok.chm::/html/blendy.htm"_s);
+    }
 }
 
 // True when the file holds at least one whole record after its header: a
@@ -187,7 +191,7 @@ bool TfrmGlowna::OpenDataFiles()
     if (!(LineHeaderAccepted(m_header) && HoldsAWholeRecord(u"l.dat"_s, kLineRecordSize)) &&
         show(u"Plik z danymi linii (l.dat) jest nieprawidłowy lub pochodzi z innej wersji programu. "
              u"\nUruchomić program ?"_s,
-             u"Błąd !!!"_s, Buttons::YesNo, 1) == MessageBoxHelp::Answer::No)
+             u"Błąd !!!"_s, Buttons::YesNo, 4) == MessageBoxHelp::Answer::No)
         failed = true;
     return !failed;
 }

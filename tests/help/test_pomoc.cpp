@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -184,6 +185,28 @@ TEST(Pomoc, AModalWindowThatAsksForHelpLeavesTheHelpUsable)
     // The modal window has gone; the help stays, usable.
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(watch.blocked);
+}
+
+TEST(Pomoc, HelpForAModalBoxOpensBesideItNotOverItsButtons)
+{
+    HelpViewer viewer;
+    QDialog box;
+    box.setModal(true);
+    box.resize(150, 100);
+    const QRect area = box.screen()->availableGeometry();
+    box.move(area.topLeft());
+    QRect boxFrame, helpFrame;
+    WhenModal([&](QWidget* modal) {
+        Desktop::DisplayHelpTopic(u"tramrok.chm::/html/blendy.htm#4"_s);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(viewer.Window()));
+        boxFrame = modal->frameGeometry();
+        helpFrame = viewer.Window()->frameGeometry();
+        modal->close();
+    });
+    box.exec();
+    EXPECT_FALSE(helpFrame.intersects(boxFrame)) << helpFrame.x() << "," << helpFrame.y();
+    EXPECT_TRUE(area.contains(helpFrame));
+    EXPECT_EQ(PageOf(viewer.Window()), u"qrc:/pomoc/html/blendy.htm#4"_s);
 }
 
 TEST(Pomoc, AWindowThatStaysOnTopGetsTheHelpAboveIt)

@@ -178,7 +178,7 @@ TEST_P(HeaderTest, BoxesAndOutcome)
                                         : u"Plik z danymi linii (l.dat) jest nieprawidłowy lub pochodzi z innej "
                                           u"wersji programu. \nUruchomić program ?"_s);
         EXPECT_EQ(seen[i].buttons, (QStringList{u"Help"_s, u"Nie"_s, u"Tak"_s}));
-        expectedTopics.append(stopBox ? u"tramrok.chm::/html/blendy.htm#2"_s : u"tramrok.chm::/html/blendy.htm"_s);
+        expectedTopics.append(stopBox ? u"tramrok.chm::/html/blendy.htm#2"_s : u"tramrok.chm::/html/blendy.htm#4"_s);
     }
     EXPECT_EQ(desktop.topics, expectedTopics);
     if (!c.failed) {
@@ -243,7 +243,7 @@ TEST_P(CutTest, AFileWithoutAWholeRecordHasTheBoxOfAWrongHeader)
                                               : u"Plik z danymi linii (l.dat) jest nieprawidłowy lub pochodzi z innej "
                                                 u"wersji programu. \nUruchomić program ?"_s});
         EXPECT_EQ(desktop.topics,
-                  QStringList{stopFile ? u"tramrok.chm::/html/blendy.htm#2"_s : u"tramrok.chm::/html/blendy.htm"_s});
+                  QStringList{stopFile ? u"tramrok.chm::/html/blendy.htm#2"_s : u"tramrok.chm::/html/blendy.htm#4"_s});
     }
     EXPECT_EQ(window.lbPrzystanki->count(), c.stops);
 }
