@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr std::size_t kDestinationsNamed = 3;  // destinations that a stop's name lists to tell it apart
+
 std::string Quoted(const std::string& text)
 {
     return "\"" + text + "\"";
@@ -301,11 +303,21 @@ GtfsConversion Converter::Run()
 
 std::vector<GtfsRun> Converter::Runs(RunCounts& counts)
 {
+    // The runs first with the feed's stops: which stops they serve decides
+    // which stops are places of their own.
     std::vector<GtfsRun> runs = MakeRuns(
-        m_feed, m_days, [this](int feedStop) { return m_stops.Of(feedStop); }, counts);
+        m_feed, m_days, [](int feedStop) { return feedStop; }, counts);
     if (runs.empty())
         throw std::runtime_error("no trip of the feed runs on the reference days (" + m_result.report.days +
                                  "); choose another week with --week");
+    std::vector<bool> served(m_feed.stops.size());
+    for (const GtfsRun& run : runs)
+        for (const int feedStop : run.stops)
+            served[static_cast<std::size_t>(feedStop)] = true;
+    m_stops.Place(served);
+    for (GtfsRun& run : runs)
+        for (int& stop : run.stops)
+            stop = m_stops.Of(stop);
     return runs;
 }
 
@@ -344,13 +356,49 @@ void Converter::NumberStops(const std::vector<RoutePlan>& plans)
 {
     std::vector<int> used;
     std::map<int, std::set<std::string>> routesAt;
+    // Where the runs go from each stop: their headsigns, else their last stops.
+    std::map<int, std::set<std::string>> headsignsAt, lastStopsAt;
     for (const RoutePlan& plan : plans)
         for (const PlannedRecord& record : plan.records) {
             used.insert(used.end(), record.layout.Route().begin(), record.layout.Route().end());
             for (const int stop : record.layout.Route())
                 routesAt[stop].insert(RouteName(m_feed.routes[static_cast<std::size_t>(plan.route)]));
+            for (const int p : record.layout.Patterns()) {
+                const GtfsPattern& pattern = (*m_patterns)[static_cast<std::size_t>(p)];
+                const GtfsPattern* last = &pattern;
+                while (last->next >= 0)
+                    last = &(*m_patterns)[static_cast<std::size_t>(last->next)];
+                // Not from the stop where the runs end.
+                const std::size_t from = pattern.next < 0 ? pattern.stops.size() - 1 : pattern.stops.size();
+                for (std::size_t i = 0; i < from; ++i) {
+                    if (!pattern.headsign.empty())
+                        headsignsAt[pattern.stops[i]].insert(pattern.headsign);
+                    else
+                        lastStopsAt[pattern.stops[i]].insert(m_stops.Utf8Name(last->stops.back()));
+                }
+            }
         }
-    m_stops.Number(used, routesAt);
+    std::map<int, std::string> directionsAt;
+    for (const int stop : used) {
+        if (directionsAt.contains(stop))
+            continue;
+        std::set<std::string> destinations = headsignsAt[stop];
+        const bool byHeadsign = !destinations.empty();
+        destinations.insert(lastStopsAt[stop].begin(), lastStopsAt[stop].end());
+        if (destinations.empty())
+            continue;
+        std::string word = byHeadsign ? "kier." : "do:";
+        std::size_t named = 0;
+        for (const std::string& destination : destinations) {
+            if (named++ == kDestinationsNamed) {
+                word += " \xe2\x80\xa6";  // …
+                break;
+            }
+            word += (named > 1 ? ", " : " ") + destination;
+        }
+        directionsAt[stop] = word;
+    }
+    m_stops.Number(used, routesAt, directionsAt);
 }
 
 void Converter::FindContinuations(const std::vector<RoutePlan>& plans)

@@ -60,9 +60,17 @@ std::string LinesWord(const std::set<std::string>& routes)
 }  // namespace
 
 GtfsStops::GtfsStops(const GtfsFeed& feed, GtfsTexts& texts, const std::set<int>& apart)
-    : m_feed(feed), m_texts(texts), m_ofFeed(feed.stops.size(), -1), m_isServed(feed.stops.size())
+    : m_feed(feed), m_texts(texts), m_apart(apart), m_ofFeed(feed.stops.size(), -1), m_isServed(feed.stops.size())
 {
-    Join(apart);
+}
+
+void GtfsStops::Place(const std::vector<bool>& served)
+{
+    m_isServed = served;
+    for (std::size_t i = 0; i < served.size(); ++i)
+        if (served[i])
+            m_served.insert(static_cast<int>(i));
+    Join();
 }
 
 int GtfsStops::PlaceOf(int feedStop) const
@@ -79,8 +87,9 @@ int GtfsStops::PlaceOf(int feedStop) const
     return place;
 }
 
-void GtfsStops::Join(const std::set<int>& apart)
+void GtfsStops::Join()
 {
+    const std::set<int>& apart = m_apart;
     // Places: stations with their stops, and stops without a station.
     struct Place {
         int stop = -1;             // the feed stop that names it and gives its position
@@ -112,41 +121,47 @@ void GtfsStops::Join(const std::set<int>& apart)
         return nullptr;
     };
 
-    // Places whose names are written alike, within walking distance of one
-    // another (through others of them), are one stop; a place without a
-    // position joins the first of its name.
+    // Places whose names are written alike and that runs serve, each within
+    // walking distance of every other of its group (not through others: a
+    // chain of stops 250 m apart is no group 500 m wide), are one stop; a
+    // place without a position joins the first group of its name.
+    const auto servedPlace = [&](const Place& place) {
+        return std::any_of(place.members.begin(), place.members.end(),
+                           [&](int member) { return m_isServed[static_cast<std::size_t>(member)]; });
+    };
     std::map<std::string, std::vector<std::size_t>> byName;
     for (std::size_t p = 0; p < places.size(); ++p)
-        byName[Alike(nameOf(places[p].stop))].push_back(p);
+        if (servedPlace(places[p]))
+            byName[Alike(nameOf(places[p].stop))].push_back(p);
     std::vector<std::size_t> root(places.size());
     std::iota(root.begin(), root.end(), 0);
-    const auto find = [&](std::size_t p) {
-        while (root[p] != p)
-            p = root[p] = root[root[p]];
-        return p;
-    };
-    const auto join = [&](std::size_t a, std::size_t b) {
-        const std::size_t x = find(a), y = find(b);
-        root[std::max(x, y)] = std::min(x, y);
-    };
     for (const auto& [name, group] : byName) {
-        std::size_t first = group.front();  // the first place of the name with a position
-        for (const std::size_t p : group)
-            if (position(places[p])) {
-                first = p;
-                break;
-            }
-        for (std::size_t a = 0; a < group.size(); ++a) {
-            const GtfsStop* x = position(places[group[a]]);
+        std::vector<std::vector<std::size_t>> groups;  // places with a position, by group
+        std::vector<std::size_t> unplaced;             // places without one
+        for (const std::size_t p : group) {
+            const GtfsStop* x = position(places[p]);
             if (!x) {
-                join(first, group[a]);
+                unplaced.push_back(p);
                 continue;
             }
-            for (std::size_t b = a + 1; b < group.size(); ++b)
-                if (const GtfsStop* y = position(places[group[b]]); y && Metres(*x, *y) <= kWalkingMetres)
-                    join(group[a], group[b]);
+            const auto near = std::find_if(groups.begin(), groups.end(), [&](const std::vector<std::size_t>& members) {
+                return std::all_of(members.begin(), members.end(),
+                                   [&](std::size_t q) { return Metres(*x, *position(places[q])) <= kWalkingMetres; });
+            });
+            if (near == groups.end())
+                groups.push_back({p});
+            else
+                near->push_back(p);
         }
+        // The first place of the name with a position, else the first of the name.
+        const std::size_t first = groups.empty() ? unplaced.front() : groups.front().front();
+        for (const std::vector<std::size_t>& members : groups)
+            for (const std::size_t p : members)
+                root[p] = members.front();
+        for (const std::size_t p : unplaced)
+            root[p] = first;
     }
+    const auto find = [&](std::size_t p) { return root[p]; };
 
     std::map<std::size_t, int> stopOfRoot;
     std::vector<std::set<std::string>> namesOf;  // stop → the names of its places
@@ -187,17 +202,8 @@ void GtfsStops::Join(const std::set<int>& apart)
             stop.namedByStation |= PlaceOf(feedStop) != feedStop;
 }
 
-int GtfsStops::Of(int feedStop)
-{
-    // Asked once for every stop time: the set only at a stop's first.
-    if (!m_isServed[static_cast<std::size_t>(feedStop)]) {
-        m_isServed[static_cast<std::size_t>(feedStop)] = true;
-        m_served.insert(feedStop);
-    }
-    return m_ofFeed[static_cast<std::size_t>(feedStop)];
-}
-
-void GtfsStops::TellApart(const std::vector<int>& stops, const std::map<int, std::set<std::string>>& routesAt)
+void GtfsStops::TellApart(const std::vector<int>& stops, const std::map<int, std::set<std::string>>& routesAt,
+                          const std::map<int, std::string>& directionsAt)
 {
     const auto served = [&](const Stop& stop) {
         std::vector<int> feedStops;
@@ -206,9 +212,9 @@ void GtfsStops::TellApart(const std::vector<int>& stops, const std::map<int, std
                 feedStops.push_back(feedStop);
         return feedStops;
     };
-    // The words of each way of telling them apart, in the order tried; a way
-    // serves when it gives every stop a word of its own.
-    // Its platform, or its own name where the place's name is not its own.
+    // The ways of telling a stop apart, in the order tried: its platform, or
+    // its own name where the place's name is not its own; the lines that
+    // call there; where they go from there.
     const auto platform = [&](int s) -> std::string {
         const Stop& stop = m_stops[static_cast<std::size_t>(s)];
         const std::vector<int> feedStops = served(stop);
@@ -224,28 +230,50 @@ void GtfsStops::TellApart(const std::vector<int>& stops, const std::map<int, std
         return it == routesAt.end() ? std::string()
                                     : m_stops[static_cast<std::size_t>(s)].utf8 + " (" + LinesWord(it->second) + ")";
     };
-    for (const auto& way : {std::function<std::string(int)>(platform), std::function<std::string(int)>(lines)}) {
-        std::vector<std::string> names;
-        std::set<std::string> written;
-        for (const int s : stops) {
-            std::string name = way(s);
-            if (name.empty() || !written.insert(Alike(name)).second)
-                break;
-            names.push_back(std::move(name));
+    const auto directions = [&](int s) -> std::string {
+        const auto it = directionsAt.find(s);
+        return it == directionsAt.end() ? std::string()
+                                        : m_stops[static_cast<std::size_t>(s)].utf8 + " (" + it->second + ")";
+    };
+    // One by one: a stop takes the first word that no other stop of the name
+    // has; what is left alike after every way takes a number.
+    std::vector<std::size_t> alike(stops.size());
+    std::iota(alike.begin(), alike.end(), 0);
+    std::set<std::string> taken;  // the names given, as Windows-1250 writes them
+    for (const auto& way : {std::function<std::string(int)>(platform), std::function<std::string(int)>(lines),
+                            std::function<std::string(int)>(directions)}) {
+        std::vector<std::string> words(stops.size());
+        std::map<std::string, int> count;
+        for (const std::size_t i : alike) {
+            words[i] = way(stops[i]);
+            if (!words[i].empty())
+                ++count[Alike(words[i])];
         }
-        if (names.size() != stops.size())
-            continue;
-        for (std::size_t i = 0; i < stops.size(); ++i)
-            m_stops[static_cast<std::size_t>(stops[i])].told = std::move(names[i]);
-        return;
+        std::vector<std::size_t> left;
+        for (const std::size_t i : alike) {
+            const std::string key = Alike(words[i]);
+            if (words[i].empty() || count[key] > 1 || taken.contains(key)) {
+                left.push_back(i);
+                continue;
+            }
+            taken.insert(key);
+            m_stops[static_cast<std::size_t>(stops[i])].told = std::move(words[i]);
+        }
+        alike = std::move(left);
     }
-    for (std::size_t i = 0; i < stops.size(); ++i) {
-        Stop& stop = m_stops[static_cast<std::size_t>(stops[i])];
-        stop.told = stop.utf8 + " (" + std::to_string(i + 1) + ")";
+    // Numbers of as many digits as the largest, so that they sort in order:
+    // "(01)" to "(12)".
+    const std::size_t digits = std::to_string(alike.size()).size();
+    for (std::size_t k = 0; k < alike.size(); ++k) {
+        Stop& stop = m_stops[static_cast<std::size_t>(stops[alike[k]])];
+        std::string number = std::to_string(k + 1);
+        number.insert(0, digits - number.size(), '0');
+        stop.told = stop.utf8 + " (" + number + ")";
     }
 }
 
-void GtfsStops::Number(const std::vector<int>& used, const std::map<int, std::set<std::string>>& routesAt)
+void GtfsStops::Number(const std::vector<int>& used, const std::map<int, std::set<std::string>>& routesAt,
+                       const std::map<int, std::string>& directionsAt)
 {
     std::vector<int> order = used;
     std::sort(order.begin(), order.end());
@@ -256,7 +284,7 @@ void GtfsStops::Number(const std::vector<int>& used, const std::map<int, std::se
         byName[Alike(Utf8Name(s))].push_back(s);
     for (const auto& [name, stops] : byName)
         if (stops.size() > 1)
-            TellApart(stops, routesAt);
+            TellApart(stops, routesAt, directionsAt);
 
     std::set<std::string> names;
     for (const int s : order) {
@@ -427,8 +455,8 @@ void GtfsStops::ReportToldApart(GtfsReport& report, const std::vector<const Stop
     if (far > 0) {
         std::string line = std::to_string(far) + " stop records share their name with GTFS stops more than " +
                            std::to_string(static_cast<int>(kWalkingMetres)) +
-                           " m away and are told apart by their platform, their own name, the lines that call there "
-                           "or a number, for example";
+                           " m away and are told apart by their platform, their own name, the lines that call "
+                           "there, where those go, or a number, for example";
         for (std::size_t i = 0; i < examples.size(); ++i)
             line += (i ? ", " : " ") + examples[i];
         report.split.push_back(line);

@@ -5,9 +5,13 @@
 //
 //   - The stops of one station (parent_station, up to the topmost station
 //     with a name) are one place, named after the station.
-//   - Stops (or stations) of one name within kWalkingMetres of each other
-//     are one place; of one name farther apart, as many places as there are
-//     groups, each record told apart by a word in brackets (see Number).
+//   - Stops (or stations) of one name that runs serve are one place when
+//     each is within kWalkingMetres of every other: taken in the order of
+//     stops.txt, each joins the first place of its name whose every stop is
+//     that near, else makes a place of its own, so that no place is wider
+//     than kWalkingMetres. A stop without a position joins the first place
+//     of its name. Stops that no run serves join nothing. Places of one name
+//     are told apart by a word in brackets (see Number).
 //   - A place whose record cannot list every line record that calls there
 //     can be kept apart, one record for each of its GTFS stops (its
 //     platforms or child stops), by the feed stops given to the constructor.
@@ -35,18 +39,24 @@ public:
     // stop of their own, as their place has more lines than a record lists.
     GtfsStops(const GtfsFeed& feed, GtfsTexts& texts, const std::set<int>& apart = {});
 
-    // The timetable stop of a feed stop (index into GtfsFeed::stops).
-    // Asking for it marks the feed stop as served.
-    int Of(int feedStop);
+    // Makes the stops of the feed's stops, knowing which of them runs serve
+    // (by feed stop): only those join others of their name.
+    void Place(const std::vector<bool>& served);
+    // The timetable stop of a feed stop (index into GtfsFeed::stops), once placed.
+    int Of(int feedStop) const { return m_ofFeed[static_cast<std::size_t>(feedStop)]; }
     const std::string& Name(int stop) const { return m_stops[static_cast<std::size_t>(stop)].name; }
     const std::string& Utf8Name(int stop) const { return m_stops[static_cast<std::size_t>(stop)].utf8; }
     const std::vector<int>& FeedStops(int stop) const { return m_stops[static_cast<std::size_t>(stop)].feedStops; }
 
-    // Names the stops that are used, telling apart those of one name by a
-    // word in brackets (a platform, the stop's own name, the lines that call
-    // there, else a number), and numbers them from 1 in the order of their
-    // names. `routesAt`: the names of the routes that call at each stop.
-    void Number(const std::vector<int>& used, const std::map<int, std::set<std::string>>& routesAt);
+    // Names the stops that are used, telling apart those of one name one by
+    // one by a word in brackets: the first that no other stop of the name
+    // has of its platform (or the stop's own name), the lines that call
+    // there, where they go from there; a number for those still alike. Then
+    // numbers them from 1 in the order of their names. `routesAt`: the names
+    // of the routes that call at each stop; `directionsAt`: where runs go
+    // from each stop, in words ("kier. Dworzec", "do: Rynek, Las").
+    void Number(const std::vector<int>& used, const std::map<int, std::set<std::string>>& routesAt,
+                const std::map<int, std::string>& directionsAt);
     std::int32_t NumberOf(int stop) const { return m_stops[static_cast<std::size_t>(stop)].number; }
     // The line calls at the stop; lines are added in the order of their numbers.
     void AddLine(int stop, std::int32_t line);
@@ -80,8 +90,9 @@ private:
     // A feed stop's place before places are joined: its topmost named
     // station, or itself.
     int PlaceOf(int feedStop) const;
-    void Join(const std::set<int>& apart);
-    void TellApart(const std::vector<int>& stops, const std::map<int, std::set<std::string>>& routesAt);
+    void Join();
+    void TellApart(const std::vector<int>& stops, const std::map<int, std::set<std::string>>& routesAt,
+                   const std::map<int, std::string>& directionsAt);
     std::string ServedIds(const Stop& stop) const;
     std::size_t ServedCount(const Stop& stop) const;
     void ReportMerged(GtfsReport& report, const std::vector<const Stop*>& numbered) const;
@@ -89,6 +100,7 @@ private:
 
     const GtfsFeed& m_feed;
     GtfsTexts& m_texts;
+    std::set<int> m_apart;  // feed stops that are stops of their own
     std::vector<Stop> m_stops;
     std::vector<int> m_ofFeed;     // feed stop → index into m_stops
     std::set<int> m_served;        // feed stops that runs serve

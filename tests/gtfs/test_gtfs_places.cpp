@@ -63,7 +63,7 @@ void ExpectEveryLineListedAtItsStops(const Network& network)
 TEST(GtfsPlaces, StopsOfOneNameAreOneRecordOnlyWithinWalkingDistance)
 {
     //   Polna N and S 150 m apart: one place; Polna F 5 km away, on line 2 only
-    //   Las A and B 3 km apart, both on line 1: told apart by a number
+    //   Las A and B 3 km apart, both on line 1: told apart by where it goes
     //   Dworzec D1 and D2 2 km apart, platforms 1 and 2
     //   Crèche and Creche 100 m apart: written alike, one place
     GtfsFixture fixture;
@@ -88,8 +88,8 @@ TEST(GtfsPlaces, StopsOfOneNameAreOneRecordOnlyWithinWalkingDistance)
     const auto converted = ConvertAndReadBack(fixture, fixture.Files());
     const Network& network = converted->result.network;
     EXPECT_EQ(StopNames(network),
-              (std::vector<std::string>{"Creche", "Dworzec (peron 1)", "Dworzec (peron 2)", "Las (1)", "Las (2)",
-                                        "Polna (linia 1)", "Polna (linia 2)"}));
+              (std::vector<std::string>{"Creche", "Dworzec (peron 1)", "Dworzec (peron 2)", "Las (do: Creche)",
+                                        "Las (do: Polna)", "Polna (linia 1)", "Polna (linia 2)"}));
     const GtfsReport& report = converted->result.report;
     EXPECT_EQ(report.merged, (std::vector<std::string>{
                                  "2 GTFS stops share a station, or a name within 300 m, with another and became 1 stop "
@@ -99,9 +99,90 @@ TEST(GtfsPlaces, StopsOfOneNameAreOneRecordOnlyWithinWalkingDistance)
                                  "\"Crèche\" and \"Creche\" (stop_id C1, C2)"}));
     EXPECT_EQ(report.split, (std::vector<std::string>{
                                 "6 stop records share their name with GTFS stops more than 300 m away and are told "
-                                "apart by their platform, their own name, the lines that call there or a number, for "
-                                "example \"Dworzec (peron 1)\" (stop_id D1), \"Dworzec (peron 2)\" (stop_id D2), "
-                                "\"Las (1)\" (stop_id A)"}));
+                                "apart by their platform, their own name, the lines that call there, where those go, "
+                                "or a number, for example \"Dworzec (peron 1)\" (stop_id D1), \"Dworzec (peron 2)\" "
+                                "(stop_id D2), \"Las (do: Crèche)\" (stop_id A)"}));
+}
+
+TEST(GtfsPlaces, StopsOfOneNameAreToldApartOneByOne)
+{
+    //   Canal St CU and CD 400 m apart, both on lines 1 and 2: uptown at CU,
+    //   downtown at CD, told apart by where the lines go
+    //   125 St S1 on line 1, S2 on lines 2 and 3, S3 on 4, 5 and 6: by their
+    //   lines; S4 and S5 both on line 7 to Alfa: by a number, they alone
+    //   Las L1 to L12 on line 8, a kilometre apart: numbers that sort in order
+    GtfsFixture fixture;
+    fixture.stops = {StopAt("CU", "Canal St", 0, 0), StopAt("CD", "Canal St", 0, 400), StopAt("A", "Alfa", 1000, 0),
+                     StopAt("B", "Beta", -1000, 0), StopAt("K", "Koniec", 30000, 0)};
+    for (int i = 1; i <= 5; ++i)
+        fixture.stops.push_back(StopAt("S" + std::to_string(i), "125 St", 5000, 1000.0 * i));
+    std::vector<std::string> las;
+    for (int i = 1; i <= 12; ++i) {
+        las.push_back("L" + std::to_string(i));
+        fixture.stops.push_back(StopAt(las.back(), "Las", 10000, 1000.0 * i));
+    }
+    las.push_back("K");
+    for (int r = 1; r <= 8; ++r)
+        fixture.routes.push_back({"R" + std::to_string(r), std::to_string(r)});
+    for (const char* route : {"R1", "R2"}) {
+        fixture.AddTrip(std::string(route) + "up", route, "WD", 0, {"B", "CU", "A"}, T(8, 0)).headsign = "Uptown";
+        fixture.AddTrip(std::string(route) + "down", route, "WD", 1, {"A", "CD", "B"}, T(9, 0)).headsign = "Downtown";
+    }
+    const std::vector<std::pair<std::string, std::string>> at125 = {
+        {"R1", "S1"}, {"R2", "S2"}, {"R3", "S2"}, {"R4", "S3"}, {"R5", "S3"}, {"R6", "S3"}, {"R7", "S4"}, {"R7", "S5"}};
+    for (std::size_t i = 0; i < at125.size(); ++i)
+        fixture.AddTrip("s" + std::to_string(i), at125[i].first, "WD", 0, {at125[i].second, "A"}, T(10, 0));
+    fixture.AddTrip("las", "R8", "WD", 0, las, T(11, 0));
+    const auto converted = ConvertAndReadBack(fixture, fixture.Files());
+    EXPECT_EQ(StopNames(converted->result.network), (std::vector<std::string>{"125 St (1)",
+                                                                              "125 St (2)",
+                                                                              "125 St (linia 1)",
+                                                                              "125 St (linie 2, 3)",
+                                                                              "125 St (linie 4, 5, 6)",
+                                                                              "Alfa",
+                                                                              "Beta",
+                                                                              "Canal St (kier. Downtown)",
+                                                                              "Canal St (kier. Uptown)",
+                                                                              "Koniec",
+                                                                              "Las (01)",
+                                                                              "Las (02)",
+                                                                              "Las (03)",
+                                                                              "Las (04)",
+                                                                              "Las (05)",
+                                                                              "Las (06)",
+                                                                              "Las (07)",
+                                                                              "Las (08)",
+                                                                              "Las (09)",
+                                                                              "Las (10)",
+                                                                              "Las (11)",
+                                                                              "Las (12)"}));
+    const std::map<std::string, std::int32_t>& number = converted->result.stopNumbers;
+    EXPECT_LT(number.at("S4"), number.at("S5"));
+    EXPECT_LT(number.at("L2"), number.at("L10"));
+}
+
+TEST(GtfsPlaces, AMergeByNameIsNeverWiderThanWalkingDistance)
+{
+    //   Rynek X1, X2, X3 in a row 250 m apart: X1 and X2 one record, X3 500 m
+    //   from X1 another (no chain of 500 m)
+    //   Polna P1 and P3 400 m apart, P2 between them, which no run serves:
+    //   two records (a stop without runs joins nothing)
+    GtfsFixture fixture;
+    fixture.stops = {StopAt("X1", "Rynek", 0, 0),      StopAt("X2", "Rynek", 0, 250),
+                     StopAt("X3", "Rynek", 0, 500),    StopAt("P1", "Polna", 2000, 0),
+                     StopAt("P2", "Polna", 2000, 200), StopAt("P3", "Polna", 2000, 400)};
+    fixture.routes = {{"R1", "1"}};
+    fixture.AddTrip("t", "R1", "WD", 0, {"X1", "X2", "X3", "P1", "P3"}, T(8, 0));
+    const auto converted = ConvertAndReadBack(fixture, fixture.Files());
+    const std::map<std::string, std::int32_t>& number = converted->result.stopNumbers;
+    EXPECT_EQ(number.at("X1"), number.at("X2"));
+    EXPECT_NE(number.at("X1"), number.at("X3"));
+    EXPECT_NE(number.at("P1"), number.at("P3"));
+    EXPECT_FALSE(number.contains("P2"));
+    EXPECT_EQ(converted->result.network.stops.size(), 4u);
+    EXPECT_EQ(converted->result.report.merged.size(), 1u);
+    EXPECT_NE(converted->result.report.merged[0].find("(stop_id X1, X2)"), std::string::npos)
+        << converted->result.report.merged[0];
 }
 
 TEST(GtfsPlaces, EveryLineCanBeReachedAtACrowdedStation)
