@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "platform/accessibility.h"
+#include "platform/focusframe.h"
 #include "platform/hints.h"
 
 #if TRB_HAVE_FONTCONFIG
@@ -106,6 +107,21 @@ public:
         }));
     }
 
+    // The focus of every control as the owner-drawn lists show it.
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (!DrawFocusPrimitive(element, option, painter))
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        DrawFocusOfControl(element, option, painter, *this, widget);
+    }
+
     // Qt's raster painting hands every fill of 96 rows or more to its thread
     // pool in parts and waits for them. For a scroll bar a few pixels wide
     // the hand-over costs many times the fill: a stop list's bar, repainted
@@ -118,7 +134,12 @@ public:
         constexpr int kBandRows = 95;
         // A painter that turns, scales or blends what it is given, or a
         // screen of more than one pixel a point, draws the bar itself.
-        if (control != CC_ScrollBar || painter == nullptr || option->rect.height() <= kBandRows ||
+        if (control != CC_ScrollBar) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            DrawFocusOfComplexControl(control, option, painter);
+            return;
+        }
+        if (painter == nullptr || option->rect.height() <= kBandRows ||
             painter->transform().type() > QTransform::TxTranslate || painter->opacity() != 1.0 ||
             painter->compositionMode() != QPainter::CompositionMode_SourceOver || painter->device() == nullptr ||
             painter->device()->devicePixelRatio() != 1.0) {

@@ -8,6 +8,8 @@
 #include <QProxyStyle>
 #include <QStyleOptionGroupBox>
 
+#include "platform/focusframe.h"
+
 namespace {
 
 constexpr int kIndicator = 13;
@@ -30,6 +32,21 @@ public:
         case PM_RadioButtonLabelSpacing: return kIndicatorGap;
         default: return QProxyStyle::pixelMetric(metric, option, widget);
         }
+    }
+
+    // The focus as the program's own style draws it.
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (!DrawFocusPrimitive(element, option, painter))
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        DrawFocusOfControl(element, option, painter, *this, widget);
     }
 
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
@@ -58,6 +75,7 @@ public:
         const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
         if (control != CC_GroupBox || !box) {
             QProxyStyle::drawComplexControl(control, option, painter, widget);
+            DrawFocusOfComplexControl(control, option, painter);
             return;
         }
         const QRect label = subControlRect(control, option, SC_GroupBoxLabel, widget);

@@ -358,6 +358,16 @@ void ListBox::keyPressEvent(QKeyEvent* event)
         emit Click();
 }
 
+void ListBox::paintEvent(QPaintEvent* event)
+{
+    QListWidget::paintEvent(event);
+    // Without a current entry to show it on, the focus shows around the whole list.
+    if (hasFocus() && !currentIndex().isValid()) {
+        QPainter painter(viewport());
+        DrawFocusFrame(painter, viewport()->rect());
+    }
+}
+
 void ListBox::resizeEvent(QResizeEvent* event)
 {
     QListWidget::resizeEvent(event);

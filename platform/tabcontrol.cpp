@@ -82,6 +82,11 @@ protected:
     {
         if (!draw) {
             QTabBar::paintEvent(event);
+            // The style marks the focus faintly; it shows as on the owner-drawn tabs.
+            if (hasFocus() && currentIndex() >= 0) {
+                QPainter painter(this);
+                DrawFocusFrame(painter, tabRect(currentIndex()));
+            }
             return;
         }
         QPainter painter(this);
