@@ -47,6 +47,25 @@ std::vector<int> ServiceMinutes(const TLinia& linia, DayType day)
     return minutes;
 }
 
+// A line for every mark the departures carry, in the order of the mark
+// table: letters that differ only in case are marks of their own, and a
+// mark without a text says so.
+std::vector<std::string> MarksLegend(const FileHeader& header, unsigned marks)
+{
+    std::vector<std::string> legend;
+    for (int k = 0; k < kMarkCount; ++k) {
+        if ((marks & (1u << k)) == 0 || header.MarkLetter(k) == '\0')
+            continue;
+        std::string text = header.MarkDescription(k);
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\n'))
+            text.pop_back();
+        std::string line = std::string(1, header.MarkLetter(k)) + " - " + (text.empty() ? "(bez opisu)" : text);
+        if (std::find(legend.begin(), legend.end(), line) == legend.end())
+            legend.push_back(std::move(line));
+    }
+    return legend;
+}
+
 // The departure lists of the four day types are the same (time, variant, marks).
 bool SameDepartures(TLinia& linia, DayType a, DayType b)
 {
@@ -102,6 +121,7 @@ PlakatTabela BuildTable(TLinia& linia, const FileHeader& header, const std::stri
     // TLinia::Departures does), so that its letters and legends are theirs.
     std::array<std::vector<int>, kDayTypeCount> variants;  // day type -> the variant of each departure kept
     std::array<std::vector<int>, kDayTypeCount> times;     // day type -> the service minute of each departure kept
+    unsigned usedMarks = 0;                                // the mark bits of the departures kept
     TArkusz sheet(BindParametry(linia, header, FromCp1250(stopName), FromCp1250(record.Name()), 0));
     sheet.PrepareSheet();
     for (DayType day = 0; day < kDayTypeCount; ++day) {
@@ -111,6 +131,7 @@ PlakatTabela BuildTable(TLinia& linia, const FileHeader& header, const std::stri
         for (std::size_t i = 0; i < chosen.size() && i < departures.size() && i < minutes.size(); ++i) {
             chosen[i] = goesOn(departures[i].variant) ? 1 : 0;
             if (chosen[i] == 1) {
+                usedMarks |= departures[i].marks;
                 variants[day].push_back(departures[i].variant);
                 times[day].push_back(minutes[i]);
             }
@@ -195,7 +216,7 @@ PlakatTabela BuildTable(TLinia& linia, const FileHeader& header, const std::stri
         table.rows.push_back(std::move(row));
     }
 
-    // The direction: the table's own destination first, then the others.
+    // The direction is the table's own destination; the others stand in the legend under their letters.
     const std::string prefix = " - do: ";
     auto nameOf = [&prefix](const DestinationLegendRow& destination) {
         return destination.text.substr(std::min(destination.text.size(), prefix.size()));
@@ -206,10 +227,10 @@ PlakatTabela BuildTable(TLinia& linia, const FileHeader& header, const std::stri
     for (const DestinationLegendRow& destination : destinations) {
         if (destination.destination == mainDestination || destination.destination >= kVariantRows)
             continue;
-        table.direction += ", " + nameOf(destination);
-        table.destinationLegend.push_back(letterOf[destination.destination] + prefix + nameOf(destination));
+        table.otherDestinations.push_back(nameOf(destination));
+        table.destinationLegend.push_back(letterOf[destination.destination] + " - kurs do: " + nameOf(destination));
     }
-    table.marksLegend = sheet.MarksLegend();
+    table.marksLegend = MarksLegend(header, usedMarks);
     return table;
 }
 
@@ -255,6 +276,8 @@ TPlakat BuildPoster(const TPlik& plik, std::int32_t stopNumber)
         poster.validFrom = QString::number(header.IssueDay()) + u'.' +
                            QString::number(header.IssueMonth()).rightJustified(2, u'0') + u'.' +
                            QString::number(header.IssueYear());
+
+    poster.notes = header.Notes();
 
     TLinia linia(plik);
     linia.SetStop(stopNumber);

@@ -53,13 +53,14 @@ struct PlakatTabela {
     std::int32_t lineNumber = 0;
     int occurrence = 1;     // the passage of the stop on the line's route
     std::string lineName;   // the line's name as the line record holds it
-    std::string direction;  // the last stops of the variants that serve the stop here, ", " between
+    std::string direction;  // the table's own destination: the last stop of most of its runs
     std::string lineNotes;  // the line's own notes
     std::vector<PlakatKolumna> columns;
     std::vector<PlakatGodzina> rows;             // consecutive hours, first to last departure
     std::vector<PlakatPrzystanek> following;     // the route after the stop, of the busiest variant going on
-    std::vector<std::string> destinationLegend;  // "a - do: Dworzec", for each letter shown
-    std::vector<std::string> marksLegend;        // "x - nie kursuje 24 i 31 grudnia", for the marks used
+    std::vector<std::string> otherDestinations;  // the last stops of the other runs, in the order of their letters
+    std::vector<std::string> destinationLegend;  // "a - kurs do: Dworzec", for each letter shown
+    std::vector<std::string> marksLegend;        // "x - nie kursuje 24 i 31 grudnia", for each mark used
 
     int DepartureCount() const;
 };
@@ -69,6 +70,7 @@ struct TPlakat {
     std::int32_t stopNumber = 0;
     std::string stopName;
     QString validFrom;                 // the line file's issue date ("1.09.2026"); empty when it has none
+    std::string notes;                 // the timetable's general notes (the operator's), CR LF between lines
     std::vector<PlakatTabela> tables;  // in the order of the stop's line list, passages in route order
 };
 

@@ -45,8 +45,13 @@ TfrmPlakat::TfrmPlakat(const TPlik& plik, std::int32_t stopNumber, QWidget* pare
     lbLinie = new QListWidget(this);
     lbLinie->setObjectName(u"lbLinie"_s);
     for (const PlakatTabela& table : m_poster.tables) {
-        auto* item =
-            new QListWidgetItem(FromCp1250(table.lineName).trimmed() + u" - "_s + FromCp1250(table.direction), lbLinie);
+        QString text = FromCp1250(table.lineName).trimmed() + u" - "_s + FromCp1250(table.direction);
+        QStringList others;
+        for (const std::string& other : table.otherDestinations)
+            others.append(FromCp1250(other));
+        if (!others.isEmpty())
+            text += u" (także do: "_s + others.join(u", "_s) + u')';
+        auto* item = new QListWidgetItem(text, lbLinie);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
     }

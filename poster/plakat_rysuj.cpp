@@ -20,6 +20,7 @@ namespace {
 const QString kFamily = u"DejaVu Sans"_s;
 // What a layout leaves free so that a target whose fonts measure a little wider still fits.
 constexpr double kSlack = 0.98;
+const QString kLegendsHeading = u"Objaśnienia:"_s;
 
 // Measures (and, with a painter, draws) text in points on a device of any
 // resolution: a font of s points is asked as s * 72 / dpi "device points",
@@ -269,7 +270,7 @@ double PlaceBlock(const Ink& ink, const PlakatTabela& table, const PosterBlock& 
         for (const std::string& legend : table.marksLegend)
             legends.append(FromCp1250(legend));
         if (!legends.isEmpty()) {
-            legendsH = s * 0.4;
+            legendsH = s * 0.4 + ink.Height(titleFont);
             for (const QString& legend : legends)
                 legendsH += ink.WrappedHeight(small, width, legend);
         }
@@ -359,6 +360,8 @@ double PlaceBlock(const Ink& ink, const PlakatTabela& table, const PosterBlock& 
     y = std::max(rowY, stopsY);
     if (!legends.isEmpty()) {
         y += s * 0.4;
+        ink.Text(titleFont, QPointF(x, y), kLegendsHeading);
+        y += ink.Height(titleFont);
         for (const QString& legend : legends)
             y += ink.Wrapped(small, QPointF(x, y), width, legend);
     }
@@ -422,11 +425,62 @@ PosterBlock WholeTable(const TPlakat& poster, int table)
 
 constexpr double kNoLimit = 1e9;
 
+// The timetable's general notes, a text line per line of the notes.
+QString NotesText(const TPlakat& poster)
+{
+    QString text = FromCp1250(poster.notes);
+    text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+    return text.trimmed();
+}
+
+// Measures or draws the general notes between `top` and `bottom`, at the
+// bottom when all of them fit, else as many lines as fit, the last cut with
+// "…"; returns the height they take.
+double PlaceNotes(const Ink& ink, const TPlakat& poster, double s, double x, double top, double bottom, double width)
+{
+    const QString text = NotesText(poster);
+    if (text.isEmpty())
+        return 0;
+    const QFont small = ink.Font(s * 0.85);
+    QStringList lines;
+    for (const QString& paragraph : text.split(u'\n'))
+        lines += ink.Lines(small, paragraph.trimmed(), width);
+    const double h = ink.Height(small);
+    const int fit = std::max(0, static_cast<int>((bottom - top - s * 0.4) / h));
+    if (fit < lines.size()) {
+        if (fit == 0)
+            return 0;
+        const QString rest = lines.mid(fit - 1).join(u' ');
+        lines = lines.mid(0, fit - 1);
+        lines.append(ink.Elided(small, rest + u" …"_s, width));
+    }
+    const double used = h * lines.size() + s * 0.4;
+    const double y = std::max(top, bottom - used);
+    ink.Line(QPointF(x, y), QPointF(x + width, y), s * 0.04);
+    ink.TextLines(small, QPointF(x, y + s * 0.4), lines);
+    return used;
+}
+
+// The height of a few lines of the notes (all, when they are fewer): the least worth a page's foot.
+double NotesLeast(const Ink& ink, const TPlakat& poster, double s, double width)
+{
+    const QString text = NotesText(poster);
+    if (text.isEmpty())
+        return 0;
+    const QFont small = ink.Font(s * 0.85);
+    return std::min(ink.WrappedHeight(small, width, text), ink.Height(small) * 3) + s * 0.4;
+}
+
 }  // namespace
 
 QPageSize PageSizeOf(PosterPaper paper)
 {
     return QPageSize(paper == PosterPaper::A3 ? QPageSize::A3 : QPageSize::A4);
+}
+
+double BaseTypeSize(PosterPaper paper)
+{
+    return paper == PosterPaper::A3 ? kBaseTypeSizeA3 : kBaseTypeSize;
 }
 
 QSizeF PageInPoints(PosterPaper paper)
@@ -449,15 +503,16 @@ PosterLayout LayOutPoster(const TPlakat& poster, const std::vector<int>& tables,
     const Ink ink(&MeasuringImage(), nullptr);
 
     // Tables that fit a page at the base size, whole, share pages, in order, while they fit together.
-    const double baseRoom = Room(ink, poster, paper, kBaseTypeSize);
+    const double base = BaseTypeSize(paper);
+    const double baseRoom = Room(ink, poster, paper, base);
     double used = 0;
     bool sharing = false;
     for (int table : tables) {
         const PosterBlock whole = WholeTable(poster, table);
-        const double height = BlockHeight(ink, poster, paper, whole, kBaseTypeSize, kNoLimit);
+        const double height = BlockHeight(ink, poster, paper, whole, base, kNoLimit);
         if (height <= baseRoom) {
             if (!sharing || used + height > baseRoom) {
-                layout.pages.push_back({kBaseTypeSize, {}});
+                layout.pages.push_back({base, {}});
                 used = 0;
             }
             layout.pages.back().blocks.push_back(whole);
@@ -470,7 +525,7 @@ PosterLayout LayOutPoster(const TPlakat& poster, const std::vector<int>& tables,
         // Alone on a page, at the largest size at which the rest fits when
         // the following stops are cut to the page.
         bool placed = false;
-        for (double s = kBaseTypeSize; s >= kFloorTypeSize - 1e-9; s -= kTypeStep) {
+        for (double s = base; s >= kFloorTypeSize - 1e-9; s -= kTypeStep) {
             const double room = Room(ink, poster, paper, s);
             if (BlockHeight(ink, poster, paper, whole, s, room) <= room) {
                 layout.pages.push_back({s, {whole}});
@@ -515,6 +570,21 @@ PosterLayout LayOutPoster(const TPlakat& poster, const std::vector<int>& tables,
             continued = true;
         }
     }
+
+    // The general notes at the foot of the last page, or of a page of their
+    // own where it has no room for a few of their lines.
+    PosterPage& last = layout.pages.back();
+    const double room = Room(ink, poster, paper, last.typeSize);
+    double filled = 0;
+    for (const PosterBlock& block : last.blocks)
+        filled += BlockHeight(ink, poster, paper, block, last.typeSize, room - filled);
+    const double least = NotesLeast(ink, poster, last.typeSize, FrameOf(paper).width);
+    if (least > 0) {
+        if (room - filled >= least)
+            last.notes = true;
+        else
+            layout.pages.push_back({last.typeSize, {}, true});
+    }
     return layout;
 }
 
@@ -535,6 +605,8 @@ void DrawPosterPage(QPainter& painter, const TPlakat& poster, const PosterPage& 
     for (const PosterBlock& block : page.blocks)
         y += PlaceBlock(ink, poster.tables[static_cast<std::size_t>(block.table)], block, page.typeSize, frame.x, y,
                         frame.width, bottom - y);
+    if (page.notes)
+        PlaceNotes(ink, poster, page.typeSize, frame.x, y, bottom, frame.width);
     painter.restore();
 }
 

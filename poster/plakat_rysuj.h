@@ -6,13 +6,14 @@
 // Everything is placed in points (1/72 inch) from the page's top-left corner;
 // each target scales points to its own pixels and text keeps its physical size.
 //
-// The fit rule: type starts at kBaseTypeSize. Tables that fit a page at that
+// The fit rule: type starts at BaseTypeSize (larger on A3). Tables that fit a page at that
 // size share pages, in the order chosen, as long as they fit together (all
 // lines of a quiet stop on one page). A table that does not gets a page of
 // its own, at the largest size down to kFloorTypeSize (in steps of kTypeStep)
 // at which it fits. A table that does not fit even at the floor
 // goes on at the floor on further pages, its hour rows split between them,
-// its header and following stops repeated, its legends on the last.
+// its header and following stops repeated, its legends on the last. The
+// timetable's general notes go at the foot of the last page.
 
 #include <QImage>
 #include <QPageSize>
@@ -25,12 +26,15 @@ struct TPlakat;
 
 enum class PosterPaper { A4, A3 };
 
-inline constexpr double kBaseTypeSize = 10.0;
+inline constexpr double kBaseTypeSize = 10.0;    // A4
+inline constexpr double kBaseTypeSizeA3 = 14.0;  // the larger sheet is read from a step farther
 inline constexpr double kFloorTypeSize = 6.0;
 inline constexpr double kTypeStep = 0.5;
 inline constexpr double kPageMargin = 28.0;  // points, about 10 mm
 
 QPageSize PageSizeOf(PosterPaper paper);
+// The type size that the fit rule starts at on the paper.
+double BaseTypeSize(PosterPaper paper);
 // The page in points, portrait.
 QSizeF PageInPoints(PosterPaper paper);
 
@@ -46,6 +50,7 @@ struct PosterBlock {
 struct PosterPage {
     double typeSize = kBaseTypeSize;
     std::vector<PosterBlock> blocks;
+    bool notes = false;  // the last page: the timetable's general notes at its foot, shortened to fit
 };
 
 struct PosterLayout {

@@ -95,7 +95,9 @@ TEST(Plakat, EveryLineAndPassageOfTheStopHasItsTable)
     EXPECT_EQ(first.lineNumber, 1);
     EXPECT_EQ(first.occurrence, 1);
     EXPECT_EQ(first.lineNotes, "Kursuje przez Szpital");
-    EXPECT_EQ(first.direction, "Osiedle, Zajezdnia");
+    // The own destination only: the other stands in the legend under its letter.
+    EXPECT_EQ(first.direction, "Osiedle");
+    EXPECT_EQ(first.otherDestinations, (std::vector<std::string>{"Zajezdnia"}));
     EXPECT_EQ(TableText(first), "[Dni robocze][Soboty][Niedziele i święta]\n"
                                 "6|00 12a ||\n"
                                 "8|||02^x \n"
@@ -105,7 +107,7 @@ TEST(Plakat, EveryLineAndPassageOfTheStopHasItsTable)
     EXPECT_EQ(first.rows.back().hour, 24);
     EXPECT_EQ(first.rows.size(), 19u);
     EXPECT_EQ(first.DepartureCount(), 5);
-    EXPECT_EQ(first.destinationLegend, (std::vector<std::string>{"a - do: Zajezdnia"}));
+    EXPECT_EQ(first.destinationLegend, (std::vector<std::string>{"a - kurs do: Zajezdnia"}));
     EXPECT_EQ(first.marksLegend, (std::vector<std::string>{"x - nie kursuje 24 i 31 grudnia"}));
     // The busiest variant, A, from Rynek on.
     EXPECT_EQ(FollowingText(first), "Szpital 2\nOsiedle 4\n");
@@ -200,9 +202,32 @@ TEST(Plakat, TheFollowingStopsLeadToTheTablesOwnDestination)
     OpenedNetwork opened(network);
     const TPlakat poster = BuildPoster(opened.Plik(), 2);
     const PlakatTabela& table = poster.tables.at(0);
-    EXPECT_EQ(table.direction, "Las, Szpital");
-    EXPECT_EQ(table.destinationLegend, (std::vector<std::string>{"a - do: Szpital"}));
+    EXPECT_EQ(table.direction, "Las");
+    EXPECT_EQ(table.destinationLegend, (std::vector<std::string>{"a - kurs do: Szpital"}));
     EXPECT_EQ(FollowingText(table), "Osiedle 2\nLas 3\n");
+}
+
+// Every mark the table uses has a legend line of its own: letters that
+// differ only in case are two marks, a mark without a text says so, and the
+// timetable's general notes come with the poster.
+TEST(Plakat, EveryMarkHasItsOwnLegendLine)
+{
+    Network network;
+    network.header.notes = "Informacja: tel. 44 123 45 67\r\nMZK Tarnel";
+    network.header.marks[0] = {'x', "nie kursuje 24 grudnia"};
+    network.header.marks[1] = {'X', "kursuje tylko 24 grudnia"};
+    network.header.marks[2] = {'n', ""};
+    network.header.marks[3] = {'s', "kursuje w dni nauki szkolnej"};
+    network.stops = {MakeStop(1, "Dworzec", {1}), MakeStop(2, "Rynek", {1})};
+    LineData line = MakeLine(1, {1, 2}, {{0, 2}});
+    line.departures[0] = {At(6, 0, 0, 0x01), At(7, 0, 0, 0x02), At(8, 0, 0, 0x04)};
+    network.lines = {line};
+    OpenedNetwork opened(network);
+    const TPlakat poster = BuildPoster(opened.Plik(), 1);
+    EXPECT_EQ(poster.notes, "Informacja: tel. 44 123 45 67\r\nMZK Tarnel");
+    EXPECT_EQ(
+        poster.tables.at(0).marksLegend,
+        (std::vector<std::string>{"x - nie kursuje 24 grudnia", "X - kursuje tylko 24 grudnia", "n - (bez opisu)"}));
 }
 
 TEST(Plakat, ClockHoursAfterMidnight)

@@ -38,7 +38,7 @@ TEST_F(PlakatOknoTest, TheMenuItemOpensThePosterOfTheCurrentStop)
     W().miPlakat->trigger();
     EXPECT_EQ(W().miPlakat->text(), u"Plakat przystanku…"_s);
     // Line 10 once, line 20 at its two passages of Beta: the first by A only, the second by A and B.
-    EXPECT_EQ(lines, (QStringList{u"10 - Delta"_s, u"20 - Epsilon"_s, u"20 - Epsilon, Żółwia"_s}));
+    EXPECT_EQ(lines, (QStringList{u"10 - Delta"_s, u"20 - Epsilon"_s, u"20 - Epsilon (także do: Żółwia)"_s}));
     EXPECT_TRUE(pages.startsWith(u"Stron: "_s)) << pages.toStdString();
 }
 
@@ -77,7 +77,7 @@ TEST_F(PlakatOknoTest, LinesAndPaperAreChosenAndTheFileIsSaved)
     const QString text = ToolOutput(u"pdftotext"_s, {u"-layout"_s, file, u"-"_s});
     EXPECT_TRUE(text.contains(u"Kierunek: Epsilon"_s)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"Delta"_s));
-    EXPECT_FALSE(text.contains(u"Kierunek: Epsilon, Żółwia"_s));
+    EXPECT_FALSE(text.contains(u"kurs do: Żółwia"_s));
 }
 
 // A name chosen in the save dialog where a FIFO stands is refused with the

@@ -258,12 +258,12 @@ TEST(PlakatRysuj, ThePdfHoldsEveryDepartureOnceInItsRowAndColumn)
 
     const QString text = ToolOutput(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
     for (const QString& expected :
-         {u"Rynek"_s, u"Rozkład ważny od 1.09.2026"_s, u"Kierunek: Osiedle, Zajezdnia"_s, u"Kierunek: Zajezdnia"_s,
-          u"a - do: Zajezdnia"_s, u"x - nie kursuje 24 i 31 grudnia"_s, u"y - kurs do zajezdni"_s, u"Szpital"_s,
-          u"nie kursuje"_s})
+         {u"Rynek"_s, u"Rozkład ważny od 1.09.2026"_s, u"Kierunek: Osiedle\n"_s, u"Kierunek: Zajezdnia"_s,
+          u"Objaśnienia:"_s, u"a - kurs do: Zajezdnia"_s, u"x - nie kursuje 24 i 31 grudnia"_s,
+          u"y - kurs do zajezdni"_s, u"Szpital"_s, u"nie kursuje"_s})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     // Only the legends that the page uses: line 2's table has no letters.
-    EXPECT_EQ(text.count(u"- do:"_s), 1);
+    EXPECT_EQ(text.count(u"- kurs do:"_s), 1);
 
     const QString info = ToolOutput(u"pdfinfo"_s, {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression(u"Pages:\\s+%1\\n"_s.arg(layout.pages.size())))) << info.toStdString();
@@ -467,6 +467,38 @@ std::string Joined(const std::vector<std::string>& lines)
     return text;
 }
 
+// The timetable's general notes stand at the foot of the last page, and on
+// A3 the type starts larger than on A4.
+TEST(PlakatRysuj, TheGeneralNotesEndThePosterAndA3IsSetLarger)
+{
+    Network network = Rynek();
+    network.header.notes = "Informacja: tel. 44 123 45 67\r\nMZK Tarnel";
+    OpenedNetwork opened(network);
+    const TPlakat poster = BuildPoster(opened.Plik(), 2);
+    TempDir dir;
+    for (const PosterPaper paper : {PosterPaper::A4, PosterPaper::A3}) {
+        const PosterLayout layout = LayOutPoster(poster, paper);
+        EXPECT_EQ(layout.pages.front().typeSize, paper == PosterPaper::A3 ? 14.0 : 10.0);
+        ASSERT_TRUE(layout.pages.back().notes);
+        const QString pdf = Written(poster, layout, paper, QString::fromStdString(dir.File("notes.pdf")));
+        const QString last = QString::number(layout.pages.size());
+        const QString text = ToolOutput(u"pdftotext"_s, {u"-f"_s, last, u"-l"_s, last, pdf, u"-"_s});
+        EXPECT_TRUE(text.contains(u"Informacja: tel. 44 123 45 67\nMZK Tarnel"_s)) << text.toStdString();
+        // At the foot: below every other word of the page.
+        const std::vector<Word>& words = WordsOf(pdf).back();
+        double notesTop = 1e9;
+        double othersBottom = 0;
+        for (const Word& w : words)
+            if (w.text == u"Informacja:"_s)
+                notesTop = w.yMin;
+        for (const Word& w : words)
+            if (w.yMin < notesTop - 1)
+                othersBottom = std::max(othersBottom, w.yMax);
+        EXPECT_LT(othersBottom, notesTop);
+        EXPECT_GT(notesTop, PageInPoints(paper).height() * 0.8);
+    }
+}
+
 // A stop's name of 300 bytes, the most the files hold, is fitted to the
 // page's header (two lines, cut with "…"), and the PDF's title keeps it whole.
 TEST(PlakatRysuj, TheWholeNameOfAStopIsKept)
@@ -550,6 +582,10 @@ TEST(PlakatRysuj, EveryWordStandsClearInsideTheMargins)
         named.lines[0].name = "Montauk Branch kier. Patchogue (3)";
         named.lines[1].name = std::string(200, 'W');
         named.lines[0].notes = std::string(500, 'u');
+        named.header.notes.clear();
+        while (named.header.notes.size() < 1000)
+            named.header.notes += "Informacja o rozk\xB3"
+                                  "adzie jazdy: tel. 44 123 45 67\r\n";
         OpenedNetwork network(named);
         posters.emplace_back("Long names", BuildPoster(network.Plik(), 2));
     }
