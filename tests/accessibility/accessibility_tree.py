@@ -86,6 +86,12 @@ def outer(tramrok, trbdat, dump):
             env = dict(os.environ, DISPLAY=":" + display, TRB_A11Y_WORK=work, HOME=work,
                        XDG_CONFIG_HOME=os.path.join(work, "config"), XDG_RUNTIME_DIR=work,
                        QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+            # Under AddressSanitizer the strict check of string calls trips in
+            # libxkbcommon, which reads the X server's keymap with strndup over
+            # a reply without a terminating NUL: a system library's, on the X
+            # platform only. Every other test keeps the check.
+            if env.get("ASAN_OPTIONS"):
+                env["ASAN_OPTIONS"] += ":strict_string_checks=0"
             env.pop("QT_QPA_PLATFORMTHEME", None)
             env.pop("QT_SCALE_FACTOR", None)
             command = ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), tramrok, trbdat]
