@@ -113,7 +113,9 @@ def start_xvfb():
             continue
         read, write = os.pipe()
         xvfb = subprocess.Popen(["Xvfb", f":{number}", "-displayfd", str(write), "-screen", "0", "1366x768x24",
-                                 "-nolisten", "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL,
+                                 # No reset when the last client leaves: the accessibility bus's
+                                 # launcher connects and leaves before the program comes.
+                                 "-noreset", "-nolisten", "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
         os.close(write)
         with os.fdopen(read) as pipe:
