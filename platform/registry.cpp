@@ -50,6 +50,12 @@ std::unique_ptr<Registry> Registry::ForCurrentUser()
 #endif
 }
 
+void Registry::WriteIntegers(const QString& key, const std::vector<std::pair<QString, std::uint32_t>>& values)
+{
+    for (const auto& [name, value] : values)
+        WriteInteger(key, name, value);
+}
+
 std::unique_ptr<Registry> Registry::InFile(const QString& path)
 {
     return std::make_unique<FileRegistry>(path);

@@ -26,6 +26,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class Registry {
 public:
@@ -60,6 +62,15 @@ public:
     virtual void WriteText(const QString& key, const QString& name, const QString& text) = 0;
     // Deletes the value; false when there was none.
     virtual bool DeleteValue(const QString& key, const QString& name) = 0;
+    // Writes 32-bit integer values as one change, creating the key when
+    // needed: another copy of the program reads all of them or none. (The
+    // registry writes them one by one.)
+    virtual void WriteIntegers(const QString& key, const std::vector<std::pair<QString, std::uint32_t>>& values);
+
+    // What the user should be told of the changes since the last call, once,
+    // beyond the values they wrote: the backup that a change kept of a store
+    // that held what the program cannot understand. Empty when nothing.
+    virtual QString TakeNotice() { return {}; }
 
 protected:
     Registry() = default;

@@ -1,5 +1,6 @@
 #include "platform/registryfile.h"
 
+#include <QDir>
 #include <QSet>
 #include <QSettings>
 #include <QStringDecoder>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "platform/storefile.h"
@@ -28,8 +30,9 @@ struct StoreContents {
     // Whether the file holds nothing but these keys, so that writing them
     // back loses nothing of it.
     bool understood = true;
-    // Whether the file could be read at all.
+    // Whether the file could be read at all, and why not.
     bool readable = true;
+    QString unreadable;
 
     StoreKey* Find(const QString& key);
 };
@@ -133,6 +136,18 @@ bool IsUtf8(const QByteArray& bytes)
     return !decoder.hasError();
 }
 
+// Bytes that are not UTF-8 as UTF-8, which QSettings reads. They are
+// those of a store written in the Windows-1250 code page of the program's
+// data and its Polish names (every byte is a character there), and are
+// read as such.
+QByteArray AsUtf8(const QByteArray& bytes)
+{
+    QStringDecoder decoder("windows-1250");
+    if (!decoder.isValid())
+        return bytes;
+    return QString(decoder(bytes)).toUtf8();
+}
+
 // Whether a line of the file is a comment, which QSettings does not keep.
 bool HasComments(const QByteArray& bytes)
 {
@@ -177,20 +192,39 @@ std::vector<StoreValue> ReadValues(QSettings& settings, const QString& stored, b
     return values;
 }
 
+// Adds the values of a key found outside the root to the key of that name,
+// after its own, but for names it has already.
+void Merge(StoreContents& contents, StoreKey&& found)
+{
+    StoreKey* key = contents.Find(found.name);
+    if (!key) {
+        contents.keys.push_back(std::move(found));
+        return;
+    }
+    QSet<QString> known;
+    for (const StoreValue& value : key->values)
+        Unseen(known, value.name);
+    for (StoreValue& value : found.values)
+        if (Unseen(known, value.name))
+            key->values.push_back(std::move(value));
+}
+
 // What the file's bytes hold. QSettings reads them from a private copy: it
 // must never open the store's own path (see platform/storefile.h).
-StoreContents Parse(const QByteArray& bytes)
+StoreContents Parse(const QByteArray& original)
 {
     StoreContents contents;
-    if (bytes.isEmpty())
+    if (original.isEmpty())
         return contents;
-    contents.understood = IsUtf8(bytes) && !HasComments(bytes);
+    const bool utf8 = IsUtf8(original);
+    const QByteArray bytes = utf8 ? original : AsUtf8(original);
+    contents.understood = utf8 && !HasComments(bytes);
     const QTemporaryDir folder;
     const QString copy = folder.filePath(u"store.ini"_s);
     {
         QFile file(copy);
         if (!folder.isValid() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
-            return {{}, false, false};
+            return {{}, false, false, u"nie można go odczytać przez plik tymczasowy"_s};
     }
     QSettings settings(copy, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError)
@@ -210,6 +244,23 @@ StoreContents Parse(const QByteArray& bytes)
         contents.keys.push_back(std::move(key));
     }
     settings.endGroup();
+    // Values of the store's shape under another section: the store's own,
+    // cut off from the root by a section line that someone put among them
+    // (QSettings reads every line after it into that section). They are
+    // read as the root's, after its own, and written back there.
+    for (const QString& section : settings.childGroups()) {
+        if (section == kRoot)
+            continue;
+        contents.understood = false;
+        settings.beginGroup(section);
+        for (const QString& group : settings.childGroups()) {
+            bool ignored = false;
+            StoreKey key{group, ReadValues(settings, group, ignored)};
+            if (!group.isEmpty() && !key.values.empty())
+                Merge(contents, std::move(key));
+        }
+        settings.endGroup();
+    }
     if (settings.allKeys().size() != accounted)
         contents.understood = false;
     return contents;
@@ -218,9 +269,13 @@ StoreContents Parse(const QByteArray& bytes)
 // The file's bytes for the contents, as QSettings writes them.
 QByteArray Serialise(const StoreContents& contents, const QString& path)
 {
+    const auto fail = [&path] {
+        throw std::runtime_error(
+            StoreWriteError(path, u"nie można przygotować jego nowej treści w folderze tymczasowym"_s).toStdString());
+    };
     const QTemporaryDir folder;
     if (!folder.isValid())
-        throw std::runtime_error(StoreWriteError(path).toStdString());
+        fail();
     const QString copy = folder.filePath(u"store.ini"_s);
     {
         QSettings settings(copy, QSettings::IniFormat);
@@ -237,13 +292,13 @@ QByteArray Serialise(const StoreContents& contents, const QString& path)
         settings.endGroup();
         settings.sync();
         if (settings.status() != QSettings::NoError)
-            throw std::runtime_error(StoreWriteError(path).toStdString());
+            fail();
     }
     QFile file(copy);
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(StoreWriteError(path).toStdString());
+        fail();
     return file.readAll();
 }
 
@@ -272,7 +327,7 @@ StoreContents FileRegistry::Read() const
 {
     const StoreFile file = ReadStoreFile(m_path);
     if (file.state == StoreFile::State::Unusable)
-        return {{}, false, false};
+        return {{}, false, false, file.reason};
     if (!m_read || file.bytes != m_readBytes) {
         m_read = std::make_shared<const StoreContents>(Parse(file.bytes));
         m_readBytes = file.bytes;
@@ -285,16 +340,47 @@ void FileRegistry::Change(const std::function<bool(StoreContents&)>& change)
     const StoreLock lock(m_path);
     const StoreFile file = ReadStoreFile(m_path);
     StoreContents contents =
-        file.state == StoreFile::State::Unusable ? StoreContents{{}, false, false} : Parse(file.bytes);
+        file.state == StoreFile::State::Unusable ? StoreContents{{}, false, false, file.reason} : Parse(file.bytes);
     // What cannot be read cannot be kept, so it is not written over.
     if (!contents.readable)
-        throw std::runtime_error(StoreWriteError(m_path).toStdString());
+        throw std::runtime_error(StoreWriteError(m_path, contents.unreadable).toStdString());
     if (!change(contents))
         return;
     const QByteArray bytes = Serialise(contents, m_path);
+    QString backup;
     if (!contents.understood)
-        KeepStoreBackup(m_path, file.bytes);
+        backup = KeepStoreBackup(m_path, file.bytes);
     ReplaceStoreFile(m_path, bytes);
+    if (!backup.isEmpty())
+        m_notice = u"Plik ustawień „%1” zawierał zapisy, których program nie rozumie. Zapisując zmianę, program "
+                   u"odczytał z niego, co umiał, a jego dotychczasową treść zachował w pliku „%2”."_s.arg(
+                       QDir::toNativeSeparators(m_path), QDir::toNativeSeparators(backup));
+}
+
+QString FileRegistry::TakeNotice()
+{
+    return std::exchange(m_notice, QString());
+}
+
+void FileRegistry::WriteIntegers(const QString& key, const std::vector<std::pair<QString, std::uint32_t>>& values)
+{
+    CheckKeyName(key);
+    Change([&](StoreContents& contents) {
+        StoreKey* stored = contents.Find(key);
+        if (!stored) {
+            contents.keys.push_back({key, {}});
+            stored = &contents.keys.back();
+        }
+        for (const auto& [name, value] : values) {
+            const auto same = std::find_if(stored->values.begin(), stored->values.end(),
+                                           [&name](const StoreValue& v) { return SameName(v.name, name); });
+            if (same != stored->values.end())
+                same->data = IntegerData(value);  // the first spelling stays
+            else
+                stored->values.push_back({name, IntegerData(value)});
+        }
+        return true;
+    });
 }
 
 bool FileRegistry::KeyExists(const QString& key) const

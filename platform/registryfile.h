@@ -39,8 +39,11 @@
 // replaced). A file that cannot be read is an empty store and is never
 // written over. A file that holds anything else than the keys above (another
 // section, lines that are no element, bytes that are not UTF-8, comments) is
-// read as far as it goes; before a change is written, its bytes are kept in
-// a backup beside it ("Tramrok.ini.bak").
+// read as far as it goes: bytes that are not UTF-8 as Windows-1250, and
+// values of the store's shape under another section (cut off from the root
+// by a stray section line) as the root's. Before a change is written, its
+// bytes are kept in a backup beside it ("Tramrok.ini.bak", then
+// "Tramrok.ini.bak.2", …; platform/storefile.h), and TakeNotice names it.
 
 #include <QByteArray>
 #include <functional>
@@ -66,6 +69,8 @@ public:
     void WriteInteger(const QString& key, const QString& name, std::uint32_t value) override;
     void WriteText(const QString& key, const QString& name, const QString& text) override;
     bool DeleteValue(const QString& key, const QString& name) override;
+    void WriteIntegers(const QString& key, const std::vector<std::pair<QString, std::uint32_t>>& values) override;
+    QString TakeNotice() override;
 
 private:
     // Reads the whole store.
@@ -80,4 +85,5 @@ private:
     // file a dozen times, and parses it once.
     mutable QByteArray m_readBytes;
     mutable std::shared_ptr<const StoreContents> m_read;
+    QString m_notice;  // what TakeNotice gives: the backup made by the last change that made one
 };

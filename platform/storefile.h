@@ -10,7 +10,8 @@
 // - every change runs under one lock of the store's directory, so that two
 //   copies of the program read and write one after the other.
 //
-// Failures to write throw std::runtime_error with the store's Polish text.
+// Failures to write throw std::runtime_error with the store's Polish text,
+// which names the file and says why.
 
 #include <QByteArray>
 #include <QString>
@@ -23,6 +24,7 @@ struct StoreFile {
     };
     State state = State::Missing;
     QByteArray bytes;
+    QString reason;  // why it is unusable, in Polish
 };
 
 // Reads the settings file without ever blocking.
@@ -33,11 +35,18 @@ StoreFile ReadStoreFile(const QString& path);
 void ReplaceStoreFile(const QString& path, const QByteArray& bytes);
 
 // Keeps the bytes in a new file beside the settings file, never over another
-// one: "<file>.bak", else "<file>.bak.2", "<file>.bak.3", …; gives its path.
+// one: "<file>.bak", then "<file>.bak.2", "<file>.bak.3", …, each numbered
+// after the newest there is; gives its path. Of the backups so named, the
+// newest kKeptStoreBackups are kept: older ones (regular files only, never a
+// link or a folder of that name) are removed.
+inline constexpr int kKeptStoreBackups = 10;
 QString KeepStoreBackup(const QString& path, const QByteArray& bytes);
 
-// The text of the failure to write the store at the path.
-QString StoreWriteError(const QString& path);
+// The text of the failure to write the store at the path, and why.
+QString StoreWriteError(const QString& path, const QString& reason);
+
+// Why a file operation failed, in Polish, from its errno.
+QString SystemErrorText(int error);
 
 // Holds the store's lock for its lifetime; waits a few seconds for another
 // copy of the program to finish, then throws.

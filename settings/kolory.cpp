@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/registry.h"
 
@@ -64,14 +65,15 @@ SchematKolorow ReadScheme(Registry& registry)
 SchematKolorow StoreScheme(Registry& registry, const SchematKolorow& record)
 {
     const QString key = KoloryKey();
-    registry.CreateKey(key);
-    if (record.Po == kStandardRequested) {
-        registry.WriteInteger(key, kStandardowe, 1);
-    } else {
-        registry.WriteInteger(key, kStandardowe, 0);
+    // One change: a copy of the program storing its scheme at the same
+    // moment leaves its whole scheme or this one, never a mix of both.
+    std::vector<std::pair<QString, std::uint32_t>> values{{kStandardowe, 1}};
+    if (record.Po != kStandardRequested) {
+        values = {{kStandardowe, 0}};
         for (const auto& [name, slot] : kWriteOrder)
-            registry.WriteInteger(key, name, record.*slot);
+            values.emplace_back(name, record.*slot);
     }
+    registry.WriteIntegers(key, values);
     return ReadScheme(registry);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/kontrolki.h"
 #include "platform/listbox.h"
 #include "settings/kolory.h"
+#include "settings/ulubionemenu.h"
 
 using namespace Qt::StringLiterals;
 
@@ -196,6 +197,8 @@ bool EditColourScheme(QWidget* owner, Registry& registry, SchematKolorow& scheme
         // keep them; the user is told once.
         scheme = record.Po == kStandardRequested ? kStandardScheme : record;
         ShowErrorReport(error);
+        return true;
     }
+    ShowStoreNotice(owner, registry);
     return true;
 }

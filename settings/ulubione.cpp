@@ -9,12 +9,13 @@
 #include "platform/application.h"
 #include "platform/kontrolki.h"
 #include "platform/listbox.h"
+#include "platform/sorting.h"
 #include "settings/ulubioneprzystanki.h"
 
 using namespace Qt::StringLiterals;
 
-TfrmUlubione::TfrmUlubione(QWidget* owner, QString& chosen, Registry& registry)
-    : QDialog(owner), m_chosen(chosen), m_registry(registry)
+TfrmUlubione::TfrmUlubione(QWidget* owner, QString& chosen, Registry& registry, QStringList keptForTheRun)
+    : QDialog(owner), m_chosen(chosen), m_registry(registry), m_keptForTheRun(std::move(keptForTheRun))
 {
     setObjectName(u"frmUlubione"_s);
     m_chosen.clear();
@@ -55,7 +56,12 @@ void TfrmUlubione::showEvent(QShowEvent* event)
 void TfrmUlubione::FormShow()
 {
     lbUlubione->clear();
-    lbUlubione->addItems(ReadFavourites(m_registry));
+    QStringList names = ReadFavourites(m_registry);
+    for (const QString& name : m_keptForTheRun)
+        if (!names.contains(name, Qt::CaseInsensitive))
+            names.append(name);
+    SortNames(names);
+    lbUlubione->addItems(names);
     lbUlubione->SelectRow(-1);
 }
 

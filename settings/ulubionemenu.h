@@ -6,9 +6,16 @@
 // Choosing a favourite selects the first stop of the stop list that begins
 // with its name (without regard to case) and then acts as the user's click on
 // that stop; with no such stop nothing happens.
+//
+// A favourite that the store cannot keep (a store that cannot be written)
+// is kept for the run: it is in the menu and the removal window until the
+// program ends, and the user is told once, with the store's reason, that it
+// will not be remembered. A change that made the store keep a backup of a
+// file it could not fully understand names the backup once, in a box.
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class NameListBox;
@@ -43,7 +50,12 @@ private:
     Registry& m_registry;                   // where the favourites are kept
     std::function<void()> m_stopListClick;  // the stop list's click handler
     QWidget* m_owner;                       // owns the removal window
+    QStringList m_keptForTheRun;            // favourites added that the store could not keep
+    bool m_toldNotKept = false;             // the user has been told that they will not be remembered
 };
+
+// Shows the store's notice (Registry::TakeNotice), if it has one, in a box.
+void ShowStoreNotice(QWidget* owner, Registry& registry);
 
 // The displayed name of the stop selected in the list; empty when none is.
 QString SelectedStopName(const NameListBox& list);

@@ -1,6 +1,7 @@
 // The main window with a settings store that cannot be read or written: it
 // starts with the standard settings and browses; only a change of the user's
-// that cannot be kept is reported, once, and the window goes on.
+// that cannot be kept is reported, once, and the window goes on; a favourite
+// that cannot be kept stays in the menu for the run.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QMenu>
+#include <QTimer>
 #include <filesystem>
 #include <functional>
 
@@ -117,15 +119,35 @@ TEST_P(StartupStoreTest, StartsBrowsesAndReportsOnlyTheChangeThatCannotBeKept)
     ClickStop(u"Beta"_s);
     EXPECT_EQ(W().lbLinie->count(), 2);
 
-    QString report;
-    CatchErrorReport(report);
+    // Every box that comes up is answered and kept, so that one too many is
+    // counted rather than left waiting.
+    QStringList boxes;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&boxes] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes.append(box->text());
+            box->accept();
+        }
+    });
+    answer.start(5);
     W().miDodaj->trigger();
     const QString location = QFileInfo(Registry::ForCurrentUser()->Location()).absoluteFilePath();
-    EXPECT_EQ(report, u"Nie można zapisać ustawień w pliku „%1”."_s.arg(location));
-    EXPECT_EQ(MenuTexts(), menu);
-    // The window goes on.
+    // The store's reason, then what becomes of the favourite.
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(u"Nie można zapisać ustawień w pliku „%1”: "_s.arg(location)))
+        << boxes[0].toStdString();
+    EXPECT_TRUE(
+        boxes[0].endsWith(u"\n\nPrzystanek „Beta” zostaje w ulubionych do końca pracy programu, ale nie zostanie "
+                          u"zapamiętany; tak samo każdy następny dodany teraz."_s))
+        << boxes[0].toStdString();
+    EXPECT_EQ(MenuTexts(), menu + QStringList{u"Beta"_s});
+    // The window goes on, and the next favourite is kept for the run without a word.
     ClickStop(u"Alfa"_s);
     EXPECT_EQ(W().lbLinie->count(), 2);
+    W().miDodaj->trigger();
+    QTest::qWait(20);
+    EXPECT_EQ(boxes.size(), 1);
+    EXPECT_EQ(MenuTexts(), (menu + QStringList{u"Alfa"_s, u"Beta"_s}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Glowna, StartupStoreTest, ::testing::ValuesIn(StoreCases()),

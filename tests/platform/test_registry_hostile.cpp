@@ -4,6 +4,7 @@
 // lost.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -62,6 +63,8 @@ struct HostileStore {
     // Whether a write replaces the store's path with a settings file (a
     // link to a file of the user's); otherwise it is refused.
     bool writable;
+    // Why it is refused, as the refusal says after the file's name.
+    const char* reason = "";
 };
 
 void PrintTo(const HostileStore& c, std::ostream* out)
@@ -95,7 +98,7 @@ std::vector<HostileStore> HostileStores()
                  fs::create_symlink(node, store);
              return node;
          },
-         false},
+         false, "w tym miejscu jest urządzenie, nie plik"},
         {"Device",
          [](const fs::path& store, const fs::path& dir, std::string& reason) {
              const fs::path node = OwnDevice(dir, reason);
@@ -103,7 +106,7 @@ std::vector<HostileStore> HostileStores()
                  fs::rename(node, store);
              return node.empty() ? node : store;
          },
-         false},
+         false, "w tym miejscu jest urządzenie, nie plik"},
         {"LinkToUsersFile",
          [](const fs::path& store, const fs::path& dir, std::string&) {
              Write(dir / "notatki.txt", "moje notatki\n[2.0]\nKolory\\size=0\n");
@@ -116,14 +119,14 @@ std::vector<HostileStore> HostileStores()
              fs::create_directory(store);
              return store;
          },
-         false},
+         false, "w tym miejscu jest folder, nie plik"},
         {"LinkToDirectory",
          [](const fs::path& store, const fs::path& dir, std::string&) {
              fs::create_directory(dir / "katalog");
              fs::create_symlink(dir / "katalog", store);
              return dir / "katalog";
          },
-         false},
+         false, "w tym miejscu jest folder, nie plik"},
         {"NamedPipe",
          [](const fs::path& store, const fs::path&, std::string& reason) {
              // No writer: an open for reading would wait for ever.
@@ -131,7 +134,7 @@ std::vector<HostileStore> HostileStores()
                  reason = "mkfifo failed here";
              return reason.empty() ? store : fs::path();
          },
-         false},
+         false, "w tym miejscu jest potok nazwany (FIFO), nie plik"},
         {"Socket",
          [](const fs::path& store, const fs::path&, std::string& reason) {
              const int fd = MakeSocket(store);
@@ -141,7 +144,7 @@ std::vector<HostileStore> HostileStores()
                  ::close(fd);
              return fd < 0 ? fs::path() : store;
          },
-         false},
+         false, "w tym miejscu jest gniazdo, nie plik"},
         {"Unreadable",
          [](const fs::path& store, const fs::path&, std::string& reason) {
              if (::geteuid() == 0) {
@@ -152,7 +155,7 @@ std::vector<HostileStore> HostileStores()
              fs::permissions(store, fs::perms::none);
              return store;
          },
-         false},
+         false, "pliku nie można odczytać (brak uprawnień), więc program go nie nadpisuje"},
     };
 }
 
@@ -190,7 +193,8 @@ TEST_P(HostileStoreTest, ReadsAsEmptyAndNeverWritesThroughIt)
             ADD_FAILURE() << "the write was not refused";
         } catch (const std::runtime_error& error) {
             EXPECT_EQ(QString::fromUtf8(error.what()),
-                      u"Nie można zapisać ustawień w pliku „%1”."_s.arg(QString::fromStdString(store.string())));
+                      u"Nie można zapisać ustawień w pliku „%1”: %2."_s.arg(QString::fromStdString(store.string()),
+                                                                            QString::fromUtf8(GetParam().reason)));
         }
         EXPECT_THROW(registry->CreateKey(u"Kolory"_s), std::runtime_error);
     }
@@ -232,16 +236,16 @@ TEST(RegistryStore, FileItCannotFullyUnderstandIsKeptBeforeItIsWritten)
         QStringList read;  // what the favourites read as
     };
     const std::vector<Case> cases{
-        // A section line among the favourites: those before it still count.
+        // A section line among the favourites: those after it count too.
         {"StraySection",
          "[2.0]\nUlubione\\1\\data=dword:00000000\nUlubione\\1\\name=Rynek\n[inne]\n"
          "Ulubione\\2\\data=dword:00000000\nUlubione\\2\\name=Dworzec\nUlubione\\size=2\n",
-         {u"Rynek"_s}},
-        // "Kraków" and "Łódź" in Windows-1250.
+         {u"Rynek"_s, u"Dworzec"_s}},
+        // "Kraków" and "Łódź" in Windows-1250, read as such.
         {"NotUtf8",
          "[2.0]\nUlubione\\1\\data=dword:00000000\nUlubione\\1\\name=Krak\xf3w\n"
          "Ulubione\\2\\data=dword:00000000\nUlubione\\2\\name=\xa3\xf3\x64\x9f\nUlubione\\size=2\n",
-         {u"Krak\uFFFDw"_s, u"\uFFFD\uFFFDd\uFFFD"_s}},
+         {u"Krak\u00F3w"_s, u"\u0141\u00F3d\u017A"_s}},
         {"Comment",
          "; moje ulubione\n[2.0]\nUlubione\\1\\data=dword:00000000\nUlubione\\1\\name=Rynek\nUlubione\\size=1\n",
          {u"Rynek"_s}},
@@ -271,8 +275,15 @@ TEST(RegistryStore, FileItCannotFullyUnderstandIsKeptBeforeItIsWritten)
 
         // The user's change keeps the file's bytes first, and a second
         // change, on a file the store wrote, needs no other backup.
+        // The backup is named once, when it is made.
+        EXPECT_TRUE(registry->TakeNotice().isEmpty());
         registry->WriteInteger(u"Ulubione"_s, u"Zoo"_s, 0);
+        EXPECT_EQ(registry->TakeNotice(),
+                  u"Plik ustawień „%1” zawierał zapisy, których program nie rozumie. Zapisując zmianę, program "
+                  u"odczytał z niego, co umiał, a jego dotychczasową treść zachował w pliku „%1.bak”."_s.arg(
+                      QString::fromStdString(store.string())));
         registry->WriteInteger(u"Ulubione"_s, u"Park"_s, 0);
+        EXPECT_TRUE(registry->TakeNotice().isEmpty());
         EXPECT_EQ(Bytes(dir.Path() / "tramrok.ini.bak"), c.bytes);
         EXPECT_FALSE(fs::exists(dir.Path() / "tramrok.ini.bak.2"));
         EXPECT_EQ(registry->ValueNames(u"Ulubione"_s), (c.read + QStringList{u"Zoo"_s, u"Park"_s}));
@@ -303,4 +314,66 @@ TEST(RegistryStore, AFileTheStoreWroteIsUnderstoodAndRewrittenWithoutBackup)
     EXPECT_FALSE(fs::exists(dir.Path() / "tramrok.ini.bak"));
     const std::vector<fs::path> left(fs::directory_iterator(dir.Path()), fs::directory_iterator());
     EXPECT_EQ(left.size(), 1u);
+}
+
+TEST(RegistryStore, KeepsTheNewestTenOfItsBackups)
+{
+    // The backups of a hundred earlier changes; among their names a folder
+    // and a link, and a file of the user's named like one: those stay.
+    TempDir dir;
+    const fs::path store = dir.Path() / "tramrok.ini";
+    const auto backup = [&dir](int n) {
+        return dir.Path() / (n == 1 ? std::string("tramrok.ini.bak") : "tramrok.ini.bak." + std::to_string(n));
+    };
+    Write(dir.Path() / "notatki.txt", "moje notatki");
+    for (int n = 1; n <= 100; ++n) {
+        if (n == 50)
+            fs::create_directory(backup(n));
+        else if (n == 60)
+            fs::create_symlink(dir.Path() / "notatki.txt", backup(n));
+        else
+            Write(backup(n), "kopia " + std::to_string(n));
+    }
+    Write(dir.Path() / "tramrok.ini.bak.old", "moja kopia");
+    Write(store, "; nowy plik\n");
+    const auto registry = Registry::InFile(QString::fromStdString(store.string()));
+    registry->WriteInteger(u"Ulubione"_s, u"Zoo"_s, 0);
+    EXPECT_TRUE(registry->TakeNotice().endsWith(u"tramrok.ini.bak.101”."_s));
+    EXPECT_EQ(Bytes(backup(101)), "; nowy plik\n");
+    for (int n = 1; n <= 101; ++n)
+        EXPECT_EQ(fs::exists(fs::symlink_status(backup(n))), n >= 92 || n == 50 || n == 60) << n;
+    EXPECT_TRUE(fs::is_directory(backup(50)));
+    EXPECT_EQ(Bytes(dir.Path() / "notatki.txt"), "moje notatki");
+    EXPECT_EQ(Bytes(dir.Path() / "tramrok.ini.bak.old"), "moja kopia");
+    EXPECT_EQ(registry->ValueNames(u"Ulubione"_s), QStringList{u"Zoo"_s});
+}
+
+TEST(RegistryStore, AFullDiskIsNamedAsTheCause)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can mount a small file system";
+    TempDir dir;
+    const fs::path home = dir.Path() / "dom";
+    fs::create_directory(home);
+    if (::mount("tmpfs", home.c_str(), "tmpfs", 0, "size=16k") != 0)
+        GTEST_SKIP() << "no tmpfs here";
+    {
+        // Filled to the last byte.
+        std::ofstream filler(home / "wypelnienie", std::ios::binary);
+        const std::string block(4096, 'x');
+        for (int i = 0; i < 16 && filler; ++i)
+            filler.write(block.data(), static_cast<std::streamsize>(block.size()));
+    }
+    const fs::path store = home / "tramrok.ini";
+    try {
+        Registry::InFile(QString::fromStdString(store.string()))->WriteInteger(u"Ulubione"_s, u"Rynek"_s, 0);
+        ADD_FAILURE() << "the write was not refused";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(
+            QString::fromUtf8(error.what()),
+            u"Nie można zapisać ustawień w pliku „%1”: nie można zapisać nowej treści: brak miejsca na dysku."_s.arg(
+                QString::fromStdString(store.string())));
+    }
+    EXPECT_FALSE(fs::exists(store));
+    ::umount(home.c_str());
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "platform/registry.h"
 #include "settings/kolory.h"
@@ -167,4 +168,21 @@ TEST(PreviewGroups, TwoBeforeOneChosenTheRestAfter)
     EXPECT_EQ(&BackgroundColour(scheme, PreviewGroup::Chosen), &scheme.Zaznaczony);
     EXPECT_EQ(&TextColour(scheme, PreviewGroup::After), &scheme.TekstPo);
     EXPECT_EQ(&BackgroundColour(scheme, PreviewGroup::After), &scheme.Po);
+}
+
+TEST(KoloryStore, TwoCopiesStoringAtOnceLeaveOneWholeScheme)
+{
+    // Two copies of the program store their schemes at the same moment, many
+    // times over: the store holds one scheme or the other, never a mix.
+    TempDir dir;
+    const QString path = QString::fromStdString(dir.File("tramrok.ini"));
+    static constexpr SchematKolorow kOther{0x100000, 0x200000, 0x300000, 0x400000, 0x500000, 0x600000, 0x700000};
+    for (int trial = 0; trial < 10; ++trial) {
+        std::thread first([&path] { StoreScheme(*Registry::InFile(path), kCustom); });
+        std::thread second([&path] { StoreScheme(*Registry::InFile(path), kOther); });
+        first.join();
+        second.join();
+        const SchematKolorow stored = ReadScheme(*Registry::InFile(path));
+        ASSERT_TRUE(stored == kCustom || stored == kOther) << trial << ": " << ::testing::PrintToString(stored);
+    }
 }

@@ -467,8 +467,9 @@ TEST_F(ColourButtonTest, ColoursThatCannotBeStoredAreReportedOnceAndStayInUse)
         });
         ClickButton(modal, u"OK"_s);
     }));
-    EXPECT_EQ(reports, QStringList{u"Nie można zapisać ustawień w pliku „%1”."_s.arg(
-                           QString::fromStdString(dir.File("tramrok.ini")))});
+    EXPECT_EQ(reports,
+              QStringList{u"Nie można zapisać ustawień w pliku „%1”: w tym miejscu jest folder, nie plik."_s.arg(
+                  QString::fromStdString(dir.File("tramrok.ini")))});
     SchematKolorow expected = kStandardScheme;
     expected.TekstPrzed = 0x0000FF;
     EXPECT_EQ(scheme, expected);

@@ -10,8 +10,11 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <filesystem>
 
 #include "platform/listbox.h"
 #include "platform/menutext.h"
@@ -400,4 +403,41 @@ TEST_F(FavouritesTest, MenuReloadReplacesTheEntries)
     f.menu->Load();
     EXPECT_TRUE(f.Entries().isEmpty());
     EXPECT_EQ(f.miUlubione->actions().size(), 3);
+}
+
+TEST_F(FavouritesTest, FavouritesTheStoreCannotKeepStayForTheRunAndAreSaidOnce)
+{
+    // A folder where the store's file should be.
+    std::filesystem::create_directory(dir.File("tramrok.ini"));
+    const auto failing = Registry::InFile(path);
+    Favourites f(*failing, {u"Rynek"_s, u"Zielona"_s, u"Łąkowa"_s});
+    QStringList boxes;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&boxes] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes.append(box->text());
+            box->accept();
+        }
+    });
+    answer.start(5);
+    f.Add(u"Zielona"_s);
+    f.Add(u"Rynek"_s);
+    QTest::qWait(20);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(
+        u"Nie można zapisać ustawień w pliku „%1”: w tym miejscu jest folder, nie plik."_s.arg(path)))
+        << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains(u"Przystanek „Zielona” zostaje w ulubionych do końca pracy programu"_s));
+    EXPECT_EQ(f.Entries(), (QStringList{u"Rynek"_s, u"Zielona"_s}));
+
+    // The removal window lists them, and one removed is gone from the menu
+    // without a write to the store.
+    WhenModal([](QWidget* modal) {
+        EXPECT_EQ(Items(modal->findChild<ListBox*>(u"lbUlubione"_s)), (QStringList{u"Rynek"_s, u"Zielona"_s}));
+        ClickFavourite(modal, u"Rynek"_s);
+        ClickButton(modal, u"OK"_s);
+    });
+    f.miUsun->trigger();
+    EXPECT_EQ(f.Entries(), QStringList{u"Zielona"_s});
+    EXPECT_EQ(boxes.size(), 1);
 }
