@@ -31,6 +31,8 @@
 #include "platform/registry.h"
 #include "platform/sorting.h"
 #include "platform/tabcontrol.h"
+#include "planner/board_window.h"
+#include "planner/runs_loader.h"
 #include "poster/plakat_okno.h"
 #include "print/druk.h"
 #include "print/parametry.h"
@@ -199,6 +201,7 @@ bool TfrmGlowna::OpenDataFiles()
 void TfrmGlowna::FinishCreation()
 {
     m_linia = std::make_unique<TLinia>(*m_plik);
+    m_runsLoader = new RunsLoader(m_plik->LineFileName(), m_plik->StopFileName(), this);
     m_routeEntries = {};
     m_departures = {};
 
@@ -262,6 +265,7 @@ void TfrmGlowna::ConnectHandlers()
     ConnectGuarded(miDodaj, &QAction::triggered, this, [this] { m_favourites->AddSelectedStop(); });
     ConnectGuarded(miUsun, &QAction::triggered, this, [this] { m_favourites->RemoveChosen(); });
     ConnectGuarded(miPlakat, &QAction::triggered, this, &TfrmGlowna::miPlakatClick);
+    ConnectGuarded(miBoard, &QAction::triggered, this, &TfrmGlowna::miBoardClick);
 
     // What a screen reader says for the entries that draw themselves.
     lbGodziny->SetSpeakItem([this](int index) {
@@ -313,10 +317,18 @@ void TfrmGlowna::ConnectHandlers()
 
 // --- Operations ---
 
+void TfrmGlowna::SetCurrentStop(std::int32_t stop)
+{
+    if (stop == m_currentStop)
+        return;
+    m_currentStop = stop;
+    emit CurrentStopChanged(stop);
+}
+
 void TfrmGlowna::SelectStop(std::int32_t stop)
 {
     m_linia->SetStop(stop);
-    m_currentStop = m_linia->CurrentStop();
+    SetCurrentStop(m_linia->CurrentStop());
 }
 
 void TfrmGlowna::ShowLine(std::int32_t line)
@@ -554,6 +566,18 @@ void TfrmGlowna::miPlakatClick()
         return;
     TfrmPlakat frmPlakat(*m_plik, m_currentStop, this);
     frmPlakat.exec();
+}
+
+void TfrmGlowna::miBoardClick()
+{
+    if (m_board == nullptr) {
+        m_board = new BoardWindow(*m_plik, m_header, *m_runsLoader, m_currentStop, this);
+        connect(this, &TfrmGlowna::CurrentStopChanged, m_board, &BoardWindow::SetStop);
+        Placement::PlaceLeastCovering(m_board, this);
+        m_board->show();
+    }
+    m_board->raise();
+    m_board->activateWindow();
 }
 
 void TfrmGlowna::sbDrukClick()

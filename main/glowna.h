@@ -24,6 +24,7 @@
 // windows; each has its name as objectName.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -39,11 +40,13 @@
 #include "timetable/plik.h"
 #include "timetable/records.h"
 
+class BoardWindow;
 class ListBox;
 class NameList;
 class NameListBox;
 class QAction;
 class Registry;
+class RunsLoader;
 class UlubioneMenu;
 class QFrame;
 class QLabel;
@@ -125,6 +128,11 @@ public:
     // list takes the new hour colour when it is next drawn.
     void SetColourScheme(const SchematKolorow& scheme);
 
+    // The runs of the timetable for the journey windows (the departure board,
+    // "Podróż"), built on a thread of their own when the first of them asks;
+    // one for the whole run. Valid once the data files are open.
+    RunsLoader& JourneyRunsLoader() const { return *m_runsLoader; }
+
     // The day type of the tab selected in tcGodziny.
     DayType DayTab() const;
 
@@ -162,6 +170,8 @@ public:
     void sbSzukajClick();
     void sbDrukClick();
     void miPlakatClick();
+    // Opens the departure board of the current stop, or brings it forward.
+    void miBoardClick();
     void FormResize();
     void lbLinieMouseMove(const QPoint& pos);
     void lbGodzinyMouseMove(const QPoint& pos);
@@ -177,6 +187,7 @@ public:
     QAction* miDodaj = nullptr;
     QAction* miUsun = nullptr;
     QAction* miPlakat = nullptr;
+    QAction* miBoard = nullptr;  // "Odjazdy z przystanku…"
     QAction* N1 = nullptr;
 
     QFrame* panGorny = nullptr;
@@ -218,12 +229,19 @@ public:
     // The two route pictures: 0 a stop on the route, 1 the last stop.
     std::array<QPixmap, 2> ImageList;
 
+signals:
+    // The stop the window shows has changed (0: none), for the windows that
+    // follow it.
+    void CurrentStopChanged(std::int32_t stop);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void CreateForm();
+    // Makes the stop the current one and says so when it is another.
+    void SetCurrentStop(std::int32_t stop);
     void CreateTopBar(QWidget* client);
     void CreateMiddlePanel(QWidget* client);
     void CreateRightPanel(QWidget* client);
@@ -281,6 +299,9 @@ private:
     int m_searchStartOccurrence = 0;
     std::int32_t m_searchDestination = 0;
     bool m_searchWindowOpen = false;
+
+    RunsLoader* m_runsLoader = nullptr;  // a child of the window, made with the accessor
+    QPointer<BoardWindow> m_board;       // the departure board while it is open
 
     bool m_startupFailed = false;
     bool m_drawingFaultPending = false;  // a fault box is waiting to be shown or is up

@@ -159,6 +159,6 @@ void TfrmGlowna::ShowLinesAtStop(LinesSource source)
         tcTrasa->ClearTabs();
         tcGodziny->setEnabled(false);
     }
-    m_currentStop = stopNumber;
+    SetCurrentStop(stopNumber);
     labPrzystanek->setText(stopName);
 }

@@ -146,6 +146,10 @@ void TfrmGlowna::CreateMenu()
     // its key, as the top bar's buttons have theirs.
     miPlakat->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     miPlakat->setShortcutContext(Qt::WindowShortcut);
+    miBoard = MainMenu1->addAction(u"Odjazdy z przystanku…"_s);
+    miBoard->setObjectName(u"miBoard"_s);
+    miBoard->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    miBoard->setShortcutContext(Qt::WindowShortcut);
 }
 
 void TfrmGlowna::CreateTopBar(QWidget* client)

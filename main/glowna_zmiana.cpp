@@ -70,7 +70,7 @@ bool TfrmGlowna::SeeChangedDataFile()
         label->clear();
     m_endStops.clear();
     m_routeDescription.clear();
-    m_currentStop = 0;
+    SetCurrentStop(0);
     m_occurrenceCount = 0;
     QMessageBox box(QMessageBox::Warning, Application::Title(), ChangedDataFilesText(lineFile, stopFile),
                     QMessageBox::Ok, this);

@@ -27,7 +27,7 @@ class BoardTextMinutes : public ::testing::TestWithParam<MinuteCase> {};
 TEST_P(BoardTextMinutes, TimeAndCountsInWords)
 {
     const MinuteCase& c = GetParam();
-    EXPECT_EQ(TimeText(c.value), QString::fromUtf8(c.time));
+    EXPECT_EQ(TimeOfDayText(c.value), QString::fromUtf8(c.time));
     EXPECT_EQ(MinutesText(c.value), QString::fromUtf8(c.minutes));
     EXPECT_EQ(InMinutesText(c.value), QString::fromUtf8(c.in));
 }
@@ -54,4 +54,70 @@ TEST(BoardText, DayTypeNames)
     EXPECT_EQ(DayTypeText(2), u"niedziele"_s);
     EXPECT_EQ(DayTypeText(3), u"święta"_s);
     EXPECT_EQ(DayTypeText(4), QString());
+}
+
+struct QueryCase {
+    const char* name;
+    QDate date;
+    QTime time;
+    BoardSpan span;
+    DayType day;
+    DayType previousDay;
+    std::int32_t from;
+    std::int32_t until;
+};
+
+class BoardQueryTest : public ::testing::TestWithParam<QueryCase> {};
+
+TEST_P(BoardQueryTest, TodaysDayTypeAndTheNightOfTheDayBefore)
+{
+    const QueryCase& c = GetParam();
+    const BoardQuery query = BoardQueryAt(7, c.date, c.time, c.span);
+    EXPECT_EQ(query.stop, 7);
+    EXPECT_EQ(query.day, c.day);
+    EXPECT_EQ(query.previousDay, c.previousDay);
+    EXPECT_EQ(query.from, c.from);
+    EXPECT_EQ(query.until, c.until);
+    EXPECT_EQ(query.maxCount, c.span == BoardSpan::NextTwenty ? 20U : 10000U);
+}
+
+// 2024-09-02 is a Monday.
+INSTANTIATE_TEST_SUITE_P(
+    BoardText, BoardQueryTest,
+    ::testing::Values(QueryCase{"MondayMorning", QDate(2024, 9, 2), QTime(6, 0, 59), BoardSpan::NextHour, 0,
+                                kNoPreviousDay, 360, 420},
+                      QueryCase{"MondayNightAfterSunday", QDate(2024, 9, 2), QTime(0, 30), BoardSpan::NextHour, 0, 2,
+                                30, 90},
+                      QueryCase{"SaturdayAtFiveAfterAWorkingDay", QDate(2024, 9, 7), QTime(5, 59),
+                                BoardSpan::NextTwenty, 1, 0, 359, 359 + 1440},
+                      QueryCase{"SundayLateEvening", QDate(2024, 9, 8), QTime(23, 50), BoardSpan::NextHour, 2,
+                                kNoPreviousDay, 1430, 1490},
+                      QueryCase{"TuesdayMidnightAfterAWorkingDay", QDate(2024, 9, 3), QTime(0, 0),
+                                BoardSpan::NextTwenty, 0, 0, 0, 1440}),
+    [](const ::testing::TestParamInfo<QueryCase>& p) { return std::string(p.param.name); });
+
+TEST(BoardText, MarksWithTheirMeaningsFromTheMarkTable)
+{
+    FileHeader header;
+    header.SetMark(0, 'n', "kurs niskopod\xB3ogowy");
+    header.SetMark(3, 'x', "nie kursuje 24 grudnia");
+    // Bit 5 has no letter in the table.
+    const MarksTexts none = MarksOfRun(0, header);
+    EXPECT_EQ(none.letters, QString());
+    EXPECT_EQ(none.meanings, QString());
+    const MarksTexts both = MarksOfRun(0b101001, header);
+    EXPECT_EQ(both.letters, u"nx"_s);
+    EXPECT_EQ(both.meanings, u"n: kurs niskopodłogowy; x: nie kursuje 24 grudnia"_s);
+}
+
+TEST(BoardText, WhatTheBoardSaysWithoutDepartures)
+{
+    EXPECT_EQ(BoardStatusText(BoardStatus::Found, BoardSpan::NextHour, 0), QString());
+    EXPECT_EQ(BoardStatusText(BoardStatus::NoRunsOnDay, BoardSpan::NextHour, 1), u"W soboty nie kursuje żadna linia."_s);
+    EXPECT_EQ(BoardStatusText(BoardStatus::NoDepartures, BoardSpan::NextHour, 0),
+              u"W najbliższej godzinie nic stąd nie odjeżdża."_s);
+    EXPECT_EQ(BoardStatusText(BoardStatus::NoDepartures, BoardSpan::NextTwenty, 0),
+              u"Do końca dnia nic już stąd nie odjeżdża."_s);
+    EXPECT_EQ(BoardStatusText(BoardStatus::UnknownStop, BoardSpan::NextHour, 0),
+              u"Tego przystanku nie ma w pliku przystanków."_s);
 }
