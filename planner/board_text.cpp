@@ -134,8 +134,7 @@ QString BoardHeading(const BoardQuery& query, BoardSpan span)
     QString day = DayTypeText(query.day);
     if (!day.isEmpty())
         day[0] = day[0].toUpper();
-    const QString what = span == BoardSpan::NextHour ? u"odjazdy w najbliższej godzinie"_s
-                                                     : u"najbliższe odjazdy"_s;
+    const QString what = span == BoardSpan::NextHour ? u"odjazdy w najbliższej godzinie"_s : u"najbliższe odjazdy"_s;
     return u"%1, %2: %3"_s.arg(day, TimeOfDayText(query.from), what);
 }
 

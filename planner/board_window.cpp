@@ -197,7 +197,8 @@ void BoardWindow::Renew()
     heading->setText(BoardHeading(m_query, m_span));
 
     // The selected row stays selected while its departure is listed.
-    const int previous = departureList->currentItem() != nullptr ? departureList->indexOfTopLevelItem(departureList->currentItem()) : -1;
+    const int previous =
+        departureList->currentItem() != nullptr ? departureList->indexOfTopLevelItem(departureList->currentItem()) : -1;
     const BoardDeparture* kept = previous >= 0 && static_cast<std::size_t>(previous) < m_departures.size()
                                      ? &m_departures[static_cast<std::size_t>(previous)]
                                      : nullptr;
@@ -252,9 +253,8 @@ void BoardWindow::Renew()
 
 void BoardWindow::ShowInfoOfCurrent()
 {
-    const int row = departureList->currentItem() != nullptr
-                        ? departureList->indexOfTopLevelItem(departureList->currentItem())
-                        : -1;
+    const int row =
+        departureList->currentItem() != nullptr ? departureList->indexOfTopLevelItem(departureList->currentItem()) : -1;
     if (row < 0 || static_cast<std::size_t>(row) >= m_rows.size())
         return;
     const BoardRow& shown = m_rows[static_cast<std::size_t>(row)];

@@ -47,12 +47,12 @@ public:
     const BoardQuery& Query() const { return m_query; }
     BoardSpan Span() const { return m_span; }
 
-    QLabel* stopName = nullptr;         // the stop's name
-    QLabel* heading = nullptr;          // the day type, the minute and the span
-    QRadioButton* nextHour = nullptr;    // the next hour
-    QRadioButton* nextTwenty = nullptr;  // the next 20
+    QLabel* stopName = nullptr;            // the stop's name
+    QLabel* heading = nullptr;             // the day type, the minute and the span
+    QRadioButton* nextHour = nullptr;      // the next hour
+    QRadioButton* nextTwenty = nullptr;    // the next 20
     QTreeWidget* departureList = nullptr;  // one row per departure
-    QLabel* infoLine = nullptr;         // what the selected departure's marks mean, or why the list is empty
+    QLabel* infoLine = nullptr;            // what the selected departure's marks mean, or why the list is empty
     QPushButton* helpButton = nullptr;
     QPushButton* closeButton = nullptr;
 
@@ -73,14 +73,14 @@ private:
     const TPlik& m_plik;
     const FileHeader& m_header;
     RunsLoader& m_runs;
-    std::int32_t m_stop = 0;                   // the stop shown; 0 for none
+    std::int32_t m_stop = 0;  // the stop shown; 0 for none
     BoardSpan m_span = BoardSpan::NextHour;
-    BoardQuery m_query;                        // the last question asked
-    QDate m_shownDate;                         // the clock's date and minute of the last question
+    BoardQuery m_query;  // the last question asked
+    QDate m_shownDate;   // the clock's date and minute of the last question
     int m_shownMinute = -1;
     BoardStatus m_status = BoardStatus::NoDepartures;
     std::vector<BoardDeparture> m_departures;  // row i of departureList -> departure i
     std::vector<BoardRow> m_rows;              // their texts
     QButtonGroup* m_spanGroup = nullptr;
-    QTimer* m_minuteTimer = nullptr;           // fires just after the clock's next minute begins
+    QTimer* m_minuteTimer = nullptr;  // fires just after the clock's next minute begins
 };

@@ -41,7 +41,7 @@ signals:
 private:
     void Finished();
 
-    std::string m_lineFileName;                  // the files, opened again by the build
+    std::string m_lineFileName;  // the files, opened again by the build
     std::string m_stopFileName;
     QThread* m_thread = nullptr;                 // the build under way; null before and after it
     std::shared_ptr<const JourneyRuns> m_built;  // written by the build's thread, read after it has ended

@@ -82,19 +82,18 @@ TEST_P(BoardQueryTest, TodaysDayTypeAndTheNightOfTheDayBefore)
 }
 
 // 2024-09-02 is a Monday.
-INSTANTIATE_TEST_SUITE_P(
-    BoardText, BoardQueryTest,
-    ::testing::Values(QueryCase{"MondayMorning", QDate(2024, 9, 2), QTime(6, 0, 59), BoardSpan::NextHour, 0,
-                                kNoPreviousDay, 360, 420},
-                      QueryCase{"MondayNightAfterSunday", QDate(2024, 9, 2), QTime(0, 30), BoardSpan::NextHour, 0, 2,
-                                30, 90},
-                      QueryCase{"SaturdayAtFiveAfterAWorkingDay", QDate(2024, 9, 7), QTime(5, 59),
-                                BoardSpan::NextTwenty, 1, 0, 359, 359 + 1440},
-                      QueryCase{"SundayLateEvening", QDate(2024, 9, 8), QTime(23, 50), BoardSpan::NextHour, 2,
-                                kNoPreviousDay, 1430, 1490},
-                      QueryCase{"TuesdayMidnightAfterAWorkingDay", QDate(2024, 9, 3), QTime(0, 0),
-                                BoardSpan::NextTwenty, 0, 0, 0, 1440}),
-    [](const ::testing::TestParamInfo<QueryCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(BoardText, BoardQueryTest,
+                         ::testing::Values(QueryCase{"MondayMorning", QDate(2024, 9, 2), QTime(6, 0, 59),
+                                                     BoardSpan::NextHour, 0, kNoPreviousDay, 360, 420},
+                                           QueryCase{"MondayNightAfterSunday", QDate(2024, 9, 2), QTime(0, 30),
+                                                     BoardSpan::NextHour, 0, 2, 30, 90},
+                                           QueryCase{"SaturdayAtFiveAfterAWorkingDay", QDate(2024, 9, 7), QTime(5, 59),
+                                                     BoardSpan::NextTwenty, 1, 0, 359, 359 + 1440},
+                                           QueryCase{"SundayLateEvening", QDate(2024, 9, 8), QTime(23, 50),
+                                                     BoardSpan::NextHour, 2, kNoPreviousDay, 1430, 1490},
+                                           QueryCase{"TuesdayMidnightAfterAWorkingDay", QDate(2024, 9, 3), QTime(0, 0),
+                                                     BoardSpan::NextTwenty, 0, 0, 0, 1440}),
+                         [](const ::testing::TestParamInfo<QueryCase>& p) { return std::string(p.param.name); });
 
 TEST(BoardText, MarksWithTheirMeaningsFromTheMarkTable)
 {
@@ -113,7 +112,8 @@ TEST(BoardText, MarksWithTheirMeaningsFromTheMarkTable)
 TEST(BoardText, WhatTheBoardSaysWithoutDepartures)
 {
     EXPECT_EQ(BoardStatusText(BoardStatus::Found, BoardSpan::NextHour, 0), QString());
-    EXPECT_EQ(BoardStatusText(BoardStatus::NoRunsOnDay, BoardSpan::NextHour, 1), u"W soboty nie kursuje żadna linia."_s);
+    EXPECT_EQ(BoardStatusText(BoardStatus::NoRunsOnDay, BoardSpan::NextHour, 1),
+              u"W soboty nie kursuje żadna linia."_s);
     EXPECT_EQ(BoardStatusText(BoardStatus::NoDepartures, BoardSpan::NextHour, 0),
               u"W najbliższej godzinie nic stąd nie odjeżdża."_s);
     EXPECT_EQ(BoardStatusText(BoardStatus::NoDepartures, BoardSpan::NextTwenty, 0),

@@ -123,7 +123,8 @@ TEST_F(BoardWindowTest, TheNextHourAcrossTheLinesOfTheStop)
     QTest::keyClick(board->departureList, Qt::Key_2, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([board] { return board->nextTwenty->isChecked(); }));
     EXPECT_EQ(board->heading->text(), u"Dni robocze, 6:00: najbliższe odjazdy"_s);
-    EXPECT_EQ(Rows(*board).mid(4), (QStringList{u"5 | Dworzec | 7:30 | 90 min | "_s, u"7 | Las | 0:15 | 1095 min | "_s}));
+    EXPECT_EQ(Rows(*board).mid(4),
+              (QStringList{u"5 | Dworzec | 7:30 | 90 min | "_s, u"7 | Las | 0:15 | 1095 min | "_s}));
     // The selected departure stays selected.
     EXPECT_EQ(board->departureList->indexOfTopLevelItem(board->departureList->currentItem()), 3);
 }
@@ -220,7 +221,7 @@ TEST_F(BoardWindowTest, KeyboardHelpAndClose)
     ASSERT_NE(board, nullptr);
     // Every control has a name a screen reader can say.
     for (QWidget* control : std::initializer_list<QWidget*>{board->nextHour, board->nextTwenty, board->departureList,
-                                                             board->helpButton, board->closeButton}) {
+                                                            board->helpButton, board->closeButton}) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
         ASSERT_NE(accessible, nullptr);
         EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << control->objectName().toStdString();
