@@ -38,7 +38,9 @@ public:
     QFont Font(double points, bool bold = false) const
     {
         QFont font(kFamily);
-        font.setStyleHint(QFont::SansSerif);
+        // Without shaping no ligatures are drawn ("ff" stays two letters), so
+        // that the text reads back from the PDF exactly as written.
+        font.setStyleHint(QFont::SansSerif, QFont::PreferNoShaping);
         font.setPointSizeF(points * 72.0 / m_dpi);
         font.setBold(bold);
         return font;

@@ -485,7 +485,8 @@ TEST(PlakatRysuj, TheGeneralNotesEndThePosterAndA3IsSetLarger)
         const QString text = ToolOutput(u"pdftotext"_s, {u"-f"_s, last, u"-l"_s, last, pdf, u"-"_s});
         EXPECT_TRUE(text.contains(u"Informacja: tel. 44 123 45 67\nMZK Tarnel"_s)) << text.toStdString();
         // At the foot: below every other word of the page.
-        const std::vector<Word>& words = WordsOf(pdf).back();
+        const std::vector<std::vector<Word>> pages = WordsOf(pdf);
+        const std::vector<Word>& words = pages.back();
         double notesTop = 1e9;
         double othersBottom = 0;
         for (const Word& w : words)
@@ -497,6 +498,32 @@ TEST(PlakatRysuj, TheGeneralNotesEndThePosterAndA3IsSetLarger)
         EXPECT_LT(othersBottom, notesTop);
         EXPECT_GT(notesTop, PageInPoints(paper).height() * 0.8);
     }
+}
+
+// The text is drawn as written, without ligatures, so that a search of the
+// PDF (or a screen reader) finds every word: "Cliff", not "Cli\uFB00".
+TEST(PlakatRysuj, TheTextReadsBackAsWritten)
+{
+    Network network;
+    network.stops = {MakeStop(1, "Sea Cliff", {1}), MakeStop(2, "Myrtle-Wyckoff Avs", {1}),
+                     MakeStop(3, "Official Waffle Flats", {1})};
+    LineData line = MakeLine(1, {1, 2, 3}, {{0, 2, 4}});
+    line.name = "Offline fjord";
+    line.notes = "Suffix affluent";
+    line.departures[0] = {At(6, 0)};
+    network.lines = {line};
+    OpenedNetwork opened(network);
+    const TPlakat poster = BuildPoster(opened.Plik(), 1);
+    TempDir dir;
+    const QString pdf = Written(poster, LayOutPoster(poster, PosterPaper::A4), PosterPaper::A4,
+                                QString::fromStdString(dir.File("ff.pdf")));
+    QStringList words;
+    const std::vector<std::vector<Word>> pages = WordsOf(pdf);
+    for (const Word& w : pages.front())
+        words.append(w.text);
+    for (const QString& expected : {u"Cliff"_s, u"Myrtle-Wyckoff"_s, u"Official"_s, u"Waffle"_s, u"Flats"_s,
+                                    u"Offline"_s, u"fjord"_s, u"Suffix"_s, u"affluent"_s})
+        EXPECT_TRUE(words.contains(expected)) << expected.toStdString() << " in " << words.join(u' ').toStdString();
 }
 
 // A stop's name of 300 bytes, the most the files hold, is fitted to the
