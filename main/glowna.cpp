@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -18,6 +19,7 @@
 #include "main/glowna_reguly.h"
 #include "main/spoken.h"
 #include "planner/board_window.h"
+#include "planner/journeywindow.h"
 #include "planner/runs_loader.h"
 #include "platform/afterpaint.h"
 #include "platform/application.h"
@@ -266,6 +268,7 @@ void TfrmGlowna::ConnectHandlers()
     ConnectGuarded(miUsun, &QAction::triggered, this, [this] { m_favourites->RemoveChosen(); });
     ConnectGuarded(miPlakat, &QAction::triggered, this, &TfrmGlowna::miPlakatClick);
     ConnectGuarded(miBoard, &QAction::triggered, this, &TfrmGlowna::miBoardClick);
+    ConnectGuarded(miPodroz, &QAction::triggered, this, &TfrmGlowna::miPodrozClick);
 
     // What a screen reader says for the entries that draw themselves.
     lbGodziny->SetSpeakItem([this](int index) {
@@ -578,6 +581,47 @@ void TfrmGlowna::miBoardClick()
     }
     m_board->raise();
     m_board->activateWindow();
+}
+
+void TfrmGlowna::miPodrozClick()
+{
+    if (m_journeyWindow) {
+        m_journeyWindow->raise();
+        m_journeyWindow->activateWindow();
+        return;
+    }
+    // The runs are built on a thread of their own when first asked for, while
+    // the rider picks the stops.
+    auto* window = new JourneyWindow(*m_plik, *lbPrzystanki, *m_runsLoader, this);
+    m_journeyWindow = window;
+    ConnectGuarded(window, &JourneyWindow::LegChosen, this, &TfrmGlowna::ShowJourneyLeg);
+    // Where it hides least of what shows a chosen leg: the departures, then the route.
+    Placement::PlaceAwayFrom(window, this, {tcGodziny, tcTrasa});
+    window->show();
+    window->raise();
+    window->activateWindow();
+    window->startFilter->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TfrmGlowna::ShowJourneyLeg(std::int32_t line, std::int32_t stop, int variant, int occurrence, DayType day,
+                                std::int32_t minute)
+{
+    Guarded([&] {
+        SelectStop(stop);
+        ShowLine(line);
+        ShowRoute(variant, occurrence);
+        ShowDepartures(day);
+        ShowLinesAtStop(LinesSource::LineTimetable);
+        // The run among the stop's departures: its minute of the day and its variant.
+        for (std::size_t i = 0; i < m_departures.size(); ++i) {
+            const HourEntry& d = m_departures[i];
+            if (d.variant == variant && (d.hour * 60 + d.minute) % 1440 == minute % 1440) {
+                lbGodziny->SelectRow(static_cast<int>(i));
+                lbGodziny->KeepInView(static_cast<int>(i));
+                break;
+            }
+        }
+    });
 }
 
 void TfrmGlowna::sbDrukClick()

@@ -102,6 +102,11 @@ public:
     // that while the search window is open the route marks the stretch.
     void ShowConnection(std::int32_t line, std::int32_t startStop, int variant, int startOccurrence,
                         std::int32_t destinationStop);
+    // Shows a leg chosen in the journey window: that line at the boarding
+    // stop at the passage, in the variant, the departures of the run's day
+    // type with the run's departure there (a minute of that day) selected.
+    void ShowJourneyLeg(std::int32_t line, std::int32_t stop, int variant, int occurrence, DayType day,
+                        std::int32_t minute);
     // The text of a departure's marks: the letters, or, when `text` is
     // "WIELE LINII" on entry, one line per mark with its description.
     // Windows-1250 bytes; true when not empty.
@@ -172,6 +177,7 @@ public:
     void miPlakatClick();
     // Opens the departure board of the current stop, or brings it forward.
     void miBoardClick();
+    void miPodrozClick();
     void FormResize();
     void lbLinieMouseMove(const QPoint& pos);
     void lbGodzinyMouseMove(const QPoint& pos);
@@ -188,6 +194,7 @@ public:
     QAction* miUsun = nullptr;
     QAction* miPlakat = nullptr;
     QAction* miBoard = nullptr;  // "Odjazdy z przystanku…"
+    QAction* miPodroz = nullptr;
     QAction* N1 = nullptr;
 
     QFrame* panGorny = nullptr;
@@ -302,6 +309,7 @@ private:
 
     RunsLoader* m_runsLoader = nullptr;  // a child of the window, made with the accessor
     QPointer<BoardWindow> m_board;       // the departure board while it is open
+    QPointer<QWidget> m_journeyWindow;   // the journey window while it is open
 
     bool m_startupFailed = false;
     bool m_drawingFaultPending = false;  // a fault box is waiting to be shown or is up

@@ -150,6 +150,11 @@ void TfrmGlowna::CreateMenu()
     miBoard->setObjectName(u"miBoard"_s);
     miBoard->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     miBoard->setShortcutContext(Qt::WindowShortcut);
+    miPodroz = MainMenu1->addAction(u"Podróż…"_s);
+    miPodroz->setObjectName(u"miPodroz"_s);
+    miPodroz->setToolTip(u"Połączenia z przesiadkami"_s);
+    miPodroz->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+    miPodroz->setShortcutContext(Qt::WindowShortcut);
 }
 
 void TfrmGlowna::CreateTopBar(QWidget* client)

@@ -1,0 +1,76 @@
+#include "planner/plan.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+DayType DayTypeBefore(DayType day, const QDate& date)
+{
+    if (date.isValid() && (day == DayTypeOfDate(date) || day == 3))
+        return DayTypeOfDate(date.addDays(-1));
+    switch (day) {
+    case 2: return 1;
+    case 3: return 0;
+    default: return 0;
+    }
+}
+
+QString DayTypeTitle(DayType day)
+{
+    switch (day) {
+    case 0: return u"Dni robocze"_s;
+    case 1: return u"Soboty"_s;
+    case 2: return u"Niedziele"_s;
+    case 3: return u"Święta"_s;
+    default: return QString();
+    }
+}
+
+DayType PreviousDayOf(const PlannerRequest& request)
+{
+    if (request.time < 0 || request.time >= kPreviousDayUntil)
+        return kNoPreviousDay;
+    return DayTypeBefore(request.query.day, request.date);
+}
+
+JourneyAnswer Ask(JourneySearch& search, const PlannerRequest& request)
+{
+    JourneyQuery query = request.query;
+    query.previousDay = PreviousDayOf(request);
+    JourneyAnswer answer = request.kind == PlannerRequest::Kind::LeaveAt ? search.LeaveAt(query, request.time)
+                                                                         : search.ArriveBy(query, request.time);
+    std::stable_sort(answer.journeys.begin(), answer.journeys.end(), [](const Journey& a, const Journey& b) {
+        return a.departure != b.departure ? a.departure < b.departure : a.arrival < b.arrival;
+    });
+    return answer;
+}
+
+std::optional<PlannerRequest> LaterRequest(const PlannerRequest& shown, const std::vector<Journey>& journeys)
+{
+    if (journeys.empty())
+        return std::nullopt;
+    std::int32_t last = journeys.front().departure;
+    for (const Journey& journey : journeys)
+        last = std::max(last, journey.departure);
+    if (last + 1 > kMaxQueryTime || last + 1 < 0)
+        return std::nullopt;
+    PlannerRequest later = shown;
+    later.kind = PlannerRequest::Kind::LeaveAt;
+    later.time = last + 1;
+    return later;
+}
+
+std::optional<PlannerRequest> EarlierRequest(const PlannerRequest& shown, const std::vector<Journey>& journeys)
+{
+    if (journeys.empty())
+        return std::nullopt;
+    std::int32_t first = journeys.front().arrival;
+    for (const Journey& journey : journeys)
+        first = std::min(first, journey.arrival);
+    if (first - 1 < 0 || first - 1 > kMaxQueryTime)
+        return std::nullopt;
+    PlannerRequest earlier = shown;
+    earlier.kind = PlannerRequest::Kind::ArriveBy;
+    earlier.time = first - 1;
+    return earlier;
+}

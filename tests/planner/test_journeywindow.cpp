@@ -1,0 +1,276 @@
+// The journey window ("Podróż"): opened from the main window, finding stops
+// by words, a journey with one change and its legs, the journeys before and
+// after, a leg shown in the main window, and what it says when it finds
+// nothing.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimeEdit>
+#include <QTreeWidget>
+
+#include "planner/journeywindow.h"
+#include "planner/stoppicker.h"
+#include "platform/clock.h"
+#include "tests/support/glowna_fixture.h"
+#include "text/cp1250.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// stops 1 Rynek, 2 Łąkowa, 3 Dworzec Główny, 4 Zajezdnia (no line calls there), 9 Pętla
+// line 12 route 1 2 9, A: 0 13 20; working days 7:32 (mark n), 7:50
+// line 7  route 2 3,   A: 0 20;    working days 7:49 (marks n, x), 8:05
+// no runs on holidays
+Network Network12And7()
+{
+    Network network;
+    network.header.marks[0] = {'n', ToCp1250Strict("kurs wykonywany autobusem niskopodłogowym", "test")};
+    network.header.marks[1] = {'x', "nie kursuje 24 i 31 grudnia"};
+    network.stops = {MakeStop(1, "Rynek", {12}), MakeStop(2, ToCp1250Strict("Łąkowa", "test"), {12, 7}),
+                     MakeStop(3, ToCp1250Strict("Dworzec Główny", "test"), {7}), MakeStop(4, "Zajezdnia"),
+                     MakeStop(9, ToCp1250Strict("Pętla", "test"), {12})};
+    LineData l12 = MakeLine(12, {1, 2, 9}, {{0, 13, 20}});
+    l12.departures[0] = {At(7, 32, 0, 0b1), At(7, 50, 0)};
+    LineData l7 = MakeLine(7, {2, 3}, {{0, 20}});
+    l7.departures[0] = {At(7, 49, 0, 0b11), At(8, 5, 0)};
+    network.lines = {l12, l7};
+    return network;
+}
+
+QStringList Row(const QTreeWidgetItem* item)
+{
+    QStringList texts;
+    for (int c = 0; c < item->columnCount(); ++c)
+        texts.append(item->text(c));
+    return texts;
+}
+
+QList<QStringList> Rows(const QTreeWidget* tree)
+{
+    QList<QStringList> rows;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        rows.append(Row(tree->topLevelItem(i)));
+    return rows;
+}
+
+class JourneyWindowTest : public GlownaTest {
+protected:
+    JourneyWindowTest() : GlownaTest(Network12And7())
+    {
+        Clock::SetFixed(QTime(7, 30));
+        Clock::SetFixedDate(QDate(2027, 1, 5));  // a Tuesday
+    }
+    ~JourneyWindowTest() override
+    {
+        Clock::SetFixed(std::nullopt);
+        Clock::SetFixedDate(std::nullopt);
+    }
+
+    JourneyWindow* Open()
+    {
+        W().miPodroz->trigger();
+        const QList<JourneyWindow*> windows = W().findChildren<JourneyWindow*>();
+        EXPECT_EQ(windows.size(), 1);
+        if (windows.isEmpty())
+            return nullptr;
+        // As a window manager does: the new window is active.
+        QApplication::setActiveWindow(windows.front());
+        return windows.front();
+    }
+
+    // Types the words into a stop field, as the rider does.
+    static void Type(QLineEdit* field, const QString& words)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, words);
+    }
+
+    // Presses "Szukaj" and waits for the runs, built off this thread.
+    static void Search(JourneyWindow* journey)
+    {
+        journey->search->click();
+        for (int i = 0; i < 500 && !journey->RunsReady(); ++i)
+            QTest::qWait(5);
+        ASSERT_TRUE(journey->RunsReady());
+        QTest::qWait(30);
+    }
+
+    // From Rynek to Dworzec Główny, at 7:30 on a working day.
+    JourneyWindow* Asked()
+    {
+        JourneyWindow* journey = Open();
+        if (!journey)
+            return nullptr;
+        Type(journey->startFilter, u"rynek"_s);
+        Type(journey->destinationFilter, u"gl dw"_s);
+        Search(journey);
+        return journey;
+    }
+};
+
+}  // namespace
+
+TEST_F(JourneyWindowTest, OpensOnceWithTodayNowAndTheSelectedStop)
+{
+    ClickStop(u"Łąkowa"_s);
+    JourneyWindow* journey = Open();
+    ASSERT_NE(journey, nullptr);
+    EXPECT_TRUE(journey->isVisible());
+    EXPECT_FALSE(journey->isModal());
+    EXPECT_EQ(journey->windowTitle(), u"Podróż"_s);
+    EXPECT_EQ(journey->startList->CurrentText(), u"Łąkowa"_s);
+    EXPECT_EQ(journey->destinationList->CurrentText(), QString());
+    EXPECT_EQ(journey->startList->model()->rowCount(), 5);
+    EXPECT_EQ(journey->dayType->currentText(), u"Dni robocze"_s);
+    EXPECT_EQ(journey->time->time(), QTime(7, 30));
+    EXPECT_TRUE(journey->leaveAt->isChecked());
+    EXPECT_EQ(journey->changes->value(), 3);
+    EXPECT_EQ(journey->changes->maximum(), 5);
+    EXPECT_EQ(journey->changeMinutes->value(), 2);
+    EXPECT_EQ(journey->changeMinutes->maximum(), 15);
+
+    // Its key opens no second window.
+    QTest::keyClick(&W(), Qt::Key_J, Qt::ControlModifier);
+    EXPECT_EQ(W().findChildren<JourneyWindow*>().size(), 1);
+
+    journey->help->click();
+    QTest::keyClick(journey->startFilter, Qt::Key_F1);
+    EXPECT_EQ(desktop.topics, (QStringList{u"tramrok.chm::/html/podroz.htm"_s, u"tramrok.chm::/html/podroz.htm"_s}));
+
+    // Escape closes it; the key opens a new one.
+    QTest::keyClick(journey->startFilter, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(W().findChildren<JourneyWindow*>().isEmpty());
+    QTest::keyClick(&W(), Qt::Key_J, Qt::ControlModifier);
+    EXPECT_EQ(W().findChildren<JourneyWindow*>().size(), 1);
+}
+
+TEST_F(JourneyWindowTest, TypedWordsFindTheStopsAndTheArrowsMoveThroughThem)
+{
+    JourneyWindow* journey = Open();
+    ASSERT_NE(journey, nullptr);
+    Type(journey->destinationFilter, u"lakowa"_s);
+    EXPECT_EQ(Texts(journey->destinationList), QStringList{u"Łąkowa"_s});
+    EXPECT_EQ(journey->destinationList->CurrentText(), u"Łąkowa"_s);
+    Type(journey->destinationFilter, u"gl dw"_s);
+    EXPECT_EQ(Texts(journey->destinationList), QStringList{u"Dworzec Główny"_s});
+    Type(journey->destinationFilter, u"r"_s);
+    EXPECT_EQ(Texts(journey->destinationList), QStringList{u"Rynek"_s});
+    Type(journey->destinationFilter, QString());
+    EXPECT_EQ(journey->destinationList->model()->rowCount(), 5);
+    EXPECT_EQ(journey->destinationList->CurrentText(), u"Dworzec Główny"_s);
+    QTest::keyClick(journey->destinationFilter, Qt::Key_Down);
+    EXPECT_EQ(journey->destinationList->CurrentText(), u"Łąkowa"_s);
+    EXPECT_TRUE(journey->destinationFilter->hasFocus());
+}
+
+TEST_F(JourneyWindowTest, AJourneyWithOneChangeAndItsLegs)
+{
+    JourneyWindow* journey = Asked();
+    ASSERT_NE(journey, nullptr);
+    EXPECT_EQ(journey->status->text(), u"Znaleziono 1 połączenie: Dni robocze, odjazd od 7:30."_s);
+    EXPECT_EQ(Rows(journey->results), (QList<QStringList>{{u"7:32"_s, u"8:09"_s, u"37 min"_s, u"1"_s, u"12, 7"_s}}));
+    EXPECT_EQ(journey->results->topLevelItem(0)->data(0, Qt::AccessibleTextRole).toString(),
+              u"Odjazd 7:32, przyjazd 8:09, 37 minut, 1 przesiadka, linie 12, 7"_s);
+    ASSERT_EQ(journey->legs->topLevelItemCount(), 3);
+    EXPECT_EQ(Row(journey->legs->topLevelItem(0)),
+              (QStringList{u"12"_s, u"Pętla"_s, u"Rynek"_s, u"7:32"_s, u"Łąkowa"_s, u"7:45"_s, u"n"_s}));
+    EXPECT_EQ(journey->legs->topLevelItem(1)->text(0), u"Przesiadka na przystanku Łąkowa: 4 min czekania"_s);
+    EXPECT_EQ(Row(journey->legs->topLevelItem(2)), (QStringList{u"7"_s, u"Dworzec Główny"_s, u"Łąkowa"_s, u"7:49"_s,
+                                                                u"Dworzec Główny"_s, u"8:09"_s, u"nx"_s}));
+    EXPECT_EQ(journey->legend->text(),
+              u"n - kurs wykonywany autobusem niskopodłogowym\nx - nie kursuje 24 i 31 grudnia"_s);
+    // Every entry has a name for a screen reader.
+    for (int i = 0; i < journey->legs->topLevelItemCount(); ++i)
+        EXPECT_FALSE(journey->legs->topLevelItem(i)->data(0, Qt::AccessibleTextRole).toString().isEmpty());
+}
+
+TEST_F(JourneyWindowTest, LaterAndEarlierMoveThroughTheDay)
+{
+    JourneyWindow* journey = Asked();
+    ASSERT_NE(journey, nullptr);
+    journey->later->click();
+    EXPECT_EQ(Rows(journey->results), (QList<QStringList>{{u"7:50"_s, u"8:25"_s, u"35 min"_s, u"1"_s, u"12, 7"_s}}));
+    // Nothing later: what is shown stays, and the window says why.
+    journey->later->click();
+    EXPECT_EQ(journey->status->text(), u"Później tego dnia nie ma połączeń."_s);
+    EXPECT_EQ(journey->results->topLevelItemCount(), 1);
+    journey->earlier->click();
+    EXPECT_EQ(Rows(journey->results), (QList<QStringList>{{u"7:32"_s, u"8:09"_s, u"37 min"_s, u"1"_s, u"12, 7"_s}}));
+    journey->earlier->click();
+    EXPECT_EQ(journey->status->text(), u"Wcześniej tego dnia nie ma połączeń."_s);
+    EXPECT_EQ(journey->results->topLevelItemCount(), 1);
+
+    // Arrive by 8:30: the latest journey that is there by then.
+    journey->arriveBy->setChecked(true);
+    journey->time->setTime(QTime(8, 30));
+    journey->search->click();
+    EXPECT_EQ(Rows(journey->results), (QList<QStringList>{{u"7:50"_s, u"8:25"_s, u"35 min"_s, u"1"_s, u"12, 7"_s}}));
+}
+
+TEST_F(JourneyWindowTest, EnterOnALegShowsItsLineAtTheBoardingStop)
+{
+    JourneyWindow* journey = Asked();
+    ASSERT_NE(journey, nullptr);
+    journey->legs->setFocus();
+    journey->legs->setCurrentItem(journey->legs->topLevelItem(2));
+    QTest::keyClick(journey->legs, Qt::Key_Return);
+    EXPECT_EQ(W().labLinia->text(), u"7"_s);
+    EXPECT_EQ(W().labPrzystanek->text(), u"Łąkowa"_s);
+    EXPECT_EQ(W().DayTab(), 0);
+    EXPECT_EQ(DepartureTimes(W()), (std::vector<std::string>{"7:49", "8:05"}));
+    EXPECT_EQ(W().lbGodziny->SelectedRow(), 0);
+    // Enter searched nothing again: the journey is still shown.
+    EXPECT_EQ(journey->results->topLevelItemCount(), 1);
+
+    // The first ride: line 12 at Rynek, its 7:32.
+    journey->legs->setCurrentItem(journey->legs->topLevelItem(0));
+    QTest::keyClick(journey->legs, Qt::Key_Enter);
+    EXPECT_EQ(W().labLinia->text(), u"12"_s);
+    EXPECT_EQ(W().labPrzystanek->text(), u"Rynek"_s);
+    EXPECT_EQ(W().lbGodziny->SelectedRow(), 0);
+    // A change row shows nothing.
+    journey->legs->setCurrentItem(journey->legs->topLevelItem(1));
+    QTest::keyClick(journey->legs, Qt::Key_Return);
+    EXPECT_EQ(W().labLinia->text(), u"12"_s);
+}
+
+TEST_F(JourneyWindowTest, EveryAnswerWithoutAJourneySaysWhy)
+{
+    JourneyWindow* journey = Open();
+    ASSERT_NE(journey, nullptr);
+    journey->search->click();
+    EXPECT_EQ(journey->status->text(), u"Nie wybrano przystanku początkowego: wybierz go z listy „Skąd”."_s);
+    Type(journey->startFilter, u"rynek"_s);
+    journey->search->click();
+    EXPECT_EQ(journey->status->text(), u"Nie wybrano przystanku docelowego: wybierz go z listy „Dokąd”."_s);
+    Type(journey->destinationFilter, u"xyz"_s);
+    journey->search->click();
+    EXPECT_EQ(journey->status->text(), u"Żaden przystanek nie ma w nazwie słów „xyz”: popraw je w polu „Dokąd”."_s);
+
+    const struct {
+        QString destination;
+        int day;
+        QString text;
+    } cases[] = {
+        {u"rynek"_s, 0, u"Przystanek początkowy i docelowy to ten sam przystanek: wybierz inny przystanek docelowy."_s},
+        {u"dworzec"_s, 3, u"W dniu typu „Święta” nie kursuje żadna linia: wybierz inny dzień."_s},
+        {u"zajezdnia"_s, 0,
+         u"Nie znaleziono połączenia z Rynek do Zajezdnia z odjazdem od 7:30 (w dniu typu „Dni robocze”, z "
+         u"najwyżej 3 przesiadkami). Spróbuj innej godziny, większej liczby przesiadek lub innego dnia."_s},
+    };
+    for (const auto& c : cases) {
+        Type(journey->destinationFilter, c.destination);
+        journey->dayType->setCurrentIndex(c.day);
+        Search(journey);
+        EXPECT_EQ(journey->status->text(), c.text);
+        EXPECT_EQ(journey->results->topLevelItemCount(), 0);
+        EXPECT_EQ(journey->legs->topLevelItemCount(), 0);
+        EXPECT_FALSE(journey->later->isEnabled());
+    }
+}
