@@ -1,5 +1,6 @@
 #include "platform/printer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,9 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 #include <cerrno>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include "platform/pdffile.h"
 
@@ -53,7 +57,60 @@ QString FreshFile(const QDir& directory, const QString& baseName)
     return path;
 }
 
+// Whether new files can be made in the folder, made first when missing.
+bool WritableFolder(const QString& folder)
+{
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return false;
+    const QFileInfo info(folder);
+    return info.isDir() && info.isWritable();
+}
+
+// Whether the folder is the user's own: not the data folder of an installed
+// timetable, nor another's.
+bool UsersOwnFolder(const QString& folder, const QString& installedData)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (canonical.isEmpty())
+        return false;
+    const QString installed = QFileInfo(installedData).canonicalFilePath();
+    if (!installed.isEmpty() && canonical == installed)
+        return false;
+#ifndef _WIN32
+    if (QFileInfo(canonical).ownerId() != ::geteuid())
+        return false;
+#endif
+    return true;
+}
+
 }  // namespace
+
+QString InstalledDataFolder()
+{
+    if (!QCoreApplication::instance())
+        return {};
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + u"/../share/tramrok"_s);
+}
+
+PdfPlace ChoosePdfPlace(const QString& documents, const QString& home, const QString& working,
+                        const QString& installedData)
+{
+    const auto native = [](const QString& folder) { return QDir::toNativeSeparators(folder); };
+    if (WritableFolder(documents))
+        return {documents, {}};
+    const QString noDocuments = documents.isEmpty()
+                                    ? u"Nie ma folderu Dokumenty"_s
+                                    : u"W folderze Dokumenty („%1”) nie można zapisać pliku"_s.arg(native(documents));
+    if (WritableFolder(home))
+        return {home, noDocuments + u", więc plik jest w folderze domowym:\n%1"_s.arg(native(home))};
+    const QString neither = noDocuments + u" ani w folderze domowym („%1”)"_s.arg(native(home));
+    if (UsersOwnFolder(working, installedData) && WritableFolder(working))
+        return {working, neither + u", więc plik jest w folderze, w którym program został uruchomiony:\n%1"_s.arg(
+                                       native(working))};
+    const QString temporary = QDir::tempPath();
+    return {temporary, neither + u", więc plik jest w folderze plików tymczasowych, który system może kiedyś "
+                                 u"opróżnić:\n%1"_s.arg(native(temporary))};
+}
 
 Printer::Printer(Destination destination, const QString& pdfDirectory) : m_pdfDirectory(pdfDirectory)
 {
@@ -106,15 +163,15 @@ int Printer::ResolutionY() const
 
 QString Printer::PdfDirectory() const
 {
+    return PdfFolder().directory;
+}
+
+PdfPlace Printer::PdfFolder() const
+{
     if (!m_pdfDirectory.isEmpty())
-        return m_pdfDirectory;
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!documents.isEmpty() && QDir().mkpath(documents))
-        return documents;
-    const QString home = QDir::homePath();
-    if (QFileInfo(home).isWritable())
-        return home;
-    return QDir::currentPath();
+        return {m_pdfDirectory, {}};
+    return ChoosePdfPlace(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath(),
+                          QDir::currentPath(), InstalledDataFolder());
 }
 
 bool Printer::BeginDoc(QPainter& painter, const QString& fileName)
@@ -126,7 +183,9 @@ bool Printer::BeginDoc(QPainter& painter, const QString& fileName)
         m_failure = u"Drukarka „%1” nie przyjęła wydruku."_s.arg(m_printer->printerName());
         return false;
     }
-    const QDir directory(PdfDirectory());
+    const PdfPlace place = PdfFolder();
+    m_outputNote = place.note;
+    const QDir directory(place.directory);
     if (!directory.exists() && !QDir().mkpath(directory.path())) {
         m_failure = u"Nie można utworzyć folderu „%1”."_s.arg(QDir::toNativeSeparators(directory.path()));
         return false;

@@ -2,8 +2,9 @@
 // The printer: the system's current printer, reached without a printer
 // dialog, with its page size and resolution in device pixels. A machine with
 // no printer installed still prints: each job becomes a PDF file of one A4
-// page in the user's Documents folder, under a name that overwrites no
-// earlier printout, and the caller is told which file it was. A PDF file is
+// page in the user's Documents folder (see ChoosePdfPlace), under a name
+// that overwrites no earlier printout, and the caller is told which file it
+// was, and why in another folder where it was. A PDF file is
 // made new and checked at every write; one that cannot be written whole is
 // removed, and the caller is told why.
 
@@ -12,6 +13,24 @@
 #include <memory>
 
 class PdfFile;
+
+// Where PDF files go, and why there when it is not the Documents folder.
+struct PdfPlace {
+    QString directory;
+    QString note;  // for the user, naming the folder; empty for the Documents folder or a given one
+};
+
+// The user's Documents folder (made when missing); where nothing can be
+// written there, the home folder; where neither can, the working directory
+// when it is the user's own (never the data folder of an installed
+// timetable, `installedData`, which is not the user's, nor a folder of
+// another owner); else the system's folder of temporary files.
+PdfPlace ChoosePdfPlace(const QString& documents, const QString& home, const QString& working,
+                        const QString& installedData);
+
+// The data folder of the installed program's timetable: share/tramrok beside
+// the folder of the program.
+QString InstalledDataFolder();
 class QPainter;
 class QPdfWriter;
 class QPrinter;
@@ -54,8 +73,12 @@ public:
     QString FailureReason() const { return m_failure; }
     // The PDF file of the last job; empty when the jobs go to a printer.
     QString OutputFile() const { return m_outputFile; }
-    // The directory that PDF files go to.
+    // The directory that PDF files go to, and why there.
     QString PdfDirectory() const;
+    PdfPlace PdfFolder() const;
+    // Why the PDF file of the last job is not in the Documents folder, naming
+    // its folder; empty when it is there, or in the folder given.
+    QString OutputNote() const { return m_outputNote; }
 
 private:
     // Ends a PDF job: the file whole on disk, or removed.
@@ -68,5 +91,6 @@ private:
     QString m_failure;                    // why the last job failed
     QString m_pdfDirectory;               // empty: the user's Documents folder
     QString m_outputFile;                 // the PDF file of the last job
+    QString m_outputNote;                 // why the last job's file is in its folder (PdfPlace::note)
     bool m_toFile = false;
 };

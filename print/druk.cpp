@@ -442,10 +442,10 @@ void TfrmDruk::sbDrukujClick()
         return;
     }
     if (!result.pdfFile.isEmpty())
-        ShowPdfNotice(result.pdfFile);
+        ShowPdfNotice(result.pdfFile, result.pdfNote);
 }
 
-void TfrmDruk::ShowPdfNotice(const QString& file)
+void TfrmDruk::ShowPdfNotice(const QString& file, const QString& note)
 {
     // A box that does not block: the user may print again or close the window
     // while it is up. Each page that follows shows its own file in it.
@@ -464,8 +464,11 @@ void TfrmDruk::ShowPdfNotice(const QString& file)
     m_openFolder->hide();
     m_pdfNotice->setIcon(QMessageBox::Information);
     m_pdfNotice->setProperty("file", file);
-    m_pdfNotice->setText(u"Nie ma zainstalowanej drukarki, więc rozkład zapisano w pliku PDF:\n%1"_s.arg(
-        QDir::toNativeSeparators(file)));
+    QString text =
+        u"Nie ma zainstalowanej drukarki, więc rozkład zapisano w pliku PDF:\n%1"_s.arg(QDir::toNativeSeparators(file));
+    if (!note.isEmpty())
+        text += u"\n\n"_s + note + u"."_s;
+    m_pdfNotice->setText(text);
     m_pdfNotice->show();
     m_pdfNotice->raise();
 }

@@ -90,7 +90,8 @@ private:
     void ShowHoursFontName();
     // Tells which file a page went to when there is no printer, without
     // holding up the window.
-    void ShowPdfNotice(const QString& file);
+    // The box naming the PDF file, and why in its folder where the note says.
+    void ShowPdfNotice(const QString& file, const QString& note = {});
     // "Otwórz plik" and "Otwórz folder" of that box: where the desktop cannot
     // open the file, the box says so and names the folder that holds it.
     void OpenPdfClick();

@@ -26,8 +26,10 @@ PrintResult PrintSheet(Printer& printer, const TArkusz& sheet, const SheetOption
     result.printed = printer.EndDoc(painter);
     if (!result.printed)
         result.failure = printer.FailureReason();
-    else if (printer.PrintsToFile())
+    else if (printer.PrintsToFile()) {
         result.pdfFile = printer.OutputFile();
+        result.pdfNote = printer.OutputNote();
+    }
     return result;
 }
 

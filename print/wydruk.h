@@ -16,6 +16,7 @@ QString PrintJobTitle();
 struct PrintResult {
     bool printed = false;  // the job was started and ended without a fault
     QString pdfFile;       // the file the page went to when no printer is installed; empty otherwise
+    QString pdfNote;       // why that file is not in the Documents folder, naming its folder; empty when it is
     QString failure;       // why it was not printed, for the user; empty when it was or nothing is known
 };
 

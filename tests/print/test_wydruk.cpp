@@ -248,3 +248,85 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                u"brak prawa zapisu"_s}),
     [](const ::testing::TestParamInfo<PdfFault>& p) { return std::string(p.param.name); });
+
+// A home folder where nothing can be written, Documents in it: read-only for
+// the superuser too (a file system mounted so), for anyone else by its
+// permissions. Empty when this system cannot make it, with the reason.
+class UnwritableHome : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directory(home);
+        if (::geteuid() == 0) {
+            if (::mount("tmpfs", home.c_str(), "tmpfs", MS_RDONLY, "size=16k") != 0)
+                GTEST_SKIP() << "no read-only tmpfs here";
+            mounted = true;
+        } else {
+            std::filesystem::permissions(home, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        }
+        std::filesystem::create_directory(working);
+    }
+
+    void TearDown() override
+    {
+        if (mounted)
+            ::umount(home.c_str());
+        std::filesystem::permissions(home, std::filesystem::perms::owner_all);
+    }
+
+    static QString Q(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+    TempDir root;
+    std::filesystem::path home = root.Path() / "dom";
+    std::filesystem::path documents = home / "Dokumenty";
+    std::filesystem::path working = root.Path() / "rozklad";
+    bool mounted = false;
+};
+
+TEST_F(UnwritableHome, ThePdfFolderIsNamedAndNeverTheInstalledTimetable)
+{
+    const QString neither = u"W folderze Dokumenty („%1”) nie można zapisać pliku ani w folderze domowym („%2”)"_s.arg(
+        Q(documents), Q(home));
+    // The timetable of the user's own folder, started there.
+    const PdfPlace there = ChoosePdfPlace(Q(documents), Q(home), Q(working), Q(root.Path() / "share" / "tramrok"));
+    EXPECT_EQ(there.directory, Q(working));
+    EXPECT_EQ(there.note,
+              neither + u", więc plik jest w folderze, w którym program został uruchomiony:\n"_s + Q(working));
+    // The installed timetable, started in its data folder: not the user's.
+    const PdfPlace installed = ChoosePdfPlace(Q(documents), Q(home), Q(working), Q(working));
+    EXPECT_EQ(installed.directory, QDir::tempPath());
+    EXPECT_EQ(installed.note, neither +
+                                  u", więc plik jest w folderze plików tymczasowych, który system może kiedyś "
+                                  u"opróżnić:\n"_s +
+                                  QDir::tempPath());
+    // Documents that can be written: no word of it.
+    const PdfPlace usual = ChoosePdfPlace(Q(working / "Dokumenty"), Q(home), Q(working), {});
+    EXPECT_EQ(usual.directory, Q(working / "Dokumenty"));
+    EXPECT_TRUE(usual.note.isEmpty());
+}
+
+TEST_F(UnwritableHome, ThePrintoutSaysWhereItWent)
+{
+    const std::optional<std::string> previous =
+        std::getenv("HOME") ? std::optional<std::string>(std::getenv("HOME")) : std::nullopt;
+    setenv("HOME", home.c_str(), 1);
+    {
+        ScopedCwd cwd(working);
+        OpenedLine opened{Line(), 5, 1};
+        TArkusz sheet{BindParametry(opened.Linia(), opened.Header(), u"Rynek"_s, u"Linia 5"_s, 0)};
+        sheet.PrepareSheet();
+        SheetOptions options;
+        options.dayTypes = {true, true, true, true};
+        options.columns = 3;
+        Printer printer(Printer::Destination::PdfFile);
+        const PrintResult result = PrintSheet(printer, sheet, options);
+        EXPECT_TRUE(result.printed) << result.failure.toStdString();
+        EXPECT_EQ(QFileInfo(result.pdfFile).absolutePath(), Q(working));
+        EXPECT_TRUE(result.pdfNote.endsWith(u"w którym program został uruchomiony:\n"_s + Q(working)))
+            << result.pdfNote.toStdString();
+    }
+    if (previous)
+        setenv("HOME", previous->c_str(), 1);
+    else
+        unsetenv("HOME");
+}
