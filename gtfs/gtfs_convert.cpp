@@ -14,6 +14,7 @@
 #include "gtfs/gtfs_stops.h"
 #include "gtfs/gtfs_text.h"
 #include "text/cp1250.h"
+#include "timetable/obiekty.h"
 #include "timetable/records.h"
 
 namespace {
@@ -38,6 +39,17 @@ std::string Fit(std::string text, std::size_t width)
         text.resize(width);
     return text;
 }
+
+// A Windows-1250 text cut to `width` bytes, ending in "..." where it is cut.
+std::string CutCp1250(const std::string& text, std::size_t width)
+{
+    if (text.size() <= width)
+        return text;
+    return text.substr(0, width - 3) + "...";
+}
+
+// The day types as the end stops of a record name its hours.
+constexpr const char* kDayWords[kDayTypeCount] = {"dni robocze", "soboty", "niedziele", "\xc5\x9bwi\xc4\x99ta"};
 
 // Names compared as a person orders line names: runs of digits by their value.
 bool NaturalLess(const std::string& a, const std::string& b)
@@ -148,6 +160,20 @@ std::vector<std::string> Ranges(const std::vector<std::string>& names)
     return ranges;
 }
 
+// "Linia 12 ma 20 rozkładów.": the shortest note of a route of more than one record.
+std::string PartsCount(const std::string& routeName, const RoutePlan& plan)
+{
+    return Own("Linia " + routeName + " ma " +
+               PolishCount(plan.records.size(),
+                           "rozk\xc5\x82"
+                           "ad",
+                           "rozk\xc5\x82"
+                           "ady",
+                           "rozk\xc5\x82"
+                           "ad\xc3\xb3w") +
+               ".");
+}
+
 // The note of a route of more than one record, naming them ("Linia 12 ma
 // 2 rozkłady: ..."), the names of a series as a range; where it is longer
 // than `width`, as many names as fit and how many more there are ("... i 17
@@ -239,10 +265,11 @@ private:
     std::vector<int> RouteOrder(const std::map<int, std::vector<int>>& patternsOfRoute) const;
     void NumberStops(const std::vector<RoutePlan>& plans);
     void FindContinuations(const std::vector<RoutePlan>& plans);
-    std::string Continuations(const PlannedRecord& record) const;
+    std::string Continuations(const PlannedRecord& record, bool shortForm) const;
     LineTotals AddLines(const std::vector<RoutePlan>& plans, const GtfsMarks& marks);
-    LineData Line(const RoutePlan& plan, const PlannedRecord& record, std::int32_t number, const GtfsMarks& marks);
-    std::string EndStops(const RecordLayout& layout) const;
+    LineData Line(const RoutePlan& plan, const PlannedRecord& record, std::int32_t number, const GtfsMarks& marks,
+                  const std::string& endStops);
+    std::vector<std::string> EndStops(const RoutePlan& plan) const;
     std::string RouteDescription(const GtfsRoute& route, const RecordLayout& layout, const std::string& place);
     std::string LineNotes(const RoutePlan& plan, const PlannedRecord& record, std::int32_t number,
                           const std::string& place);
@@ -263,8 +290,9 @@ private:
     GtfsTexts m_texts;
     GtfsConversion m_result;
     GtfsStops m_stops;
-    std::vector<FoldedDeparture> m_folded;                 // departures from 30:00 on, stored at their time of day
-    std::vector<std::string> m_notesCut;                   // line records whose notes were cut, in words
+    std::vector<FoldedDeparture> m_folded;  // departures from 30:00 on, stored at their time of day
+    // Line records whose notes were shortened, in words, by what was shortened.
+    std::map<NotesShortening, std::vector<std::string>> m_notesShortened;
     std::map<int, std::vector<std::string>> m_recordsOf;   // pattern → names of the records that hold it
     const std::vector<GtfsPattern>* m_patterns = nullptr;  // of the conversion under way
 };
@@ -412,27 +440,67 @@ void Converter::FindContinuations(const std::vector<RoutePlan>& plans)
             }
 }
 
-// Where the runs of the record's variants that are the first pieces of a
-// long run go on: "Kursy wariantu a jadą dalej od przystanku X: rozkład 12 (2).".
-std::string Converter::Continuations(const PlannedRecord& record) const
+// The variants' letters, runs of three or more as ranges: "a–e", "a, c, f–h".
+std::string Letters(const std::vector<std::size_t>& variants)
 {
     std::string text;
+    for (std::size_t i = 0; i < variants.size();) {
+        std::size_t j = i;
+        while (j + 1 < variants.size() && variants[j + 1] == variants[j] + 1)
+            ++j;
+        const auto letter = [&](std::size_t k) { return std::string(1, static_cast<char>('a' + variants[k])); };
+        text += (text.empty() ? "" : ", ") + letter(i);
+        if (j - i >= 2)
+            text += "\xe2\x80\x93" + letter(j);
+        else if (j == i + 1)
+            text += ", " + letter(j);
+        i = j + 1;
+    }
+    return text;
+}
+
+// Where the runs of the record's variants that are the first pieces of a
+// long run go on, variants that go on alike in one line: "Kursy wariantów
+// a–e jadą dalej od przystanku X: rozkład 12 (2)."; in the short form
+// "Warianty a–e dalej od X: 12 (2).".
+std::string Converter::Continuations(const PlannedRecord& record, bool shortForm) const
+{
     const RecordLayout& layout = record.layout;
+    // (stop, records) → the variants that go on there, in order of their first variant.
+    std::vector<std::pair<std::pair<std::string, std::vector<std::string>>, std::vector<std::size_t>>> groups;
     for (std::size_t v = 0; v < layout.VariantCount(); ++v) {
         const GtfsPattern& pattern = (*m_patterns)[static_cast<std::size_t>(layout.Patterns()[v])];
         if (pattern.next < 0)
             continue;
         const GtfsPattern& next = (*m_patterns)[static_cast<std::size_t>(pattern.next)];
-        const std::vector<std::string>& names = m_recordsOf.at(pattern.next);
-        std::string line = std::string("Kursy wariantu ") + static_cast<char>('a' + v) +
-                           " jad\xc4\x85 dalej od przystanku " + m_stops.Utf8Name(next.stops.front()) + ": " +
-                           (names.size() == 1 ? "rozk\xc5\x82"
-                                                "ad "
-                                              : "rozk\xc5\x82"
-                                                "ady ");
+        const auto key = std::make_pair(m_stops.Utf8Name(next.stops.front()), m_recordsOf.at(pattern.next));
+        const auto it =
+            std::find_if(groups.begin(), groups.end(), [&](const auto& group) { return group.first == key; });
+        if (it == groups.end())
+            groups.push_back({key, {v}});
+        else
+            it->second.push_back(v);
+    }
+    std::string text;
+    for (const auto& [where, variants] : groups) {
+        const auto& [stop, names] = where;
+        std::string records;
         for (std::size_t i = 0; i < names.size(); ++i)
-            line += (i ? ", " : "") + names[i];
-        text += (text.empty() ? "" : "\r\n") + Own(line + ".");
+            records += (i ? ", " : "") + names[i];
+        const bool many = variants.size() > 1;
+        std::string line;
+        if (shortForm)
+            line = std::string(many ? "Warianty " : "Wariant ") + Letters(variants) + " dalej od " + stop + ": " +
+                   records + ".";
+        else
+            line = std::string(many ? "Kursy wariant\xc3\xb3w " : "Kursy wariantu ") + Letters(variants) +
+                   " jad\xc4\x85 dalej od przystanku " + stop + ": " +
+                   (names.size() == 1 ? "rozk\xc5\x82"
+                                        "ad "
+                                      : "rozk\xc5\x82"
+                                        "ady ") +
+                   records + ".";
+        text += (text.empty() ? "" : "\r\n") + Own(line);
     }
     return text;
 }
@@ -454,8 +522,10 @@ LineTotals Converter::AddLines(const std::vector<RoutePlan>& plans, const GtfsMa
             report.AddRouteSplit(RouteName(route), route.id, plan.split, records);
         }
         totals.joinedRuns += plan.joinedRuns.size();
-        for (const PlannedRecord& record : plan.records) {
-            LineData line = Line(plan, record, ++number, marks);
+        const std::vector<std::string> endStops = EndStops(plan);
+        for (std::size_t r = 0; r < plan.records.size(); ++r) {
+            const PlannedRecord& record = plan.records[r];
+            LineData line = Line(plan, record, ++number, marks, endStops[r]);
             for (std::size_t d = 0; d < kDayTypeCount; ++d)
                 totals.departures[d] += line.departures[d].size();
             for (const int stop : record.layout.Route())
@@ -468,7 +538,7 @@ LineTotals Converter::AddLines(const std::vector<RoutePlan>& plans, const GtfsMa
 }
 
 LineData Converter::Line(const RoutePlan& plan, const PlannedRecord& record, std::int32_t number,
-                         const GtfsMarks& marks)
+                         const GtfsMarks& marks, const std::string& endStops)
 {
     const GtfsRoute& route = m_feed.routes[static_cast<std::size_t>(plan.route)];
     const std::string place = RouteInWords(RouteName(route), route.id);
@@ -476,7 +546,7 @@ LineData Converter::Line(const RoutePlan& plan, const PlannedRecord& record, std
     LineData line;
     line.number = number;
     line.name = m_texts.Convert(record.name, LineRecord::kNameWidth, place);
-    line.endStops = EndStops(layout);
+    line.endStops = endStops;
     line.routeDescription = RouteDescription(route, layout, place);
     line.notes = LineNotes(plan, record, number, place);
     for (const int stop : layout.Route())
@@ -490,12 +560,53 @@ LineData Converter::Line(const RoutePlan& plan, const PlannedRecord& record, std
     return line;
 }
 
-// The first and the last stop of the first variant.
-std::string Converter::EndStops(const RecordLayout& layout) const
+// The end stops of each record of the plan: the first and the last stop of
+// its first variant. A record of a route split by patterns or time says what
+// it holds, as the list of lines at a stop shows it: the last stops of all
+// its variants, and its hours where the route's records would still read
+// alike.
+std::vector<std::string> Converter::EndStops(const RoutePlan& plan) const
 {
-    const std::vector<std::size_t>& main = layout.Positions(0);
-    return Fit(m_stops.Name(layout.Route()[main.front()]) + " - " + m_stops.Name(layout.Route()[main.back()]),
-               LineRecord::kNameWidth);
+    std::vector<std::string> texts;
+    for (const PlannedRecord& record : plan.records) {
+        const RecordLayout& layout = record.layout;
+        const std::vector<std::size_t>& main = layout.Positions(0);
+        std::string text = m_stops.Name(layout.Route()[main.front()]) + " - ";
+        if (!record.split) {
+            texts.push_back(Fit(text + m_stops.Name(layout.Route()[main.back()]), LineRecord::kNameWidth));
+            continue;
+        }
+        std::vector<std::string> lasts;
+        for (std::size_t v = 0; v < layout.VariantCount(); ++v) {
+            const std::string& last = m_stops.Name(layout.Route()[layout.Positions(v).back()]);
+            if (std::find(lasts.begin(), lasts.end(), last) == lasts.end())
+                lasts.push_back(last);
+        }
+        for (std::size_t i = 0; i < lasts.size() && i < kDestinationsNamed; ++i)
+            text += (i ? ", " : "") + lasts[i];
+        if (lasts.size() > kDestinationsNamed)
+            text += ", \x85";  // … in Windows-1250
+        texts.push_back(text);
+    }
+    const std::vector<std::string> bases = texts;
+    for (std::size_t r = 0; r < texts.size(); ++r) {
+        const PlannedRecord& record = plan.records[r];
+        if (!record.split || std::count(bases.begin(), bases.end(), bases[r]) < 2)
+            continue;
+        // The hours of its first day type with departures.
+        for (DayType d = 0; d < kDayTypeCount; ++d) {
+            const std::vector<PlannedDeparture>& table = record.departures[static_cast<std::size_t>(d)];
+            if (table.empty())
+                continue;
+            const auto time = [](std::int32_t minutes) { return TimeText(minutes / 60 % 24, minutes % 60); };
+            texts[r] += Own(std::string(" (") + kDayWords[d] + " " + time(table.front().start) + "\xe2\x80\x93" +
+                            time(table.back().start) + ")");
+            break;
+        }
+    }
+    for (std::string& text : texts)
+        text = Fit(text, LineRecord::kNameWidth);
+    return texts;
 }
 
 // The route's long name where its short name names the line, else the stops
@@ -513,37 +624,80 @@ std::string Converter::RouteDescription(const GtfsRoute& route, const RecordLayo
 }
 
 // The notes of a record, most important first: what this record holds (its
-// share of the departures of a route split by time, where its runs go on),
-// then the other records of its route, shortened to fit, then the route's
-// description, cut where it must be and reported.
+// share of the route's departures where the route is split, where its runs
+// go on), then the other records of its route, then the route's
+// description. The converter's own notes are never cut: where they do not
+// all fit, what matters least gives way first, each step reported: the
+// list of the other records shortens to make room for the description, the
+// description is cut, then left out; where the runs go on is written
+// short; the list of the other records is left out. Only a record whose
+// own words alone pass the field (names of hundreds of bytes) is cut.
 std::string Converter::LineNotes(const RoutePlan& plan, const PlannedRecord& record, std::int32_t number,
                                  const std::string& place)
 {
     const GtfsRoute& route = m_feed.routes[static_cast<std::size_t>(plan.route)];
     constexpr std::size_t kWidth = LineRecord::kNotesWidth;
-    constexpr std::size_t kBreak = 2;  // "\r\n" between notes
-    std::string text;
-    const auto add = [&](const std::string& note) {
-        if (!note.empty())
-            text += (text.empty() ? "" : "\r\n") + note;
+    constexpr std::size_t kBreak = 2;         // "\r\n" between notes
+    constexpr std::size_t kShortestCut = 40;  // a description cut shorter than this says nothing
+    const std::string who = std::to_string(number) + " " + Quoted(record.name);
+    const auto joined = [](const std::vector<std::string>& notes) {
+        std::string text;
+        for (const std::string& note : notes)
+            if (!note.empty())
+                text += (text.empty() ? "" : "\r\n") + note;
+        return text;
     };
-    if (!record.part.empty())
-        add(Own("Ten rozk\xc5\x82"
-                "ad: " +
-                record.part + "."));
-    add(Continuations(record));
+    // What remains of the field after `text` and a line break.
+    const auto roomAfter = [&](const std::string& text) -> std::size_t {
+        const std::size_t used = text.size() + (text.empty() ? 0 : kBreak);
+        return used >= kWidth ? 0 : kWidth - used;
+    };
+    const std::string part = record.part.empty() ? std::string()
+                                                 : Own("Ten rozk\xc5\x82"
+                                                       "ad: " +
+                                                       record.part + ".");
+    const std::string name = RouteName(route);
+    const bool several = plan.records.size() > 1;
+    // The shortest the list of the other records can be: "Linia 12 ma 20 rozkładów."
+    const std::string partsShortest = several ? PartsCount(name, plan) : std::string();
+    const std::string partsFull = several ? PartsNote(name, plan, SIZE_MAX) : std::string();
+    std::string continuations = Continuations(record, false);
+    if (joined({part, continuations, partsShortest}).size() > kWidth) {
+        continuations = Continuations(record, true);
+        m_notesShortened[NotesShortening::ContinuationsShort].push_back(who);
+    }
+    const std::string own = joined({part, continuations});
+
     const std::string description =
-        route.description.empty() ? std::string() : m_texts.Convert(route.description, kWidth, place + " route_desc");
-    const std::size_t room = text.size() >= kWidth ? 0 : kWidth - text.size() - (text.empty() ? 0 : kBreak);
-    // The other records' note gives up its length to the description, down to its shortest form.
-    const std::size_t descriptionRoom = description.empty() ? 0 : description.size() + kBreak;
-    std::string parts = PartsNote(RouteName(route), plan, room > descriptionRoom ? room - descriptionRoom : 0);
-    if (parts.empty() && plan.records.size() > 1)
-        parts = PartsNote(RouteName(route), plan, room);
-    add(parts);
-    add(description);
+        route.description.empty() ? std::string() : m_texts.Convert(route.description, SIZE_MAX, place + " route_desc");
+    // The list of the other records gives up its length to the description,
+    // down to its shortest form.
+    std::string parts;
+    if (several) {
+        const std::size_t room = roomAfter(own);
+        const std::size_t forDescription = description.empty() ? 0 : description.size() + kBreak;
+        parts = PartsNote(name, plan, room > forDescription ? room - forDescription : 0);
+        if (parts.empty())
+            parts = PartsNote(name, plan, room);
+        if (parts.empty())
+            m_notesShortened[NotesShortening::PartsLeftOut].push_back(who);
+        else if (parts != partsFull)
+            m_notesShortened[NotesShortening::PartsShort].push_back(who);
+    }
+    std::string text = joined({own, parts});
+    if (!description.empty()) {
+        const std::size_t room = roomAfter(text);
+        if (description.size() <= room) {
+            text = joined({text, description});
+        } else if (room >= kShortestCut) {
+            text = joined({text, CutCp1250(description, room)});
+            m_notesShortened[NotesShortening::DescriptionCut].push_back(who);
+        } else {
+            m_notesShortened[NotesShortening::DescriptionLeftOut].push_back(who);
+        }
+    }
     if (text.size() > kWidth) {
-        m_notesCut.push_back(std::to_string(number) + " " + Quoted(record.name));
+        m_notesShortened[NotesShortening::OwnCut].push_back(who);
         text.resize(kWidth);
     }
     return text;
@@ -631,7 +785,7 @@ void Converter::ReportRecords(const LineTotals& totals, int cut, const GtfsMarks
     report.AddJoinedRuns(totals.joinedRuns);
     report.AddCutPatterns(cut, kMaxRouteStops);
     report.AddFoldedDepartures(m_folded);
-    report.AddNotesCut(m_notesCut, LineRecord::kNotesWidth);
+    report.AddNotesShortened(m_notesShortened, LineRecord::kNotesWidth);
     const std::vector<std::string> texts = m_texts.ReportLines();
     report.approximated.insert(report.approximated.end(), texts.begin(), texts.end());
     report.leftOut.insert(report.leftOut.end(), m_feed.leftOut.begin(), m_feed.leftOut.end());

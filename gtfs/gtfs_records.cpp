@@ -101,31 +101,82 @@ std::string PartText(const std::array<std::vector<PlannedDeparture>, kDayTypeCou
     return text;
 }
 
-// The records of a set of patterns that do not fit one record: as few
-// layouts as the patterns need, each split by time where its tables overflow.
-std::vector<PlannedRecord> Parts(const PlanInput& input, const std::vector<int>& patterns, const std::string& name,
-                                 std::set<int>& joined)
+// The distinct names, in order, as a list: "Rynek, Las", at most three and "…".
+std::string NameList(const std::vector<std::string>& names)
 {
+    constexpr std::size_t kNamed = 3;
+    std::vector<std::string> distinct;
+    for (const std::string& name : names)
+        if (std::find(distinct.begin(), distinct.end(), name) == distinct.end())
+            distinct.push_back(name);
+    std::string list;
+    for (std::size_t i = 0; i < distinct.size() && i < kNamed; ++i)
+        list += (i ? ", " : "") + distinct[i];
+    if (distinct.size() > kNamed)
+        list += ", \xe2\x80\xa6";  // …
+    return list;
+}
+
+// Where the runs of a layout go: "kursy z Rynek do Las, Dworzec".
+std::string WhereText(const PlanInput& input, const RecordLayout& layout)
+{
+    std::vector<std::string> firsts, lasts;
+    for (std::size_t v = 0; v < layout.VariantCount(); ++v) {
+        const std::vector<std::size_t>& positions = layout.Positions(v);
+        firsts.push_back(input.stopName(layout.Route()[positions.front()]));
+        lasts.push_back(input.stopName(layout.Route()[positions.back()]));
+    }
+    return "kursy z " + NameList(firsts) + " do " + NameList(lasts);
+}
+
+// The records of a set of patterns that do not fit one record: as few
+// layouts as the patterns need, each split by time where its tables
+// overflow. Each says what it holds: where its runs go, where the split is
+// by patterns, and its hours.
+struct PartedRecords {
     std::vector<PlannedRecord> records;
-    for (RecordLayout& layout : PackPatterns(ToLay(input, patterns), kVariantRows, kMaxRouteStops)) {
+    bool byPatterns = false;  // into more than one layout
+    bool byTime = false;      // some layout into parts by time of day
+};
+
+PartedRecords Parts(const PlanInput& input, const std::vector<int>& patterns, const std::string& name,
+                    std::set<int>& joined)
+{
+    PartedRecords parted;
+    std::vector<PlannedRecord>& records = parted.records;
+    const std::vector<RecordLayout> layouts = PackPatterns(ToLay(input, patterns), kVariantRows, kMaxRouteStops);
+    parted.byPatterns = layouts.size() > 1;
+    for (const RecordLayout& layout : layouts) {
         const auto departures = Departures(input, layout, joined);
         std::size_t parts = 1;
         for (DayType d = 0; d < kDayTypeCount; ++d) {
             const std::size_t capacity = static_cast<std::size_t>(DayTableCapacity(d));
             parts = std::max(parts, (departures[static_cast<std::size_t>(d)].size() + capacity - 1) / capacity);
         }
+        parted.byTime |= parts > 1;
         for (std::size_t part = 0; part < parts; ++part) {
             PlannedRecord& record = records.emplace_back();
             record.layout = layout;
+            record.split = true;
             for (std::size_t d = 0; d < kDayTypeCount; ++d)
                 record.departures[d] = Share(departures[d], part, parts);
-            if (parts > 1)
-                record.part = PartText(record.departures);
         }
     }
-    for (std::size_t i = 0; i < records.size(); ++i)
+    for (std::size_t i = 0; i < records.size(); ++i) {
         records[i].name = name + " (" + std::to_string(i + 1) + ")";
-    return records;
+        if (records.size() > 1)
+            records[i].part = (parted.byPatterns ? WhereText(input, records[i].layout) + "; " : std::string()) +
+                              PartText(records[i].departures);
+    }
+    return parted;
+}
+
+// How a set of patterns was split: "by patterns", "by time of day", "by patterns and time of day".
+std::string SplitWords(const PartedRecords& parted)
+{
+    if (parted.byPatterns && parted.byTime)
+        return "by patterns and time of day";
+    return parted.byTime ? "by time of day" : "by patterns";
 }
 
 // The last stop of a direction's most common pattern.
@@ -221,9 +272,10 @@ void SplitByDirection(const PlanInput& input, const std::array<std::vector<int>,
             plan.joinedRuns.insert(one.joinedRuns.begin(), one.joinedRuns.end());
             continue;
         }
-        for (PlannedRecord& part : Parts(input, directions[d], directionName, plan.joinedRuns))
+        PartedRecords parted = Parts(input, directions[d], directionName, plan.joinedRuns);
+        for (PlannedRecord& part : parted.records)
             plan.records.push_back(std::move(part));
-        plan.split += "; the direction to " + destinations[d] + " also by patterns and time of day";
+        plan.split += "; the direction to " + destinations[d] + " also " + SplitWords(parted);
     }
 }
 
@@ -251,8 +303,9 @@ RoutePlan PlanRoute(const PlanInput& input, int route, const std::vector<int>& p
     }
     const std::array<std::vector<int>, 2> directions = ByDirection(input, patterns);
     if (directions[0].empty() || directions[1].empty()) {
-        plan.records = Parts(input, patterns, name, plan.joinedRuns);
-        plan.split = "split by patterns and time of day: " + whole.why;
+        PartedRecords parted = Parts(input, patterns, name, plan.joinedRuns);
+        plan.records = std::move(parted.records);
+        plan.split = "split " + SplitWords(parted) + ": " + whole.why;
     } else {
         plan.split = "split by direction: " + whole.why;
         SplitByDirection(input, directions, name, plan);

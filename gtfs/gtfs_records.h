@@ -37,7 +37,11 @@ struct PlannedDeparture {
 
 struct PlannedRecord {
     std::string name;  // UTF-8
-    std::string part;  // UTF-8, for the notes: which departures of the route it holds; empty when all
+    // UTF-8, for the notes: what of the route it holds, where the route is
+    // split by patterns or time ("kursy z Rynek do Las; dni robocze
+    // 5:00–13:40; ..."); empty when it holds all, or all of its direction.
+    std::string part;
+    bool split = false;  // one of the records of a route or direction split by patterns or time
     RecordLayout layout{kVariantRows, kMaxRouteStops};
     std::array<std::vector<PlannedDeparture>, kDayTypeCount> departures;  // in order of time
 };

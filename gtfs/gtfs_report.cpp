@@ -189,18 +189,36 @@ std::string GtfsReport::FoldedDays() const
     return std::to_string(fewest) + " to " + std::to_string(most) + " days";
 }
 
-void GtfsReport::AddNotesCut(const std::vector<std::string>& records, std::size_t width)
+void GtfsReport::AddNotesShortened(const std::map<NotesShortening, std::vector<std::string>>& records,
+                                   std::size_t width)
 {
-    if (records.empty())
-        return;
-    std::string line = Count(records.size(), "line record has", "line records have") +
-                       " notes (Uwagi) longer than their field, cut to " + std::to_string(width) +
-                       " bytes at the end of the route description (route_desc):";
-    for (std::size_t i = 0; i < records.size() && i < kRoutesNamed; ++i)
-        line += (i ? ", " : " ") + records[i];
-    if (records.size() > kRoutesNamed)
-        line += " and " + std::to_string(records.size() - kRoutesNamed) + " more";
-    approximated.push_back(line);
+    for (const auto& [shortening, named] : records) {
+        if (named.empty())
+            continue;
+        std::string what;
+        switch (shortening) {
+        case NotesShortening::PartsShort:
+            what = "the list of the route's other records names as many as fit and how many more";
+            break;
+        case NotesShortening::DescriptionCut: what = "the route description (route_desc) is cut at its end"; break;
+        case NotesShortening::DescriptionLeftOut: what = "the route description (route_desc) is left out"; break;
+        case NotesShortening::ContinuationsShort:
+            what = "where the runs go on is written short (\"Warianty a\xe2\x80\x93"
+                   "e dalej od ...\")";
+            break;
+        case NotesShortening::PartsLeftOut: what = "the list of the route's other records is left out"; break;
+        case NotesShortening::OwnCut:
+            what = "the converter's own notes are cut at the end, as their stop names alone pass the field";
+            break;
+        }
+        std::string line = Count(named.size(), "line record's", "line records'") + " notes (Uwagi) do not fit their " +
+                           std::to_string(width) + " bytes: " + what + ":";
+        for (std::size_t i = 0; i < named.size() && i < kRoutesNamed; ++i)
+            line += (i ? ", " : " ") + named[i];
+        if (named.size() > kRoutesNamed)
+            line += " and " + std::to_string(named.size() - kRoutesNamed) + " more";
+        approximated.push_back(line);
+    }
 }
 
 void GtfsReport::AddUnreachable(std::size_t departures,

@@ -25,6 +25,17 @@ struct FoldedDeparture {
     std::int32_t stored = 0;  // minutes of the day, as it is stored
 };
 
+// What the notes of a line record gave up to fit their field, in the order
+// in which they give way.
+enum class NotesShortening {
+    PartsShort,          // the list of the route's other records, as many as fit and how many more
+    DescriptionCut,      // the route's description, cut at its end
+    DescriptionLeftOut,  // the route's description, left out
+    ContinuationsShort,  // where the runs go on, in the short form
+    PartsLeftOut,        // the list of the route's other records, left out
+    OwnCut,              // the converter's own notes, cut: their names alone pass the field
+};
+
 struct GtfsReport {
     std::string days;  // the reference days, in words
     std::vector<std::string> kept;
@@ -64,9 +75,9 @@ struct GtfsReport {
     // Approximated: departures from 30:00 on, stored at their time of day;
     // kept in `folded` for the largest difference too.
     void AddFoldedDepartures(const std::vector<FoldedDeparture>& departures);
-    // Approximated: line records whose notes were cut to their field, as
-    // "<number> "<name>"".
-    void AddNotesCut(const std::vector<std::string>& records, std::size_t width);
+    // Approximated: line records whose notes were shortened to fit their
+    // field, as "<number> "<name>"", by what was shortened.
+    void AddNotesShortened(const std::map<NotesShortening, std::vector<std::string>>& records, std::size_t width);
     // Left out: the stops whose record cannot list every line that calls
     // there (UTF-8 name, the line numbers left out), and the departures that
     // cannot be reached from it.

@@ -50,8 +50,9 @@ std::vector<std::string> GtfsTexts::ReportLines() const
                         (entry.count == 1 ? " text" : " texts") + ", the first " + entry.firstPlace);
     }
     if (m_cut > 0)
-        lines.push_back(std::to_string(m_cut) + (m_cut == 1 ? " text was" : " texts were") +
-                        " longer than its field in the files and cut to fit, the first " + m_firstCut + " (" +
+        lines.push_back(std::to_string(m_cut) +
+                        (m_cut == 1 ? " text was longer than its field" : " texts were longer than their field") +
+                        " in the files and cut to fit, the first " + m_firstCut + " (" +
                         std::to_string(m_firstCutWidth) + " bytes)");
     return lines;
 }

@@ -257,8 +257,8 @@ TEST(GtfsConversion, MorePatternsThanVariantsMakeMoreRecords)
     EXPECT_EQ(exact->network().lines[0].variants.size(), 10u);
     EXPECT_EQ(exact->network().lines[1].variants.size(), 2u);
     EXPECT_EQ(exact->report().split,
-              std::vector<std::string>{"route \"3\" (route_id R3): split by patterns and time of day: 12 patterns (a "
-                                       "record holds 10 variants); records 1 \"3 (1)\", 2 \"3 (2)\""});
+              std::vector<std::string>{"route \"3\" (route_id R3): split by patterns: 12 patterns (a record holds 10 "
+                                       "variants); records 1 \"3 (1)\", 2 \"3 (2)\""});
     EXPECT_EQ(exact->report().largestDifferenceSeconds, 0);
     EXPECT_NE(exact->network().lines[0].notes.find("Linia 3 ma 2 rozk\xB3"
                                                    "ady: 3 (1), 3 (2)."),
@@ -313,8 +313,8 @@ TEST(GtfsConversion, MoreRunsThanATableHolds)
               (std::vector<std::string>{
                   "route \"4\" (route_id R4): split by direction: 140 working-day departures (a record holds 100); "
                   "records 1 \"4 kier. Las\", 2 \"4 kier. Rynek\"",
-                  "route \"5\" (route_id R5): split by patterns and time of day: 130 working-day departures (a "
-                  "record holds 100), 75 Saturday departures (a record holds 70); records 3 \"5 (1)\", 4 \"5 (2)\""}));
+                  "route \"5\" (route_id R5): split by time of day: 130 working-day departures (a record holds "
+                  "100), 75 Saturday departures (a record holds 70); records 3 \"5 (1)\", 4 \"5 (2)\""}));
     // Each part says which runs it holds.
     EXPECT_NE(network.lines[3].notes.find("Ten rozk\xB3"
                                           "ad: dni robocze 11:35\x96"
@@ -323,6 +323,75 @@ TEST(GtfsConversion, MoreRunsThanATableHolds)
                                           "niedziele \x96; \x9Cwi\xEAta \x96."),
               std::string::npos)
         << Utf8FromCp1250(network.lines[3].notes);
+}
+
+TEST(GtfsConversion, EveryRecordOfADirectionSplitByPatternsSaysWhatItHolds)
+{
+    // Route 3 out A B C D E with twelve patterns (1 to 12 minutes between
+    // stops, at 6:00 to 17:00), back E D C B A with one: the way out needs
+    // two records of at most ten variants, by patterns only.
+    GtfsFixture fixture = Street();
+    fixture.routes = {{"R3", "3"}};
+    for (int gap = 1; gap <= 12; ++gap)
+        fixture.AddTrip("t" + std::to_string(gap), "R3", "WD", 0, {"A", "B", "C", "D", "E"}, T(5 + gap, 0), gap);
+    fixture.AddTrip("back", "R3", "WD", 1, {"E", "D", "C", "B", "A"}, T(7, 0));
+    for (int i = 0; i < 100; ++i)
+        fixture.AddTrip("b" + std::to_string(i), "R3", "WD", 1, {"E", "D", "C", "B", "A"}, T(5, 0) + i * 600);
+    const auto converted = ConvertAndReadBack(fixture);
+    const Network& network = converted->network();
+    ASSERT_EQ(LineNames(network),
+              (std::vector<std::string>{"3 kier. Zajezdnia (1)", "3 kier. Zajezdnia (2)", "3 kier. Rynek"}));
+    EXPECT_TRUE(Contains(converted->report().split, "; the direction to Zajezdnia also by patterns; records"))
+        << converted->report().split[0];
+    // The list of lines at a stop tells the two apart by their hours.
+    EXPECT_EQ(Utf8FromCp1250(network.lines[0].endStops), "Rynek - Zajezdnia (dni robocze 6:00–15:00)");
+    EXPECT_EQ(Utf8FromCp1250(network.lines[1].endStops), "Rynek - Zajezdnia (dni robocze 16:00–17:00)");
+    EXPECT_EQ(Utf8FromCp1250(network.lines[2].endStops), "Zajezdnia - Rynek");
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(Utf8FromCp1250(network.lines[i].notes)
+                      .rfind("Ten rozkład: kursy z Rynek do Zajezdnia; dni robocze " +
+                                 std::string(i == 0 ? "6:00–15:00" : "16:00–17:00") +
+                                 "; soboty –; niedziele –; święta –.\r\n",
+                             0),
+                  0u)
+            << Utf8FromCp1250(network.lines[i].notes);
+}
+
+TEST(GtfsConversion, LongRunsOfManyPatternsSayWhereEveryVariantGoesOn)
+{
+    // Route 7: eight patterns of the same 130 stops (1 to 8 minutes apart),
+    // each cut into two pieces of 65, with a description of 450 bytes. The
+    // first record says in one line where all eight go on, names the
+    // route's records, and the description alone gives way, as reported.
+    GtfsFixture fixture;
+    std::vector<std::string> ids;
+    for (int i = 1; i <= 130; ++i) {
+        ids.push_back("S" + std::to_string(i));
+        fixture.stops.push_back({ids.back(), "Przystanek " + std::to_string(1000 + i)});
+    }
+    fixture.routes = {{"R7", "7"}};
+    for (int gap = 1; gap <= 8; ++gap)
+        fixture.AddTrip("t" + std::to_string(gap), "R7", "WD", 0, ids, T(5, 0) + gap * 60, gap);
+    GtfsFiles files = fixture.Files();
+    files.files["routes.txt"] =
+        "route_id,agency_id,route_short_name,route_long_name,route_type,route_desc\nR7,A,7,,3," +
+        std::string(450, 'o') + "\n";
+    const auto converted = Convert(files, fixture.Options());
+    ExpectShownAsInFeed(fixture, converted->result, converted->Out());
+    const Network& network = converted->network();
+    ASSERT_EQ(LineNames(network), (std::vector<std::string>{"7 (1)", "7 (2)"}));
+    const std::string notes = Utf8FromCp1250(network.lines[0].notes);
+    EXPECT_EQ(notes.substr(0, notes.find("\r\nooo")),
+              "Ten rozkład: kursy z Przystanek 1001 do Przystanek 1065; dni robocze 5:01–5:08; soboty –; niedziele –; "
+              "święta –.\r\n"
+              "Kursy wariantów a–h jadą dalej od przystanku Przystanek 1066: rozkład 7 (2).\r\n"
+              "Linia 7 ma 2 rozkłady: 7 (1), 7 (2).");
+    EXPECT_EQ(network.lines[0].notes.size(), 500u);
+    EXPECT_TRUE(notes.ends_with("o..."));
+    EXPECT_EQ(
+        converted->report().approximated,
+        std::vector<std::string>{"2 line records' notes (Uwagi) do not fit their 500 bytes: the route description "
+                                 "(route_desc) is cut at its end: 1 \"7 (1)\", 2 \"7 (2)\""});
 }
 
 TEST(GtfsConversion, DirectionsToOneHeadsignAreToldApart)

@@ -255,9 +255,9 @@ TEST(GtfsPlaces, NotesPutTheRecordsOwnContentFirst)
                          0),
               0u);
     EXPECT_EQ(converted->result.report.approximated,
-              std::vector<std::string>{"5 line records have notes (Uwagi) longer than their field, cut to 500 bytes "
-                                       "at the end of the route description (route_desc): 1 \"5 (1)\", 2 \"5 (2)\", "
-                                       "3 \"5 (3)\", 4 \"5 (4)\", 5 \"5 (5)\""});
+              std::vector<std::string>{"5 line records' notes (Uwagi) do not fit their 500 bytes: the route "
+                                       "description (route_desc) is cut at its end: 1 \"5 (1)\", 2 \"5 (2)\", 3 "
+                                       "\"5 (3)\", 4 \"5 (4)\", 5 \"5 (5)\""});
 }
 
 TEST(GtfsPlaces, PolishCountsTakeTheFormOfTheirNumber)
