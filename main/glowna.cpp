@@ -497,6 +497,8 @@ void TfrmGlowna::lbGodzinyClick()
     const int variant = m_departures[static_cast<std::size_t>(row)].variant;
     if (variant != m_currentVariant)
         Guarded([&] { ShowRoute(variant, m_currentOccurrence); });
+    if (lbGodziny->hasFocus())
+        ShowSelectedMarks();
 }
 
 void TfrmGlowna::sbSpowrotemClick()

@@ -181,6 +181,9 @@ public:
     void FormResize();
     void lbLinieMouseMove(const QPoint& pos);
     void lbGodzinyMouseMove(const QPoint& pos);
+    // The hint of the marks of the selected departure, at its entry: what the
+    // mouse hint says, for a departure chosen by keyboard.
+    void ShowSelectedMarks();
     void lbTrasaMouseMove(const QPoint& pos);
     void lbGodzinyDrawItem(QPainter& canvas, int index, const QRect& rect, bool selected);
     void lbTrasaDrawItem(QPainter& canvas, int index, const QRect& rect, bool selected);

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <algorithm>
 
 #include "main/glowna.h"
@@ -179,7 +180,10 @@ void TfrmGlowna::lbLinieMouseMove(const QPoint& pos)
         return;
     }
     const ElementListyLinii& element = m_linesAtStop[static_cast<std::size_t>(row)];
-    const QString hint = FromCp1250(element.lineName) + u" - "_s + FromCp1250(element.routeDescription);
+    QString hint = FromCp1250(element.lineName) + u" - "_s + FromCp1250(element.routeDescription);
+    // An entry cut with "…" shows whole above the route.
+    if (!lbLinie->TextFits(row))
+        hint = lbLinie->item(row)->text() + u"\n"_s + hint;
     if (hint != lbLinie->Hint()) {
         Hints::Cancel();
         lbLinie->SetHint(hint);
@@ -209,6 +213,20 @@ void TfrmGlowna::lbGodzinyMouseMove(const QPoint& pos)
         lbGodziny->SetHint(hint);
         Hints::SetPause(50);
     }
+}
+
+void TfrmGlowna::ShowSelectedMarks()
+{
+    const int row = lbGodziny->SelectedRow();
+    std::string marks = kLongMarksForm;
+    if (!lbGodziny->OwnerDrawn() || row < 0 || row >= static_cast<int>(m_departures.size()) ||
+        !MarksText(m_departures[static_cast<std::size_t>(row)].marks, marks)) {
+        QToolTip::hideText();
+        return;
+    }
+    const QRect entry = lbGodziny->visualItemRect(lbGodziny->item(row));
+    QToolTip::showText(lbGodziny->viewport()->mapToGlobal(entry.bottomLeft()), FromCp1250(marks).trimmed(),
+                       lbGodziny->viewport(), entry);
 }
 
 void TfrmGlowna::lbTrasaMouseMove(const QPoint& pos)

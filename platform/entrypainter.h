@@ -30,6 +30,9 @@ public:
     void Paint(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index,
                const QString& text) const;
 
+    // Whether the text is shown whole in its entry, not cut with "…".
+    bool Fits(const QString& text) const { return m_metrics.horizontalAdvance(text) <= m_text.width(); }
+
 private:
     static bool Plain(const QString& text);
     // Lays the text out in one line of the text's width.

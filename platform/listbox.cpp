@@ -1,13 +1,16 @@
 #include "platform/listbox.h"
 
 #include <QCoreApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <algorithm>
 
+#include "platform/entrypainter.h"
 #include "platform/focusframe.h"
 #include "platform/sorting.h"
 #include "text/cp1250.h"
@@ -338,6 +341,12 @@ void ListBox::mouseMoveEvent(QMouseEvent* event)
     if (event->buttons().testFlag(Qt::LeftButton) && currentRow() != before && SelectedRow() >= 0)
         emit Click();
     emit MouseMoved(event->position().toPoint());
+    // A plain entry cut with "…" shows whole in the hint, unless the window
+    // has a hint of its own for the list.
+    if (!m_draw && (!m_showHint || m_hint.isEmpty())) {
+        const int row = RowAt(event->position().toPoint());
+        viewport()->setToolTip(row >= 0 && !TextFits(row) ? item(row)->text() : QString());
+    }
 }
 
 void ListBox::keyPressEvent(QKeyEvent* event)
@@ -366,6 +375,16 @@ void ListBox::paintEvent(QPaintEvent* event)
         QPainter painter(viewport());
         DrawFocusFrame(painter, viewport()->rect());
     }
+}
+
+bool ListBox::TextFits(int row) const
+{
+    const QListWidgetItem* entry = item(row);
+    if (!entry || m_draw)
+        return true;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    return EntryPainter(option, visualItemRect(entry), this, itemDelegate()).Fits(entry->text());
 }
 
 void ListBox::resizeEvent(QResizeEvent* event)

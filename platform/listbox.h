@@ -64,6 +64,9 @@ public:
     // follow (a scroll bar coming up moves the entries into other columns),
     // until the list is cleared or the user scrolls it.
     void KeepInView(int row);
+    // Whether a plain entry's text is shown whole, not cut with "…" (an
+    // owner-drawn entry draws what it draws).
+    bool TextFits(int row) const;
     // The row of an existing entry at a viewport position; -1 below the last.
     int RowAt(const QPoint& viewportPos) const;
 

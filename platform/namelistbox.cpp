@@ -340,6 +340,13 @@ void NameListBox::verticalScrollbarValueChanged(int value)
         QListView::verticalScrollbarValueChanged(value);
 }
 
+bool NameListBox::TextFits(int row) const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    return EntryPainter(option, visualRect(m_model->index(row)), this, itemDelegate()).Fits(Text(row));
+}
+
 bool NameListBox::viewportEvent(QEvent* event)
 {
     switch (event->type()) {
@@ -350,6 +357,8 @@ bool NameListBox::viewportEvent(QEvent* event)
             viewport()->update(visualRect(m_model->index(m_hoverRow)));
             viewport()->update(visualRect(m_model->index(row)));
             m_hoverRow = row;
+            // A name cut with "…" shows whole in the hint.
+            viewport()->setToolTip(row >= 0 && !TextFits(row) ? Text(row) : QString());
         }
         break;
     }

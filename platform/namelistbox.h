@@ -54,6 +54,8 @@ public:
     void SetNamesOf(const NameListBox& other);
 
     int count() const;
+    // Whether the row's text is shown whole, not cut with "…".
+    bool TextFits(int row) const;
     // The text of a row as shown, and its Windows-1250 bytes.
     QString Text(int row) const;
     std::string_view Raw(int row) const;

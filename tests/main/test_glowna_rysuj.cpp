@@ -471,6 +471,49 @@ TEST_F(DrawTest, TheDeparturesHintExplainsTheMarks)
     EXPECT_TRUE(W().lbGodziny->toolTip().isEmpty());
 }
 
+TEST_F(DrawTest, ADepartureChosenByKeyboardShowsItsMarksAtItsEntry)
+{
+    BetaLine(10);
+    W().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    W().lbGodziny->setFocus(Qt::TabFocusReason);
+    W().lbGodziny->SelectRow(0);
+    QTest::keyClick(W().lbGodziny, Qt::Key_Down);  // 6:33 b, marks x and z
+    ASSERT_EQ(W().lbGodziny->SelectedRow(), 1);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), u"x - kurs skrócony\nz - kurs do zajezdni"_s);
+    QTest::keyClick(W().lbGodziny, Qt::Key_Down);  // 7:03 a, no marks
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+}
+
+TEST_F(DrawTest, ANameCutWithAnEllipsisShowsWholeInTheHint)
+{
+    // The lines list: an entry too long for the list has its whole text above its route.
+    BetaLine(10);
+    QListWidgetItem* item = W().lbLinie->item(0);
+    const QString whole = item->text() + QString(u" - przez wszystkie przystanki osiedla"_s).repeated(4);
+    item->setText(whole);
+    MoveOver(W().lbLinie, CentreOf(W().lbLinie, 0));
+    EXPECT_EQ(W().lbLinie->Hint(), whole + u"\n10 - Alfa, Beta, Gamma"_s);
+    MoveOver(W().lbLinie, CentreOf(W().lbLinie, 1));
+    EXPECT_EQ(W().lbLinie->Hint(), u"20 - Trasa 20"_s);
+
+    // The stop list: a name that fits has no hint; one cut has its whole name.
+    NameListBox* stops = W().lbPrzystanki;
+    const auto hintOver = [stops](int row) {
+        const QPoint at = stops->visualRect(stops->model()->index(row, 0)).center();
+        for (const QPoint& pos : {QPoint(0, stops->viewport()->height() - 1), at}) {
+            QHoverEvent hover(QEvent::HoverMove, pos, stops->viewport()->mapToGlobal(pos), QPointF(-1, -1));
+            QApplication::sendEvent(stops->viewport(), &hover);
+        }
+        return stops->viewport()->toolTip();
+    };
+    EXPECT_EQ(hintOver(0), QString());
+    stops->setFixedWidth(20);
+    QApplication::processEvents();
+    EXPECT_EQ(hintOver(0), u"Alfa"_s);
+}
+
 TEST_F(DrawTest, TheRouteHintTellsWhenTheSelectedDeparturePasses)
 {
     BetaLine(10);

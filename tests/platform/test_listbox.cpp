@@ -2,6 +2,8 @@
 // rows under the mouse and the columns of a multi-column list.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -118,6 +120,24 @@ TEST_F(ListBoxTest, PrefixFindRunsFromTheTopIgnoringCase)
     EXPECT_EQ(list.FindPrefix(u"rybna"_s), 21);
     EXPECT_EQ(list.FindPrefix(u"przystanek 1"_s), 10);
     EXPECT_EQ(list.FindPrefix(u"Zielona"_s), -1);
+}
+
+TEST_F(ListBoxTest, AnEntryCutWithAnEllipsisHasItsWholeTextAsTheHint)
+{
+    const QString whole = u"Cmentarz Komunalny - Brama Północna, przystanek na żądanie"_s;
+    list.item(1)->setText(whole);
+    const auto hintOver = [this](int row) {
+        const QPoint at = list.visualItemRect(list.item(row)).center();
+        QMouseEvent move(QEvent::MouseMove, at, list.viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(list.viewport(), &move);
+        return list.viewport()->toolTip();
+    };
+    EXPECT_EQ(hintOver(1), whole);
+    EXPECT_EQ(hintOver(0), QString());
+    // A hint the window gives the list is the list's hint.
+    list.SetHint(u"Linia"_s);
+    EXPECT_EQ(hintOver(1), u"Linia"_s);
 }
 
 TEST(ListBoxColumns, EntriesFillColumnsTopToBottom)
