@@ -262,7 +262,10 @@ void GtfsStops::TellApart(const std::vector<int>& stops, const std::map<int, std
         alike = std::move(left);
     }
     // Numbers of as many digits as the largest, so that they sort in order:
-    // "(01)" to "(12)".
+    // "(01)" to "(12)". A stop that alone is left is told apart from the
+    // others by their words, and keeps the name.
+    if (alike.size() < 2)
+        return;
     const std::size_t digits = std::to_string(alike.size()).size();
     for (std::size_t k = 0; k < alike.size(); ++k) {
         Stop& stop = m_stops[static_cast<std::size_t>(stops[alike[k]])];
@@ -453,10 +456,14 @@ void GtfsStops::ReportToldApart(GtfsReport& report, const std::vector<const Stop
         }
     }
     if (far > 0) {
-        std::string line = std::to_string(far) + " stop records share their name with GTFS stops more than " +
+        std::string line = std::to_string(far) +
+                           (far == 1 ? " stop record shares its name with GTFS stops more than "
+                                     : " stop records share their name with GTFS stops more than ") +
                            std::to_string(static_cast<int>(kWalkingMetres)) +
-                           " m away and are told apart by their platform, their own name, the lines that call "
-                           "there, where those go, or a number, for example";
+                           (far == 1 ? " m away and is told apart by its platform, its own name, the lines that call "
+                                       "there, where those go, or a number, for example"
+                                     : " m away and are told apart by their platform, their own name, the lines that "
+                                       "call there, where those go, or a number, for example");
         for (std::size_t i = 0; i < examples.size(); ++i)
             line += (i ? ", " : " ") + examples[i];
         report.split.push_back(line);
