@@ -267,6 +267,8 @@ void TfrmGlowna::ConnectHandlers()
     ConnectGuarded(miDodaj, &QAction::triggered, this, [this] { m_favourites->AddSelectedStop(); });
     ConnectGuarded(miUsun, &QAction::triggered, this, [this] { m_favourites->RemoveChosen(); });
     ConnectGuarded(miPlakat, &QAction::triggered, this, &TfrmGlowna::miPlakatClick);
+    connect(this, &TfrmGlowna::CurrentStopChanged, miPlakat,
+            [this](std::int32_t stop) { miPlakat->setEnabled(stop != 0); });
     ConnectGuarded(miBoard, &QAction::triggered, this, &TfrmGlowna::miBoardClick);
     ConnectGuarded(miPodroz, &QAction::triggered, this, &TfrmGlowna::miPodrozClick);
 

@@ -195,6 +195,7 @@ public:
     QMenu* miUlubione = nullptr;
     QAction* miDodaj = nullptr;
     QAction* miUsun = nullptr;
+    QMenu* miPrzystanek = nullptr;
     QAction* miPlakat = nullptr;
     QAction* miBoard = nullptr;  // "Odjazdy z przystanku…"
     QAction* miPodroz = nullptr;

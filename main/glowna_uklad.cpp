@@ -140,12 +140,17 @@ void TfrmGlowna::CreateMenu()
     N1->setObjectName(u"N1"_s);
     // The separator shows also while no favourite follows it, as the menu was made.
     miUlubione->setSeparatorsCollapsible(false);
-    miPlakat = MainMenu1->addAction(u"Plakat przystanku…"_s);
+    // Enter on an item of the menu bar itself opens nothing, so the poster is
+    // an entry of a menu, reached by F10 and the arrows as every other; it
+    // has its key too. It waits for a stop to be chosen.
+    miPrzystanek = MainMenu1->addMenu(u"Przystanek"_s);
+    miPrzystanek->setObjectName(u"miPrzystanek"_s);
+    miPrzystanek->menuAction()->setObjectName(u"miPrzystanek"_s);
+    miPlakat = miPrzystanek->addAction(u"Plakat przystanku…"_s);
     miPlakat->setObjectName(u"miPlakat"_s);
-    // Enter on an item of the menu bar itself opens only menus: the poster has
-    // its key, as the top bar's buttons have theirs.
     miPlakat->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     miPlakat->setShortcutContext(Qt::WindowShortcut);
+    miPlakat->setEnabled(false);
     miBoard = MainMenu1->addAction(u"Odjazdy z przystanku…"_s);
     miBoard->setObjectName(u"miBoard"_s);
     miBoard->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));

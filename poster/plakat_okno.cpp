@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -11,9 +12,12 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
+#include "platform/desktop.h"
 #include "platform/kontrolki.h"
 #include "poster/plakat_pdf.h"
 #include "text/cp1250.h"
@@ -21,6 +25,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+const QString kHelpTopic = u"tramrok.chm::/html/plakat.htm"_s;
 
 // The preview's scale: a page of A4 about as wide as half a screen.
 constexpr double kPreviewPixelsPerPoint = 0.9;
@@ -60,19 +66,21 @@ TfrmPlakat::TfrmPlakat(const TPlik& plik, std::int32_t stopNumber, QWidget* pare
     cbPapier->addItems({u"A4"_s, u"A3"_s});
     labStrony = new QLabel(this);
     labStrony->setObjectName(u"labStrony"_s);
-    btnZapisz = new QPushButton(u"Zapisz..."_s, this);
+    btnZapisz = new QPushButton(u"Zapi&sz..."_s, this);
     btnZapisz->setObjectName(u"btnZapisz"_s);
-    btnDrukuj = new QPushButton(u"Drukuj..."_s, this);
+    btnDrukuj = new QPushButton(u"&Drukuj..."_s, this);
     btnDrukuj->setObjectName(u"btnDrukuj"_s);
-    btnZamknij = new QPushButton(u"Zamknij"_s, this);
+    btnPomoc = new QPushButton(u"&Pomoc"_s, this);
+    btnPomoc->setObjectName(u"btnPomoc"_s);
+    btnZamknij = new QPushButton(u"&Zamknij"_s, this);
     btnZamknij->setObjectName(u"btnZamknij"_s);
 
     auto* sideWidget = new QWidget(this);
     sideWidget->setFixedWidth(220);
     auto* side = new QVBoxLayout(sideWidget);
     side->setContentsMargins(0, 0, 0, 0);
-    auto* linesLabel = new QLabel(u"Linie:"_s, this);
-    auto* paperLabel = new QLabel(u"Papier:"_s, this);
+    auto* linesLabel = new QLabel(u"&Linie:"_s, this);
+    auto* paperLabel = new QLabel(u"P&apier:"_s, this);
     NameAfterLabel(lbLinie, linesLabel);
     NameAfterLabel(cbPapier, paperLabel);
     side->addWidget(linesLabel);
@@ -82,6 +90,7 @@ TfrmPlakat::TfrmPlakat(const TPlik& plik, std::int32_t stopNumber, QWidget* pare
     side->addWidget(labStrony);
     side->addWidget(btnZapisz);
     side->addWidget(btnDrukuj);
+    side->addWidget(btnPomoc);
     side->addWidget(btnZamknij);
 
     auto* pages = new QWidget;
@@ -95,13 +104,23 @@ TfrmPlakat::TfrmPlakat(const TPlik& plik, std::int32_t stopNumber, QWidget* pare
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(sideWidget);
     layout->addWidget(scroll, 1);
-    resize(860, 760);
+    // As large as the preview wants, within the screen it opens on, so that
+    // every control stays on the screen at any size and scaling.
+    const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+    QSize size(860, 760);
+    if (screen != nullptr)
+        size = size.boundedTo(screen->availableGeometry().size() * 0.92);
+    resize(size);
 
     connect(lbLinie, &QListWidget::itemChanged, this, &TfrmPlakat::Relayout);
     connect(cbPapier, &QComboBox::currentIndexChanged, this, &TfrmPlakat::Relayout);
     connect(btnZapisz, &QPushButton::clicked, this, &TfrmPlakat::btnZapiszClick);
     connect(btnDrukuj, &QPushButton::clicked, this, &TfrmPlakat::btnDrukujClick);
+    connect(btnPomoc, &QPushButton::clicked, this, [] { Desktop::DisplayHelpTopic(kHelpTopic); });
     connect(btnZamknij, &QPushButton::clicked, this, &QDialog::accept);
+    // F1 as in every window; Esc closes the dialog as Zamknij does.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, btnPomoc, &QPushButton::click);
     Relayout();
 }
 

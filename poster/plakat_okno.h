@@ -44,5 +44,6 @@ private:
     QVBoxLayout* m_pages = nullptr;  // one image label per page of the preview
     QPushButton* btnZapisz = nullptr;
     QPushButton* btnDrukuj = nullptr;
+    QPushButton* btnPomoc = nullptr;
     QPushButton* btnZamknij = nullptr;
 };

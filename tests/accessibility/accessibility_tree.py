@@ -333,7 +333,7 @@ def inner(tramrok, trbdat, dump):
         check_names(favourites, "the favourites window")
         press(favourites, "push button", "Anuluj")
 
-        press(main, "menu item", "Plakat przystanku…")
+        choose(main, "Przystanek", "Plakat przystanku…")
         poster = window_named("Plakat przystanku Rynek Główny")
         check_names(poster, "the poster window")
         press(poster, "push button", "Zamknij")

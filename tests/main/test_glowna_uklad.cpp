@@ -170,8 +170,8 @@ TEST_F(FormTest, TheMenu)
     QStringList top;
     for (const QAction* item : W().MainMenu1->actions())
         top.append(item->text());
-    EXPECT_EQ(top, (QStringList{u"Linie"_s, u"Ulubione przystanki"_s, u"Plakat przystanku…"_s,
-                                u"Odjazdy z przystanku…"_s, u"Podróż…"_s}));
+    EXPECT_EQ(top, (QStringList{u"Linie"_s, u"Ulubione przystanki"_s, u"Przystanek"_s, u"Odjazdy z przystanku…"_s,
+                                u"Podróż…"_s}));
     EXPECT_EQ(W().miPodroz->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_J));
     EXPECT_EQ(W().miLinie->menuAction()->toolTip(), u"Lista wszystkich linii"_s);
     const QList<QAction*> favourites = W().miUlubione->actions();

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <filesystem>
 
@@ -22,10 +23,10 @@ class PlakatOknoTest : public GlownaTest {};
 
 TEST_F(PlakatOknoTest, TheMenuItemOpensThePosterOfTheCurrentStop)
 {
-    // No stop chosen yet: nothing to show.
-    W().miPlakat->trigger();
-
+    // No stop chosen yet: nothing to show, and the entry says so by being off.
+    EXPECT_FALSE(W().miPlakat->isEnabled());
     ClickStop(u"Beta"_s);
+    EXPECT_TRUE(W().miPlakat->isEnabled());
     QStringList lines;
     QString pages;
     WhenModal([&](QWidget* modal) {
@@ -40,6 +41,54 @@ TEST_F(PlakatOknoTest, TheMenuItemOpensThePosterOfTheCurrentStop)
     // Line 10 once, line 20 at its two passages of Beta: the first by A only, the second by A and B.
     EXPECT_EQ(lines, (QStringList{u"10 - Delta"_s, u"20 - Epsilon"_s, u"20 - Epsilon (także do: Żółwia)"_s}));
     EXPECT_TRUE(pages.startsWith(u"Stron: "_s)) << pages.toStdString();
+}
+
+// The entry is reached as every entry of the menu is: F10, the arrows to
+// the Przystanek menu, Enter.
+TEST_F(PlakatOknoTest, TheMenuEntryIsReachedByKeyboard)
+{
+    ClickStop(u"Beta"_s);
+    QString opened;
+    WhenModal([&opened](QWidget* modal) {
+        opened = modal->objectName();
+        modal->close();
+    });
+    QTest::keyClick(W().lbPrzystanki, Qt::Key_F10);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return W().miLinie->isVisible(); }));
+    QTest::keyClick(W().miLinie, Qt::Key_Right);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return W().miUlubione->isVisible(); }));
+    QTest::keyClick(W().miUlubione, Qt::Key_Right);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return W().miPrzystanek->isVisible(); }));
+    QTest::keyClick(W().miPrzystanek, Qt::Key_Return);
+    EXPECT_EQ(opened, u"frmPlakat"_s);
+}
+
+// Pomoc and F1 open the window's help page; Alt+Z and Esc close it; it
+// opens within the screen, Zamknij on it.
+TEST_F(PlakatOknoTest, HelpCloseAndTheScreen)
+{
+    for (const int key : {int(Qt::Key_Escape), int(Qt::Key_Z)}) {
+        TfrmPlakat plakat(*W().Plik(), 2, window.get());
+        plakat.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&plakat));
+        const QRect screen = plakat.screen()->availableGeometry();
+        EXPECT_LE(plakat.frameGeometry().height(), screen.height());
+        EXPECT_LE(plakat.frameGeometry().width(), screen.width());
+        auto* close = plakat.findChild<QPushButton*>(u"btnZamknij"_s);
+        const QRect closeOnScreen(close->mapToGlobal(QPoint(0, 0)), close->size());
+        EXPECT_TRUE(screen.contains(closeOnScreen)) << closeOnScreen.y() << " " << screen.height();
+
+        desktop.topics.clear();
+        QTest::keyClick(&plakat, Qt::Key_F1);
+        plakat.findChild<QPushButton*>(u"btnPomoc"_s)->click();
+        EXPECT_EQ(desktop.topics,
+                  (QStringList{u"tramrok.chm::/html/plakat.htm"_s, u"tramrok.chm::/html/plakat.htm"_s}));
+
+        QTest::keyClick(plakat.findChild<QListWidget*>(u"lbLinie"_s), Qt::Key(key),
+                        key == Qt::Key_Z ? Qt::AltModifier : Qt::NoModifier);
+        // (The mnemonic presses Zamknij as a click that shows.)
+        EXPECT_TRUE(QTest::qWaitFor([&plakat] { return !plakat.isVisible(); })) << key;
+    }
 }
 
 TEST_F(PlakatOknoTest, LinesAndPaperAreChosenAndTheFileIsSaved)
