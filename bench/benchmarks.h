@@ -47,3 +47,12 @@ void WriteGtfsFeed(long stopTimes, const std::filesystem::path& dir);
 // `trbdat check` in a child process on the largest pair of files that the
 // program opens, broken throughout: its peak memory.
 void RegisterCheckBenchmarks();
+
+// The journey search and the departure board on connected cities of 10,000
+// stops and more, beside a plain connection scan; `queries` per measurement.
+void SetJourneyQueries(int queries);
+void RegisterJourneyBenchmarks(const std::vector<int>& sizes);
+void ReleaseJourney();
+// The child's side of Journey.fresh: builds the runs of the files in `dir`,
+// answers queries and prints its figures. Returns the exit status.
+int RunJourneyFreshChild(const std::string& dir);

@@ -11,6 +11,7 @@
 //                            measurement (the pairs whose median it reports)
 //   --trb_write_gtfs=N:DIR   writes the generated feed of N stop times into
 //                            DIR and ends, to convert it by hand
+//   --trb_journey_queries=N  random queries per journey measurement (1000)
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -87,6 +88,10 @@ int main(int argc, char** argv)
             }
             WriteGtfsFeed(std::stol(what.substr(0, colon)), what.substr(colon + 1));
             return 0;
+        } else if (arg.rfind("--trb_journey_queries=", 0) == 0) {
+            SetJourneyQueries(std::stoi(arg.substr(std::strlen("--trb_journey_queries="))));
+        } else if (arg.rfind("--trb_journey_fresh=", 0) == 0) {
+            return RunJourneyFreshChild(arg.substr(std::strlen("--trb_journey_fresh=")));
         } else if (arg.rfind("--trb_peak_memory_of=", 0) == 0)
             peakMemoryOf = arg.substr(std::strlen("--trb_peak_memory_of="));
         else
@@ -116,7 +121,9 @@ int main(int argc, char** argv)
     RegisterGtfsBenchmarks(gtfsSizes);
     RegisterPosterBenchmarks();
     RegisterCheckBenchmarks();
+    RegisterJourneyBenchmarks(sizes);
     benchmark::RunSpecifiedBenchmarks();
+    ReleaseJourney();
     ReleaseWindows();
     ReleaseCore();
     RemoveCities();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <unordered_set>
 
 namespace {
@@ -95,17 +96,8 @@ std::shared_ptr<const JourneyRuns> JourneyRuns::Build(const TPlik& plik)
     std::shared_ptr<JourneyRuns> built(new JourneyRuns());
     JourneyRuns& r = *built;
 
-    // The stops with a record.
-    std::vector<std::int32_t> recorded;
-    {
-        StopRecord stop;
-        for (int n = 1; plik.ReadStopRecord(n, stop) == TPlik::ResultFound; ++n)
-            recorded.push_back(stop.StopNumber());
-    }
-
     // The line records, the first of each number.
     std::vector<ReadLine> lines;
-    std::vector<std::int32_t> seenLines;
     LineRecord record;
     int visited = 0;
     const int whole = plik.ForEachLineRecord([&](const LineRecordView& view) {
@@ -116,15 +108,68 @@ std::shared_ptr<const JourneyRuns> JourneyRuns::Build(const TPlik& plik)
     if (whole < visited)
         lines.resize(static_cast<std::size_t>(whole));
 
-    // Stop indexes: every stop number of a record or a route, in increasing order.
-    r.m_stopNumbers = recorded;
-    for (const ReadLine& line : lines)
-        r.m_stopNumbers.insert(r.m_stopNumbers.end(), line.route.begin(), line.route.end());
-    std::sort(r.m_stopNumbers.begin(), r.m_stopNumbers.end());
-    r.m_stopNumbers.erase(std::unique(r.m_stopNumbers.begin(), r.m_stopNumbers.end()), r.m_stopNumbers.end());
+    // Stop indexes: every stop number of a route or of `recorded`, in
+    // increasing order. Numbers of a compact range (as files have them) are
+    // counted in a table over the range rather than sorted.
+    const auto makeIndex = [&](const std::vector<std::int32_t>& recorded) {
+        r.m_stopNumbers.clear();
+        r.m_dense.clear();
+        std::int64_t low = std::numeric_limits<std::int32_t>::max(), high = std::numeric_limits<std::int32_t>::min();
+        std::size_t mentioned = recorded.size();
+        const auto widen = [&](std::int32_t n) {
+            low = std::min<std::int64_t>(low, n);
+            high = std::max<std::int64_t>(high, n);
+        };
+        for (const std::int32_t n : recorded)
+            widen(n);
+        for (const ReadLine& line : lines) {
+            mentioned += line.route.size();
+            for (const std::int32_t n : line.route)
+                widen(n);
+        }
+        if (mentioned > 0 && high - low < 2 * static_cast<std::int64_t>(mentioned) + 16) {
+            r.m_low = static_cast<std::int32_t>(low);
+            r.m_dense.assign(static_cast<std::size_t>(high - low + 1), 0);
+            for (const std::int32_t n : recorded)
+                r.m_dense[static_cast<std::size_t>(n - low)] = 1;
+            for (const ReadLine& line : lines)
+                for (const std::int32_t n : line.route)
+                    r.m_dense[static_cast<std::size_t>(n - low)] = 1;
+            for (std::size_t i = 0; i < r.m_dense.size(); ++i)
+                if (r.m_dense[i] != 0) {
+                    r.m_stopNumbers.push_back(static_cast<std::int32_t>(low + static_cast<std::int64_t>(i)));
+                    r.m_dense[i] = static_cast<std::int32_t>(r.m_stopNumbers.size());
+                }
+        } else {
+            r.m_stopNumbers = recorded;
+            for (const ReadLine& line : lines)
+                r.m_stopNumbers.insert(r.m_stopNumbers.end(), line.route.begin(), line.route.end());
+            std::sort(r.m_stopNumbers.begin(), r.m_stopNumbers.end());
+            r.m_stopNumbers.erase(std::unique(r.m_stopNumbers.begin(), r.m_stopNumbers.end()), r.m_stopNumbers.end());
+        }
+    };
+    // The stops with a record: those of the routes are looked up together;
+    // only when the stop file holds more records are they all read.
+    makeIndex({});
     r.m_hasRecord.assign(r.m_stopNumbers.size(), false);
-    for (const std::int32_t number : recorded)
-        r.m_hasRecord[static_cast<std::size_t>(r.StopIndex(number))] = true;
+    std::size_t found = 0;
+    plik.FindStopNames(r.m_stopNumbers, [&](std::size_t i, std::string_view) {
+        r.m_hasRecord[i] = true;
+        ++found;
+    });
+    std::string names;
+    std::vector<std::uint32_t> ends;
+    plik.CopyStopNames(names, ends);
+    if (found < ends.size()) {
+        std::vector<std::int32_t> recorded;
+        StopRecord stop;
+        for (int n = 1; plik.ReadStopRecord(n, stop) == TPlik::ResultFound; ++n)
+            recorded.push_back(stop.StopNumber());
+        makeIndex(recorded);
+        r.m_hasRecord.assign(r.m_stopNumbers.size(), false);
+        for (const std::int32_t number : recorded)
+            r.m_hasRecord[static_cast<std::size_t>(r.StopIndex(number))] = true;
+    }
 
     std::vector<std::pair<std::int32_t, std::uint32_t>> numbers;  // line number -> line index
     std::unordered_set<std::int32_t> taken;
@@ -148,6 +193,7 @@ std::shared_ptr<const JourneyRuns> JourneyRuns::Build(const TPlik& plik)
                 std::stable_sort(runs.begin(), runs.end(),
                                  [](const Run& a, const Run& b) { return a.departure < b.departure; });
                 Group group;
+                group.line = index;
                 group.variant = static_cast<std::uint8_t>(v);
                 group.day = day;
                 group.firstRun = static_cast<std::uint32_t>(r.m_runs.size());
@@ -165,6 +211,14 @@ std::shared_ptr<const JourneyRuns> JourneyRuns::Build(const TPlik& plik)
         r.m_sortedLines.push_back(number);
         r.m_sortedLineIndex.push_back(index);
     }
+
+    // Exactly as large as they need to be: the runs are kept for the whole run.
+    r.m_lines.shrink_to_fit();
+    r.m_groups.shrink_to_fit();
+    r.m_runs.shrink_to_fit();
+    r.m_positionStops.shrink_to_fit();
+    r.m_offsets.shrink_to_fit();
+    r.m_stopNumbers.shrink_to_fit();
 
     // The passages of each stop, by line then position.
     r.m_firstPassage.assign(r.m_stopNumbers.size() + 1, 0);
@@ -206,6 +260,11 @@ std::string_view JourneyRuns::LineName(std::int32_t lineNumber) const
 
 std::int32_t JourneyRuns::StopIndex(std::int32_t stopNumber) const
 {
+    if (!m_dense.empty()) {
+        const std::int64_t at = std::int64_t{stopNumber} - m_low;
+        return at < 0 || at >= static_cast<std::int64_t>(m_dense.size()) ? -1
+                                                                         : m_dense[static_cast<std::size_t>(at)] - 1;
+    }
     const auto found = std::lower_bound(m_stopNumbers.begin(), m_stopNumbers.end(), stopNumber);
     return found == m_stopNumbers.end() || *found != stopNumber
                ? -1
@@ -227,8 +286,9 @@ std::size_t JourneyRuns::MemoryBytes() const
         bytes += sizeof(Line) + line.name.capacity();
     bytes += m_groups.capacity() * sizeof(Group) + m_runs.capacity() * sizeof(Run) +
              m_positionStops.capacity() * sizeof(std::uint32_t) + m_offsets.capacity() * sizeof(std::int32_t) +
-             m_stopNumbers.capacity() * sizeof(std::int32_t) + m_hasRecord.capacity() / 8 +
-             m_firstPassage.capacity() * sizeof(std::uint32_t) + m_passages.capacity() * sizeof(Passage) +
-             m_sortedLines.capacity() * sizeof(std::int32_t) + m_sortedLineIndex.capacity() * sizeof(std::uint32_t);
+             m_stopNumbers.capacity() * sizeof(std::int32_t) + m_dense.capacity() * sizeof(std::int32_t) +
+             m_hasRecord.capacity() / 8 + m_firstPassage.capacity() * sizeof(std::uint32_t) +
+             m_passages.capacity() * sizeof(Passage) + m_sortedLines.capacity() * sizeof(std::int32_t) +
+             m_sortedLineIndex.capacity() * sizeof(std::uint32_t);
     return bytes;
 }

@@ -91,6 +91,7 @@ public:
     // route: those of one variant on one day table. Within a group the runs
     // are sorted by departure, so that no run of a group overtakes another.
     struct Group {
+        std::uint32_t line = 0;      // index into Lines()
         std::uint8_t variant = 0;    // variant index, 0..9
         DayType day = 0;             // the day table the runs come from
         std::uint32_t firstRun = 0;  // runs [firstRun, firstRun + runCount) of m_runs
@@ -151,6 +152,8 @@ private:
     std::vector<std::uint32_t> m_positionStops;    // per line, route position -> stop index
     std::vector<std::int32_t> m_offsets;           // per line, variant, position -> offset or -1
     std::vector<std::int32_t> m_stopNumbers;       // stop index -> stop number, in increasing order
+    std::int32_t m_low = 0;                        // the lowest stop number, where m_dense is used
+    std::vector<std::int32_t> m_dense;             // stop number - m_low -> stop index + 1 (0: none); or empty
     std::vector<bool> m_hasRecord;                 // stop index -> the stop file has its record
     std::vector<std::uint32_t> m_firstPassage;     // stop index -> its first entry of m_passages; one more at the end
     std::vector<Passage> m_passages;               // per stop, by line then position

@@ -34,12 +34,11 @@ struct GroupRange {
 // How a label was set in its round: by a ride on a run between two positions
 // of a line.
 struct Parent {
-    std::uint32_t line = 0;
-    std::uint32_t run = kNoRun;  // index into the runs; kNoRun: the label is the round before's
-    std::uint32_t group = 0;
-    std::int32_t shift = 0;
-    std::uint8_t from = 0;  // route positions of the ride
+    std::uint32_t run = 0;    // index into the runs
+    std::uint32_t group = 0;  // and its group
+    std::uint8_t from = 0;    // route positions of the ride
     std::uint8_t to = 0;
+    bool previousDay = false;  // a run of the day before
 };
 
 struct JourneySearch::Work {
@@ -52,7 +51,12 @@ struct JourneySearch::Work {
     std::vector<bool> isTouched;         // stop -> in touched
     std::vector<std::uint32_t> marked;   // stops improved in the last round
     std::vector<bool> isMarked;
+    // The stops improved in the round before the one scanned: only there can
+    // a run be boarded that the rounds before did not already ride.
+    std::vector<std::uint32_t> boardable;
+    std::vector<bool> isBoardable;
     std::vector<std::uint8_t> lineFrom;  // line -> the position its scan starts at (kNoPosition: not queued)
+    std::vector<std::uint8_t> lineTo;    // line -> its last boardable position in the scan's direction
     std::vector<std::uint32_t> queue;    // lines to scan this round
 
     void Prepare(std::size_t stopCount, std::size_t lineCount, int roundCount, std::int32_t empty)
@@ -65,31 +69,42 @@ struct JourneySearch::Work {
             parent.assign(stops * static_cast<std::size_t>(rounds + 1), Parent{});
             isTouched.assign(stops, false);
             isMarked.assign(stops, false);
+            isBoardable.assign(stops, false);
             touched.clear();
             marked.clear();
+            boardable.clear();
         } else {
             Reset(empty);
         }
-        if (lineFrom.size() != lineCount)
+        if (lineFrom.size() != lineCount) {
             lineFrom.assign(lineCount, kNoPosition);
+            lineTo.assign(lineCount, 0);
+        }
     }
 
-    // Every label back to `empty`, for the next search.
+    // Every label back to `empty`, for the next search. The parents stay:
+    // a parent counts only where its round's label differs from the round
+    // before's (SetIn).
     void Reset(std::int32_t empty)
     {
         for (const std::uint32_t s : touched) {
             best[s] = empty;
-            for (int k = 0; k <= rounds; ++k) {
+            for (int k = 0; k <= rounds; ++k)
                 label[static_cast<std::size_t>(k) * stops + s] = empty;
-                parent[static_cast<std::size_t>(k) * stops + s] = Parent{};
-            }
             isTouched[s] = false;
         }
         touched.clear();
         for (const std::uint32_t s : marked)
             isMarked[s] = false;
         marked.clear();
+        for (const std::uint32_t s : boardable)
+            isBoardable[s] = false;
+        boardable.clear();
     }
+
+    // Whether the label of stop s was set in round k (k > 0), rather than
+    // taken from the round before.
+    bool SetIn(int k, std::uint32_t s) { return Label(k, s) != Label(k - 1, s); }
 
     std::int32_t& Label(int k, std::uint32_t s) { return label[static_cast<std::size_t>(k) * stops + s]; }
     Parent& ParentOf(int k, std::uint32_t s) { return parent[static_cast<std::size_t>(k) * stops + s]; }
@@ -126,9 +141,15 @@ public:
     // No journey leaves the start after `last` (kNever: no such bound).
     void LeaveBy(std::int32_t last) { m_sourceLast = last; }
 
-    void Forward(std::uint32_t source, std::uint32_t target, std::int32_t time, int legs, std::int32_t latest)
+    // With `guided`, Forward keeps only the arrivals from which the last
+    // Backward's labels still reach the destination in time, and Backward
+    // only the departures that the last Forward's labels reach in time: the
+    // search of a journey already known to exist looks only where it can lie.
+    void Forward(std::uint32_t source, std::uint32_t target, std::int32_t time, int legs, std::int32_t latest,
+                 bool guided = false)
     {
         m_work = &m_forward;
+        m_guide = guided ? m_backward.best.data() : nullptr;
         JourneySearch::Work& w = *m_work;
         w.Prepare(m_runs.StopCount(), m_runs.LineCount(), legs, kNever);
         w.Touch(source);
@@ -147,9 +168,11 @@ public:
 
     // Latest departures from `source` that reach `target` at `time` or
     // earlier, with at most `legs` legs; departures before `earliest` are of no use.
-    void Backward(std::uint32_t source, std::uint32_t target, std::int32_t time, int legs, std::int32_t earliest)
+    void Backward(std::uint32_t source, std::uint32_t target, std::int32_t time, int legs, std::int32_t earliest,
+                  bool guided = false)
     {
         m_work = &m_backward;
+        m_guide = guided ? m_forward.best.data() : nullptr;
         JourneySearch::Work& w = *m_work;
         w.Prepare(m_runs.StopCount(), m_runs.LineCount(), legs, kNoDeparture);
         w.Touch(target);
@@ -177,20 +200,31 @@ private:
     }
 
     // The lines through the stops marked in the last round, each from its
-    // first marked position (forward) or last (backward); the marks are cleared.
+    // first marked position (forward) or last (backward) to its last (or
+    // first); the marks are cleared.
     void QueueLines(bool forward)
     {
         JourneySearch::Work& w = *m_work;
         w.queue.clear();
+        for (const std::uint32_t s : w.boardable)
+            w.isBoardable[s] = false;
+        w.boardable.clear();
         for (const std::uint32_t s : w.marked) {
             w.isMarked[s] = false;
+            w.isBoardable[s] = true;
+            w.boardable.push_back(s);
             for (const JourneyRuns::Passage& passage : m_runs.PassagesAt(s)) {
                 std::uint8_t& from = w.lineFrom[passage.line];
+                std::uint8_t& to = w.lineTo[passage.line];
                 if (from == kNoPosition) {
-                    from = passage.position;
+                    from = to = passage.position;
                     w.queue.push_back(passage.line);
-                } else if (forward ? passage.position < from : passage.position > from) {
-                    from = passage.position;
+                } else if (forward) {
+                    from = std::min(from, passage.position);
+                    to = std::max(to, passage.position);
+                } else {
+                    from = std::max(from, passage.position);
+                    to = std::min(to, passage.position);
                 }
             }
         }
@@ -219,7 +253,12 @@ private:
         std::uint32_t current[2 * kVariantRows];
         std::uint8_t boarded[2 * kVariantRows];
         std::fill(std::begin(current), std::end(current), kNoRun);
-        for (std::uint32_t p = start; p < line.positions; ++p) {
+        // Past the last boardable position only the runs boarded go on, and
+        // a run that reaches a stop no earlier than the destination's best
+        // is of no more use.
+        const std::uint32_t last = w.lineTo[l];
+        int riding = 0;
+        for (std::uint32_t p = start; p < line.positions && (p <= last || riding > 0); ++p) {
             const std::uint32_t s = stops[line.firstPosition + p];
             int slot = 0;
             for (int r = 0; r < m_rangeCount; ++r) {
@@ -232,17 +271,25 @@ private:
                     const std::int32_t shift = range.shift + offset;
                     if (current[slot] != kNoRun) {
                         const std::int32_t arrival = runs[current[slot]].departure + shift;
-                        if (s != source && arrival < w.best[s] && arrival < w.best[target]) {
+                        // An arrival as early as the destination's best is
+                        // kept (but not at the destination), so that the
+                        // labels are exact wherever a journey found can pass.
+                        if (arrival > w.best[target]) {
+                            current[slot] = kNoRun;
+                            --riding;
+                        } else if (s != source && arrival < w.best[s] &&
+                                   (!m_guide || s == target ||
+                                    (m_guide[s] != kNoDeparture && arrival + m_query.changeMinutes <= m_guide[s]))) {
                             w.Touch(s);
                             w.best[s] = arrival;
                             w.Label(k, s) = arrival;
-                            w.ParentOf(k, s) = {l,           current[slot], g,
-                                                range.shift, boarded[slot], static_cast<std::uint8_t>(p)};
+                            w.ParentOf(k, s) = {current[slot], g, boarded[slot], static_cast<std::uint8_t>(p),
+                                                range.shift != 0};
                             if (s != target)
                                 w.Mark(s);
                         }
                     }
-                    if (s == target)
+                    if (s == target || !w.isBoardable[s])
                         continue;
                     const std::int32_t before = w.Label(k - 1, s);
                     if (before == kNever)
@@ -258,6 +305,7 @@ private:
                         continue;
                     const auto index = static_cast<std::uint32_t>(found - runs.data());
                     if (current[slot] == kNoRun || index < current[slot]) {
+                        riding += current[slot] == kNoRun ? 1 : 0;
                         current[slot] = index;
                         boarded[slot] = static_cast<std::uint8_t>(p);
                     }
@@ -280,7 +328,9 @@ private:
         std::uint32_t current[2 * kVariantRows];
         std::uint8_t left[2 * kVariantRows];
         std::fill(std::begin(current), std::end(current), kNoRun);
-        for (int p = start; p >= 0; --p) {
+        const int last = w.lineTo[l];
+        int riding = 0;
+        for (int p = start; p >= 0 && (p >= last || riding > 0); --p) {
             const std::uint32_t s = stops[line.firstPosition + static_cast<std::uint32_t>(p)];
             int slot = 0;
             for (int r = 0; r < m_rangeCount; ++r) {
@@ -293,27 +343,36 @@ private:
                         continue;
                     const std::int32_t shift = range.shift + offset;
                     if (current[slot] != kNoRun) {
-                        std::uint32_t run = current[slot];
-                        // At the start, the latest run that leaves it by the bound.
-                        if (s == source && runs[run].departure + shift > m_sourceLast) {
-                            const JourneyRuns::Run* first = runs.data() + group.firstRun;
-                            const JourneyRuns::Run* by = std::upper_bound(
-                                first, runs.data() + run, m_sourceLast - shift,
-                                [](std::int32_t t, const JourneyRuns::Run& x) { return t < x.departure; });
-                            run = by == first ? kNoRun : static_cast<std::uint32_t>(by - 1 - runs.data());
-                        }
-                        const std::int32_t departure = run == kNoRun ? kNoDeparture : runs[run].departure + shift;
-                        if (run != kNoRun && s != target && departure >= m_floor && departure > w.best[s] &&
-                            departure > w.best[source]) {
-                            w.Touch(s);
-                            w.best[s] = departure;
-                            w.Label(k, s) = departure;
-                            w.ParentOf(k, s) = {l, run, g, range.shift, static_cast<std::uint8_t>(p), left[slot]};
-                            if (s != source)
-                                w.Mark(s);
+                        const std::int32_t riddenAt = runs[current[slot]].departure + shift;
+                        if (riddenAt < m_floor || riddenAt < w.best[source]) {
+                            // Earlier positions are earlier still.
+                            current[slot] = kNoRun;
+                            --riding;
+                        } else if (s != target) {
+                            std::uint32_t run = current[slot];
+                            // At the start, the latest run that leaves it by the bound.
+                            if (s == source && riddenAt > m_sourceLast) {
+                                const JourneyRuns::Run* first = runs.data() + group.firstRun;
+                                const JourneyRuns::Run* by = std::upper_bound(
+                                    first, runs.data() + run, m_sourceLast - shift,
+                                    [](std::int32_t t, const JourneyRuns::Run& x) { return t < x.departure; });
+                                run = by == first ? kNoRun : static_cast<std::uint32_t>(by - 1 - runs.data());
+                            }
+                            const std::int32_t departure = run == kNoRun ? kNoDeparture : runs[run].departure + shift;
+                            if (run != kNoRun && departure >= m_floor && departure > w.best[s] &&
+                                departure >= w.best[source] &&
+                                (!m_guide || s == source ||
+                                 (m_guide[s] != kNever && m_guide[s] + m_query.changeMinutes <= departure))) {
+                                w.Touch(s);
+                                w.best[s] = departure;
+                                w.Label(k, s) = departure;
+                                w.ParentOf(k, s) = {run, g, static_cast<std::uint8_t>(p), left[slot], range.shift != 0};
+                                if (s != source)
+                                    w.Mark(s);
+                            }
                         }
                     }
-                    if (s == source)
+                    if (s == source || !w.isBoardable[s])
                         continue;
                     const std::int32_t after = w.Label(k - 1, s);
                     if (after == kNoDeparture)
@@ -329,6 +388,7 @@ private:
                         continue;
                     const auto index = static_cast<std::uint32_t>(found - 1 - runs.data());
                     if (current[slot] == kNoRun || index > current[slot]) {
+                        riding += current[slot] == kNoRun ? 1 : 0;
                         current[slot] = index;
                         left[slot] = static_cast<std::uint8_t>(p);
                     }
@@ -344,8 +404,9 @@ private:
     const JourneyQuery& m_query;
     GroupRange m_ranges[2];
     int m_rangeCount = 1;
-    std::int32_t m_floor = 0;            // no departure before it (backward)
-    std::int32_t m_sourceLast = kNever;  // no departure from the start after it
+    std::int32_t m_floor = 0;               // no departure before it (backward)
+    const std::int32_t* m_guide = nullptr;  // the other direction's best labels, or none
+    std::int32_t m_sourceLast = kNever;     // no departure from the start after it
 };
 
 // Which passage of its stop a route position is: 1 + the positions before it holding the same stop.
@@ -362,8 +423,9 @@ std::uint8_t OccurrenceAt(const JourneyRuns& runs, const JourneyRuns::Line& line
 
 JourneyLeg MakeLeg(const JourneyRuns& runs, const Parent& parent)
 {
-    const JourneyRuns::Line& line = runs.Lines()[parent.line];
     const JourneyRuns::Group& group = runs.Groups()[parent.group];
+    const JourneyRuns::Line& line = runs.Lines()[group.line];
+    const std::int32_t shift = parent.previousDay ? -kMinutesPerDay : 0;
     const JourneyRuns::Run& run = runs.Runs()[parent.run];
     const auto offset = [&](std::uint8_t p) {
         return runs.Offsets()[line.firstOffset + group.variant * line.positions + p];
@@ -374,15 +436,15 @@ JourneyLeg MakeLeg(const JourneyRuns& runs, const Parent& parent)
     leg.fromStop = runs.StopNumber(runs.PositionStops()[line.firstPosition + parent.from]);
     leg.fromPosition = parent.from;
     leg.fromOccurrence = OccurrenceAt(runs, line, parent.from);
-    leg.departure = run.departure + parent.shift + offset(parent.from);
+    leg.departure = run.departure + shift + offset(parent.from);
     leg.toStop = runs.StopNumber(runs.PositionStops()[line.firstPosition + parent.to]);
     leg.toPosition = parent.to;
     leg.toOccurrence = OccurrenceAt(runs, line, parent.to);
-    leg.arrival = run.departure + parent.shift + offset(parent.to);
+    leg.arrival = run.departure + shift + offset(parent.to);
     leg.marks = run.marks;
     leg.directionStop = line.lastStop[group.variant];
     leg.day = group.day;
-    leg.previousDay = parent.shift != 0;
+    leg.previousDay = parent.previousDay;
     leg.entry = run.entry;
     leg.runDeparture = run.departure;
     return leg;
@@ -404,11 +466,11 @@ Journey FromForward(const JourneyRuns& runs, JourneySearch::Work& w, std::uint32
     std::vector<JourneyLeg> legs;
     std::uint32_t s = target;
     for (; k > 0; --k) {
-        const Parent& parent = w.ParentOf(k, s);
-        if (parent.run == kNoRun)
+        if (!w.SetIn(k, s))
             continue;
+        const Parent& parent = w.ParentOf(k, s);
         legs.push_back(MakeLeg(runs, parent));
-        s = runs.PositionStops()[runs.Lines()[parent.line].firstPosition + parent.from];
+        s = runs.PositionStops()[runs.Lines()[runs.Groups()[parent.group].line].firstPosition + parent.from];
     }
     std::reverse(legs.begin(), legs.end());
     return Finish(std::move(legs));
@@ -420,11 +482,11 @@ Journey FromBackward(const JourneyRuns& runs, JourneySearch::Work& w, std::uint3
     std::vector<JourneyLeg> legs;
     std::uint32_t s = source;
     for (; k > 0; --k) {
-        const Parent& parent = w.ParentOf(k, s);
-        if (parent.run == kNoRun)
+        if (!w.SetIn(k, s))
             continue;
+        const Parent& parent = w.ParentOf(k, s);
         legs.push_back(MakeLeg(runs, parent));
-        s = runs.PositionStops()[runs.Lines()[parent.line].firstPosition + parent.to];
+        s = runs.PositionStops()[runs.Lines()[runs.Groups()[parent.group].line].firstPosition + parent.to];
     }
     return Finish(std::move(legs));
 }
@@ -490,7 +552,7 @@ std::vector<Journey> JourneySearch::LeaveWithin(const JourneyQuery& query, std::
             kept.emplace_back(k, arrival);
     }
     for (const auto& [k, arrival] : kept) {
-        rounds.Backward(source, target, arrival, k, time);
+        rounds.Backward(source, target, arrival, k, time, true);
         journeys.push_back(FromBackward(runs, *m_backward, source, k));
     }
     return journeys;
@@ -515,7 +577,7 @@ JourneyAnswer JourneySearch::ArriveBy(const JourneyQuery& query, std::int32_t ti
             kept.emplace_back(k, departure);
     }
     for (const auto& [k, departure] : kept) {
-        rounds.Forward(source, target, departure, k, time);
+        rounds.Forward(source, target, departure, k, time, true);
         answer.journeys.push_back(FromForward(runs, *m_forward, target, k));
     }
     answer.status = answer.journeys.empty() ? JourneyStatus::NoJourney : JourneyStatus::Found;

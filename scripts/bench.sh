@@ -59,7 +59,8 @@ on_display() {
 }
 
 if [ "$smoke" = 1 ]; then
-    on_display "$build/bench/trb_bench" --benchmark_min_time=0 --trb_gtfs_sizes=1000000 --trb_startup_runs=1 "$@"
+    on_display "$build/bench/trb_bench" --benchmark_min_time=0 --trb_gtfs_sizes=1000000 --trb_startup_runs=1 \
+        --trb_journey_queries=3 "$@"
     exit
 fi
 
