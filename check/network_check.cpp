@@ -373,27 +373,28 @@ std::size_t Checker::Run()
     m_lineAt.reserve(m_lineCount);
     for (std::size_t n = 1; n <= m_stopCount; ++n) {
         const StopRecord stop = StopAt(n);
-        const auto [it, added] = m_stopAt.emplace(stop.StopNumber(), n);
-        if (!added)
+        // The record that came first, by number and by name (itself when none did).
+        const std::size_t sameNumber = m_stopAt.emplace(stop.StopNumber(), n).first->second;
+        if (sameNumber != n)
             Fault(Rule::StopNumberTwice, [&] {
                 return m_stopName + " record " + std::to_string(n) + ": stop " + std::to_string(stop.StopNumber()) +
-                       " is already record " + std::to_string(it->second) + "; the program finds only the first";
+                       " is already record " + std::to_string(sameNumber) + "; the program finds only the first";
             });
-        const auto [named, first] = stopNamed.emplace(stop.Name(), n);
-        if (!first)
+        const std::size_t sameName = stopNamed.emplace(stop.Name(), n).first->second;
+        if (sameName != n)
             Fault(Rule::StopNameTwice, [&] {
                 return m_stopName + " record " + std::to_string(n) + ": the name " + Quoted(stop.Name()) +
-                       " is already that of record " + std::to_string(named->second) +
+                       " is already that of record " + std::to_string(sameName) +
                        "; the program finds stops by name, so it reaches only the first";
             });
     }
     for (std::size_t n = 1; n <= m_lineCount; ++n) {
         const std::int32_t number = LineAt(n).LineNumber();
-        const auto [it, added] = m_lineAt.emplace(number, n);
-        if (!added)
+        const std::size_t sameNumber = m_lineAt.emplace(number, n).first->second;
+        if (sameNumber != n)
             Fault(Rule::LineNumberTwice, [&] {
                 return m_lineName + " record " + std::to_string(n) + ": line " + std::to_string(number) +
-                       " is already record " + std::to_string(it->second) + "; the program finds only the first";
+                       " is already record " + std::to_string(sameNumber) + "; the program finds only the first";
             });
     }
     for (std::size_t n = 1; n <= m_lineCount; ++n)

@@ -371,13 +371,14 @@ void FileRegistry::WriteIntegers(const QString& key, const std::vector<std::pair
             contents.keys.push_back({key, {}});
             stored = &contents.keys.back();
         }
-        for (const auto& [name, value] : values) {
+        for (const auto& entry : values) {
+            const QString& name = entry.first;
             const auto same = std::find_if(stored->values.begin(), stored->values.end(),
                                            [&name](const StoreValue& v) { return SameName(v.name, name); });
             if (same != stored->values.end())
-                same->data = IntegerData(value);  // the first spelling stays
+                same->data = IntegerData(entry.second);  // the first spelling stays
             else
-                stored->values.push_back({name, IntegerData(value)});
+                stored->values.push_back({name, IntegerData(entry.second)});
         }
         return true;
     });
