@@ -5,6 +5,7 @@
 
 #include "journey/runs.h"
 #include "planner/board_text.h"
+#include "planner/journeytext.h"
 #include "text/cp1250.h"
 #include "timetable/plik.h"
 
@@ -35,25 +36,6 @@ QString Capitalised(QString text)
 
 }  // namespace
 
-QString DurationText(std::int32_t minutes)
-{
-    if (minutes < 60)
-        return MinutesText(minutes);
-    return u"%1 godz. %2 min"_s.arg(minutes / 60).arg(minutes % 60);
-}
-
-QString ChangesText(int changes)
-{
-    if (changes == 0)
-        return u"bez przesiadek"_s;
-    if (changes == 1)
-        return u"1 przesiadka"_s;
-    const int last = changes % 10;
-    const int lastTwo = changes % 100;
-    const bool few = last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14);
-    return u"%1 %2"_s.arg(changes).arg(few ? u"przesiadki"_s : u"przesiadek"_s);
-}
-
 JourneySheet JourneySheetOf(const Journey& journey, DayType day, const JourneyRuns& runs, const TPlik& plik,
                             const FileHeader& header)
 {
@@ -66,7 +48,7 @@ JourneySheet JourneySheetOf(const Journey& journey, DayType day, const JourneyRu
     sheet.fileName = u"Podróż - %1 - %2"_s.arg(from, to);
     sheet.summary = u"%1 · odjazd %2 · przyjazd %3 · %4 · %5"_s.arg(
         Capitalised(DayTypeText(day)), TimeOfDayText(journey.departure), TimeOfDayText(journey.arrival),
-        DurationText(journey.arrival - journey.departure), ChangesText(journey.changes));
+        SpokenDuration(journey.arrival - journey.departure), ChangesText(journey.changes));
     for (std::size_t i = 0; i < journey.legs.size(); ++i) {
         const JourneyLeg& leg = journey.legs[i];
         JourneySheetLeg shown;
@@ -76,11 +58,11 @@ JourneySheet JourneySheetOf(const Journey& journey, DayType day, const JourneyRu
         shown.departure = TimeOfDayText(leg.departure);
         shown.to = StopName(plik, leg.toStop);
         shown.arrival = TimeOfDayText(leg.arrival);
-        shown.ride = DurationText(leg.arrival - leg.departure) + u" jazdy"_s;
+        shown.ride = SpokenDuration(leg.arrival - leg.departure) + u" jazdy"_s;
         shown.marks = MarksOfRun(leg.marks, header).meanings;
         if (i > 0)
             shown.change =
-                u"Przesiadka: "_s + DurationText(leg.departure - journey.legs[i - 1].arrival) + u" czekania"_s;
+                u"Przesiadka: "_s + SpokenDuration(leg.departure - journey.legs[i - 1].arrival) + u" czekania"_s;
         sheet.legs.push_back(std::move(shown));
     }
     return sheet;
@@ -109,7 +91,7 @@ ConnectionsSheet ConnectionsSheetOf(const std::vector<Journey>& journeys, const 
         ConnectionsSheetRow row;
         row.departure = TimeOfDayText(journey.departure);
         row.arrival = TimeOfDayText(journey.arrival);
-        row.travel = u"%1 min"_s.arg(journey.arrival - journey.departure);
+        row.travel = DurationText(journey.arrival - journey.departure);
         row.changes = ChangesText(journey.changes);
         QStringList lines;
         for (std::size_t i = 0; i < journey.legs.size(); ++i) {

@@ -48,7 +48,7 @@ JourneySheet JourneySheetOf(const Journey& journey, DayType day, const JourneyRu
 struct ConnectionsSheetRow {
     QString departure;  // "6:30"
     QString arrival;    // "7:02"
-    QString travel;     // "32 min"
+    QString travel;     // "32 min", "1 h 05 min"
     QString changes;    // "bez przesiadek", "1 przesiadka", "2 przesiadki"
     QString lines;      // "12 › Most › 7": the lines, and between them the stops of the changes
 };
@@ -71,8 +71,3 @@ struct ConnectionsSheet {
 // type (as JourneySearch::Between answers it), in their order.
 ConnectionsSheet ConnectionsSheetOf(const std::vector<Journey>& journeys, const JourneyQuery& query, std::int32_t first,
                                     std::int32_t last, const JourneyRuns& runs, const TPlik& plik);
-
-// "32 minuty", "1 godz. 5 min": a travel time or a wait.
-QString DurationText(std::int32_t minutes);
-// "bez przesiadek", "1 przesiadka", "2 przesiadki", "5 przesiadek".
-QString ChangesText(int changes);

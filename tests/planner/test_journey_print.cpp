@@ -174,14 +174,3 @@ TEST_F(JourneyPrint, AFullDayOfConnectionsStaysOnOnePage)
     ASSERT_TRUE(one.printed);
     EXPECT_FALSE(Text(one.pdfFile).contains(u"dalszych"_s));
 }
-
-TEST(JourneySheetText, ChangesAndDurations)
-{
-    EXPECT_EQ(ChangesText(0), u"bez przesiadek"_s);
-    EXPECT_EQ(ChangesText(1), u"1 przesiadka"_s);
-    EXPECT_EQ(ChangesText(3), u"3 przesiadki"_s);
-    EXPECT_EQ(ChangesText(5), u"5 przesiadek"_s);
-    EXPECT_EQ(DurationText(1), u"1 minuta"_s);
-    EXPECT_EQ(DurationText(59), u"59 minut"_s);
-    EXPECT_EQ(DurationText(65), u"1 godz. 5 min"_s);
-}
