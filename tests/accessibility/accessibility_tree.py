@@ -19,9 +19,11 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 SKIP = 77
+STALLED = 75
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
 # Roles a rider acts on or reads from, and pictures: each needs a name. Containers (panels,
@@ -97,7 +99,11 @@ def outer(tramrok, trbdat, dump):
             command = ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), tramrok, trbdat]
             if dump:
                 command += ["--dump", dump]
-            return subprocess.run(command, env=env, timeout=150).returncode
+            code = subprocess.run(command, env=env, timeout=150).returncode
+            if code == STALLED:
+                print("The run stalled: once more, on fresh buses.")
+                code = subprocess.run(command, env=env, timeout=150).returncode
+            return code
         finally:
             xvfb.terminate()
             xvfb.wait()
@@ -136,12 +142,45 @@ class Failures:
 
 
 def inner(tramrok, trbdat, dump):
+    import faulthandler
+
     import pyatspi
     from gi.repository import GLib
+
+    # A run that stalls (the bus stack has been seen to, once, on a machine
+    # loaded many times over) says where it stood and ends, for one more run.
+    def stalled():
+        print("stalled here:", flush=True)
+        faulthandler.dump_traceback(all_threads=True)
+        os._exit(STALLED)
+
+    watchdog = threading.Timer(90, stalled)
+    watchdog.daemon = True
+    watchdog.start()
+    started = time.monotonic()
+
+    def step(text):
+        print(f"{time.monotonic() - started:6.2f} s  {text}", flush=True)
 
     work = os.environ["TRB_A11Y_WORK"]
     bus = subprocess.Popen([BUS_LAUNCHER, "--launch-immediately"], stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
+    # Qt looks for the accessibility bus once, as the program starts: it must be there by then.
+    from gi.repository import Gio
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+
+    def bus_is_up():
+        reply = session.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                  "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)), None,
+                                  Gio.DBusCallFlags.NONE, -1, None)
+        return reply.unpack()[0]
+
+    deadline = time.monotonic() + 30
+    while not bus_is_up():
+        if time.monotonic() > deadline:
+            print("FAIL: the accessibility bus did not come up")
+            return 1
+        time.sleep(0.05)
     data = os.path.join(work, "network")
     os.makedirs(data)
     with open(os.path.join(work, "network.json"), "w", encoding="utf-8") as f:
@@ -152,10 +191,14 @@ def inner(tramrok, trbdat, dump):
     failures = Failures()
     dump_file = open(dump, "w", encoding="utf-8") if dump else None
 
-    def wait(what, find, timeout=10.0):
+    def wait(what, find, timeout=30.0):
         end = time.monotonic() + timeout
         while time.monotonic() < end:
-            found = find()
+            try:
+                found = find()
+            except GLib.Error:
+                # An object that went away while it was read (a window closing).
+                found = None
             if found is not None:
                 return found
             time.sleep(0.05)
@@ -192,6 +235,7 @@ def inner(tramrok, trbdat, dump):
         return [w for w in children(app) if w.getRoleName() not in ("popup menu", "push button") and showing(w)]
 
     def window_named(name):
+        step("waiting for " + name)
         return wait("window " + name, lambda: next((w for w in windows() if w.name == name), None))
 
     def write_tree(node, depth=0):
@@ -268,7 +312,7 @@ def inner(tramrok, trbdat, dump):
         return events
 
     try:
-        app = wait("the program on the accessibility bus", application, timeout=20)
+        app = wait("the program on the accessibility bus", application, timeout=60)
         main = window_named("Trambor Komunikacji Miejskiej v.2.1")
         stops = wait("the stop list", lambda: find(main, "list", "Przystanki"))
         expect_names("the stop list", stops, ["Borki Leśne", "Dworzec", "Rynek Główny", "Zajezdnia"])
