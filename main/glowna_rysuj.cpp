@@ -106,7 +106,8 @@ void TfrmGlowna::lbGodzinyDrawItem(QPainter& canvas, int index, const QRect& rec
     TextOut(canvas, rect.left() + 2, rect.top() + 2,
             QString::fromStdString(TimeText(departure.hour, departure.minute)));
 
-    canvas.setPen(VariantColor(departure.variant));
+    // The variant's colour reads on white; on the yellow of a selected entry it is darkened to read there too.
+    canvas.setPen(ReadableOn(VariantColor(departure.variant), background));
     SetFontStyle(canvas, true);
     TextOut(canvas, rect.left() + places.letter, rect.top() + 2,
             QString::fromStdString(VariantLetter(departure.variant)));

@@ -234,6 +234,15 @@ void TfrmGlowna::CreateMiddlePanel(QWidget* client)
     tcGodziny->TabBar()->setAccessibleName(u"Rodzaj dnia"_s);
     lbGodziny = MakeListBox(tcGodziny->Page(), u"lbGodziny"_s, QRect(), 16);
     lbGodziny->setAccessibleName(DeparturesListName(0));
+    // The departures draw in colours of their own (the variants', the
+    // nearest departure's), readable on white: the list keeps its own white
+    // and black whatever the desktop's palette.
+    QPalette own = lbGodziny->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        own.setColor(group, QPalette::Base, Qt::white);
+        own.setColor(group, QPalette::Text, group == QPalette::Disabled ? QColor(120, 120, 120) : QColor(Qt::black));
+    }
+    lbGodziny->setPalette(own);
     lbGodziny->SetColumns(4);
     Fill(tcGodziny->Page(), 3)->addWidget(lbGodziny);
 

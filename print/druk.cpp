@@ -24,6 +24,7 @@
 #include <span>
 
 #include "platform/application.h"
+#include "platform/colors.h"
 #include "platform/desktop.h"
 #include "platform/formstyle.h"
 #include "platform/kontrolki.h"
@@ -226,7 +227,8 @@ void TfrmDruk::CreatePreview()
     labUwaga->setGeometry(408, 8, std::max(205, labUwaga->fontMetrics().horizontalAdvance(labUwaga->text()) + 4), 13);
     labUwaga->setAlignment(Qt::AlignCenter);
     QPalette warning = labUwaga->palette();
-    warning.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    // Red on green, the red darkened until it reads at 4.5:1 on the green.
+    warning.setColor(QPalette::WindowText, ReadableOn(QColor(255, 0, 0), QColor(0, 255, 0)));
     warning.setColor(QPalette::Window, QColor(0, 255, 0));
     labUwaga->setPalette(warning);
     labUwaga->setAutoFillBackground(true);

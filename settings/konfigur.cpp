@@ -37,9 +37,11 @@ TfrmKonfig::TfrmKonfig(QWidget* owner, SchematKolorow& record) : QDialog(owner),
 
     lb->SelectRow(2);
     ShowChosenItem();
+    // The sample stands on the departures list's own white, as the nearest
+    // departure does, whatever the desktop's palette.
     QPalette palette = labGodz->palette();
     palette.setColor(QPalette::WindowText, FromColorRef(m_kolory.Godzina));
-    palette.setColor(QPalette::Window, palette.color(QPalette::Base));
+    palette.setColor(QPalette::Window, Qt::white);
     labGodz->setPalette(palette);
     labGodz->setAutoFillBackground(true);
 }

@@ -16,5 +16,7 @@ struct SchematKolorow {
     bool operator==(const SchematKolorow&) const = default;
 };
 
-// Black, yellow, yellow, green, blue, white, red.
-inline constexpr SchematKolorow kStandardScheme{0x000000, 0x00FFFF, 0x00FFFF, 0x008000, 0xFF0000, 0xFFFFFF, 0x0000FF};
+// Black, yellow, yellow, green, blue, white, red; each text at 4.5:1 or more
+// on its background (the red of the nearest departure, on the white of the
+// departures list, darkened to #EE0000 for that).
+inline constexpr SchematKolorow kStandardScheme{0x000000, 0x00FFFF, 0x00FFFF, 0x008000, 0xFF0000, 0xFFFFFF, 0x0000EE};

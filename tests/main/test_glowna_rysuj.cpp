@@ -236,8 +236,8 @@ TEST_F(DrawTest, VariantTabsInTheirColoursWithWhiteBoldLetters)
     ClickLine(10);
     QTabBar* bar = W().tcTrasa->TabBar();
     const QImage tabs = bar->grab().toImage();
-    EXPECT_EQ(tabs.pixelColor(bar->tabRect(0).topLeft() + QPoint(4, 6)), kRed);
-    EXPECT_EQ(tabs.pixelColor(bar->tabRect(1).topLeft() + QPoint(4, 6)), kGreen);
+    EXPECT_EQ(tabs.pixelColor(bar->tabRect(0).topLeft() + QPoint(4, 6)), VariantColor(0));
+    EXPECT_EQ(tabs.pixelColor(bar->tabRect(1).topLeft() + QPoint(4, 6)), VariantColor(1));
     EXPECT_TRUE(HasColour(tabs, bar->tabRect(0).adjusted(20, 5, 0, 0), QColor(Qt::white)));
 
     QFont bold = Crisp(bar->font());
@@ -333,12 +333,15 @@ TEST_P(EntryTest, TimeVariantLetterAndMarks)
 
 INSTANTIATE_TEST_SUITE_P(
     Departures, EntryTest,
-    ::testing::Values(EntryCase{"Plain", 0, false, false, QColor(Qt::white), QColor(), kRed, false},
-                      EntryCase{"WithMarks", 1, false, false, QColor(Qt::white), QColor(), kGreen, true},
-                      EntryCase{"Nearest", 1, false, true, QColor(Qt::white), kRed, kGreen, true},
-                      EntryCase{"NotTheNearest", 2, false, true, QColor(Qt::white), QColor(), kRed, false},
-                      EntryCase{"SelectedNearest", 1, true, true, kYellow, kBlue, kGreen, true},
-                      EntryCase{"Selected", 0, true, false, kYellow, kBlue, kRed, false}),
+    ::testing::Values(EntryCase{"Plain", 0, false, false, QColor(Qt::white), QColor(), VariantColor(0), false},
+                      EntryCase{"WithMarks", 1, false, false, QColor(Qt::white), QColor(), VariantColor(1), true},
+                      EntryCase{"Nearest", 1, false, true, QColor(Qt::white), FromColorRef(kStandardScheme.Godzina),
+                                VariantColor(1), true},
+                      EntryCase{"NotTheNearest", 2, false, true, QColor(Qt::white), QColor(), VariantColor(0), false},
+                      EntryCase{"SelectedNearest", 1, true, true, kYellow, kBlue, VariantColor(1), true},
+                      // On the yellow of a selected entry the variant's red is darkened to read there.
+                      EntryCase{"Selected", 0, true, false, kYellow, kBlue, ReadableOn(VariantColor(0), kYellow),
+                                false}),
     [](const ::testing::TestParamInfo<EntryCase>& p) { return std::string(p.param.name); });
 
 TEST_F(DrawTest, MarksWidenTheColumnsUntilTheListIsRebuilt)
@@ -577,7 +580,7 @@ TEST_P(GapTest, AGapStaysBetweenTimeLetterAndMarksInTheFontInUse)
     const QColor text = W().lbGodziny->palette().color(QPalette::Text);
     const QImage late = Departure(1, false);
     const auto [timeStart, timeEnd] = InkColumns(late, text);
-    const auto [letterStart, letterEnd] = InkColumns(late, kRed);
+    const auto [letterStart, letterEnd] = InkColumns(late, VariantColor(0));
     ASSERT_GE(timeEnd, 0);
     ASSERT_GE(letterStart, 0);
     EXPECT_GE(letterStart - timeEnd, 2) << "23:40 touches its letter";

@@ -25,6 +25,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/colors.h"
 #include "platform/printer.h"
 #include "print/druk.h"
 #include "print/rysuj.h"
@@ -241,7 +242,10 @@ TEST_F(DrukTest, Form)
     EXPECT_EQ(labUwaga->height(), 13);
     EXPECT_GE(labUwaga->width(), 205);
     EXPECT_GE(labUwaga->width(), labUwaga->fontMetrics().horizontalAdvance(labUwaga->text()));
-    EXPECT_EQ(labUwaga->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    // Red, darkened until it reads on the green.
+    const QColor red = labUwaga->palette().color(QPalette::WindowText);
+    EXPECT_EQ(red.hslHue(), 0);
+    EXPECT_GE(ContrastRatio(red, QColor(0, 255, 0)), 4.5);
     EXPECT_EQ(labUwaga->palette().color(QPalette::Window), QColor(0, 255, 0));
     EXPECT_TRUE(labUwaga->autoFillBackground());
     EXPECT_FALSE(labUwaga->isVisible());
@@ -545,8 +549,8 @@ const std::vector<OptionCase> kOptionCases{
          EXPECT_EQ(At(d, u"6:00"_s).x(), At(d, u"7:00"_s).x());
          EXPECT_LT(At(d, u"6:00"_s).y(), At(d, u"6:30"_s).y());
          EXPECT_LT(At(d, u"6:30"_s).y(), At(d, u"7:00"_s).y());
-         EXPECT_EQ(LetterColours(d), (std::vector<QColor>{QColor(255, 0, 0), QColor(0, 128, 0), QColor(255, 0, 0),
-                                                          QColor(255, 0, 0), QColor(0, 128, 0)}));
+         EXPECT_EQ(LetterColours(d), (std::vector<QColor>{VariantColor(0), VariantColor(1), VariantColor(0),
+                                                          VariantColor(0), VariantColor(1)}));
          EXPECT_TRUE(Has(d, u"x"_s));
          EXPECT_TRUE(Has(d, u" - do: Osiedle"_s));
          EXPECT_TRUE(Has(d, u"x - kurs niskopodłogowy"_s));

@@ -450,8 +450,8 @@ TEST(SheetLayout, PreviewOnARealImage)
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QRgb pixel = image.pixel(x, y);
-            red += pixel == qRgb(255, 0, 0);
-            green += pixel == qRgb(0, 128, 0);
+            red += pixel == VariantColor(0).rgb();
+            green += pixel == VariantColor(1).rgb();
         }
     EXPECT_GT(red, 10);
     EXPECT_GT(green, 10);

@@ -53,7 +53,7 @@ TEST_F(SchemeTest, FirstRunWritesNothingAndUsesTheStandardScheme)
 TEST(StandardScheme, IsBlackYellowYellowGreenBlueWhiteRed)
 {
     // 0x00BBGGRR
-    EXPECT_EQ(kStandardScheme, (SchematKolorow{0x000000, 0x00FFFF, 0x00FFFF, 0x008000, 0xFF0000, 0xFFFFFF, 0x0000FF}));
+    EXPECT_EQ(kStandardScheme, (SchematKolorow{0x000000, 0x00FFFF, 0x00FFFF, 0x008000, 0xFF0000, 0xFFFFFF, 0x0000EE}));
 }
 
 struct ReadCase {
