@@ -118,9 +118,10 @@ void FeedReader::Keep(std::size_t bytes, const std::string& file, int line)
     throw std::runtime_error(file + " line " + std::to_string(line) + ": the conversion would keep more than " +
                              (m_maxKeptBytes % (1 << 20) == 0 ? std::to_string(m_maxKeptBytes >> 20) + " MiB"
                                                               : std::to_string(m_maxKeptBytes) + " bytes") +
-                             " of the feed here (its routes, trips and services, the stop times of the trips that "
-                             "run on the reference days and the stops they name), the most that trbdat keeps, so "
-                             "that a conversion takes less than 1 GB of memory");
+                             " of the feed here (its routes, trips and services, the stop times and the journeys of "
+                             "frequencies.txt of the trips that run on the reference days, and the stops they "
+                             "name), the most that trbdat keeps, so that a conversion takes less than 1 GB of "
+                             "memory");
 }
 
 int FeedReader::NamedStop(std::string_view id, int line)
@@ -626,6 +627,18 @@ void FeedReader::ReadFrequencies()
                 return;
             }
             frequency.trip = it->second;
+            // Each journey is a run of the trip's stops: counted as the trip's
+            // own run is, so that a headway of a second is no memory bomb.
+            if (m_keep.empty() || m_keep[static_cast<std::size_t>(frequency.trip)]) {
+                const std::int64_t journeys =
+                    frequency.end > frequency.start
+                        ? (std::int64_t{frequency.end} - frequency.start + frequency.headway - 1) / frequency.headway
+                        : 0;
+                const std::size_t stopTimes = m_feed.trips[static_cast<std::size_t>(frequency.trip)].stopTimes.size();
+                Keep(sizeof(GtfsFrequency) +
+                         static_cast<std::size_t>(journeys) * (kRunBytes + stopTimes * kStopTimeBytes),
+                     file, row.Line());
+            }
             m_feed.frequencies.push_back(frequency);
         });
     unknownTrip.Report(m_feed.leftOut, "frequencies.txt, trip_id that trips.txt lacks");

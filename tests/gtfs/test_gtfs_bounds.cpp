@@ -188,12 +188,27 @@ TEST(GtfsBounds, AFeedThatNeedsMoreThanTheBoundIsRefusedWhereItPassesIt)
         EXPECT_GT(line, 1000);
         EXPECT_LT(line, 4000);
         EXPECT_TRUE(message.ends_with(": the conversion would keep more than 65536 bytes of the feed here (its "
-                                      "routes, trips and services, the stop times of the trips that run on the "
-                                      "reference days and the stops they name), the most that trbdat keeps, so that "
-                                      "a conversion takes less than 1 GB of memory"))
+                                      "routes, trips and services, the stop times and the journeys of "
+                                      "frequencies.txt of the trips that run on the reference days, and the stops "
+                                      "they name), the most that trbdat keeps, so that a conversion takes less than "
+                                      "1 GB of memory"))
             << message;
     }
     EXPECT_NO_THROW(ReadGtfsFeed(GtfsSource(dir.Path()), {}, 1 << 20));
+
+    // A journey every second for 99 hours: each journey a run to keep.
+    files = SmallFeed();
+    files.files["frequencies.txt"] = "trip_id,start_time,end_time,headway_secs\nT1,00:00:00,99:00:00,1\n";
+    files.WriteFolder(dir.Path());
+    try {
+        ReadGtfsFeed(GtfsSource(dir.Path()), {}, 1 << 20);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_TRUE(std::string(error.what())
+                        .starts_with(dir.Path().string() +
+                                     ": frequencies.txt line 2: the conversion would keep more than 1 MiB of the feed"))
+            << error.what();
+    }
 }
 
 TEST(GtfsBounds, AFileIsReadNoFurtherThanTheBoundWhateverTheZipClaims)
