@@ -441,3 +441,34 @@ TEST_F(FavouritesTest, FavouritesTheStoreCannotKeepStayForTheRunAndAreSaidOnce)
     EXPECT_EQ(f.Entries(), QStringList{u"Zielona"_s});
     EXPECT_EQ(boxes.size(), 1);
 }
+
+TEST_F(FavouritesTest, TheBackupOfAStoreItCannotFullyReadIsNamedOnce)
+{
+    // A store in Windows-1250 with a comment, as an older version or a hand
+    // left it: its favourite is read, and the first change names the backup.
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("; ulubione\n[2.0]\nUlubione\\1\\name=\xA3\xB9kowa\nUlubione\\1\\data=dword:0\nUlubione\\size=1\n");
+    }
+    Favourites f(*registry, {u"Rynek"_s, u"Zielona"_s, u"Łąkowa"_s});
+    EXPECT_EQ(f.Entries(), QStringList{u"Łąkowa"_s});
+    QStringList boxes;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&boxes] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes.append(box->objectName() + u": "_s + box->text());
+            box->accept();
+        }
+    });
+    answer.start(5);
+    f.Add(u"Rynek"_s);
+    f.Add(u"Zielona"_s);
+    QTest::qWait(20);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(
+        u"StoreNotice: Plik ustawień „%1” zawierał zapisy, których program nie rozumie."_s.arg(path)))
+        << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].endsWith(u"„%1.bak”."_s.arg(path))) << boxes[0].toStdString();
+    EXPECT_EQ(Stored(), (QStringList{u"Łąkowa"_s, u"Rynek"_s, u"Zielona"_s}));
+}
