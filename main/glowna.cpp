@@ -580,6 +580,8 @@ void TfrmGlowna::miBoardClick()
     if (m_board == nullptr) {
         m_board = new BoardWindow(*m_plik, m_header, *m_runsLoader, m_currentStop, this);
         connect(this, &TfrmGlowna::CurrentStopChanged, m_board, &BoardWindow::SetStop);
+        // Placed at the size its layout asks for, which it has only once laid out.
+        m_board->adjustSize();
         Placement::PlaceLeastCovering(m_board, this);
         m_board->show();
     }
