@@ -16,6 +16,7 @@
 #include "network/network_read.h"
 #include "text/cp1250.h"
 #include "tools/command_line.h"
+#include "tools/journey_command.h"
 #if TRB_WITH_GTFS
 #include "tools/gtfs_command.h"
 #endif
@@ -45,6 +46,11 @@ constexpr const char* kUsage = R"(Usage:
   trbdat poster DIR --all -o FOLDER [--paper A3]
                                        a PDF file in FOLDER for every stop that a
                                        line leaves from, and a summary
+  trbdat journey DIR --from NAME --to NAME --day DAY (--at HH:MM | --by HH:MM | --between HH:MM-HH:MM)
+         [--changes N] [--change-minutes M] [--json]
+                                       journeys with changes from stop to stop
+  trbdat departures DIR --stop NAME --day DAY --at HH:MM [--count N] [--json]
+                                       the next departures from a stop, of every line
   trbdat --help                        show this text
 
 A description is UTF-8 JSON; the files hold Windows-1250 texts. Without -o,
@@ -63,6 +69,22 @@ Friday, then its Saturday and Sunday, and holidays from the holiday date.
                          needs fewer line records; 0 (exact) when not given
 The report goes to standard output. check ends with exit status 1 when it
 finds a fault.
+
+journey and departures take DAY as robocze, soboty, niedziele or swieta, and
+stop names exactly as the stop list holds them. HH:MM is a minute of the
+service day: 24:00 to 29:59 are its runs after midnight, and 0:30 is the
+start of the day, not the night after it.
+  --at HH:MM             journey: the earliest arrival for each number of
+                         changes, leaving at HH:MM or later; departures: the
+                         next hour from HH:MM
+  --by HH:MM             the latest departure for each number of changes,
+                         arriving by HH:MM
+  --between A-B          every journey leaving from A to B that no other beats
+  --changes N            at most N changes, 0 to 5 (3)
+  --change-minutes M     at least M minutes to change, 0 to 15 (2)
+  --count N              departures: the next N, whenever they leave
+  --json                 times in minutes from the service day's midnight,
+                         stops and lines by their numbers, names beside
 )";
 
 // A description is a regular file, and larger than the data files only by
@@ -162,7 +184,16 @@ int Run(const std::vector<std::string>& words)
     if (command == "poster")
         options = PosterCommandOptions();
 #endif
+    if (command == "journey")
+        options = JourneyCommandOptions();
+    if (command == "departures")
+        options = DeparturesCommandOptions();
     std::vector<std::string> rest(words.begin() + 1, words.end());
+    // journey's and departures' --json takes no value.
+    const auto jsonFlag = std::find(rest.begin(), rest.end(), "--json");
+    const bool json = (command == "journey" || command == "departures") && jsonFlag != rest.end();
+    if (json)
+        rest.erase(jsonFlag);
     // poster's --all takes no value.
     const auto all = std::find(rest.begin(), rest.end(), "--all");
     const bool allStops = command == "poster" && all != rest.end();
@@ -189,6 +220,10 @@ int Run(const std::vector<std::string>& words)
     else if (command == "poster")
         throw std::runtime_error("this trbdat was built without the windows' drawing (TRB_BUILD_GUI=OFF)");
 #endif
+    else if (command == "journey")
+        return RunJourneyCommand(arguments, json);
+    else if (command == "departures")
+        return RunDeparturesCommand(arguments, json);
     else if (command == "check")
         return Check(arguments) == 0 ? 0 : kFailed;
     else
