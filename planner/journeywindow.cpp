@@ -240,7 +240,7 @@ void JourneyWindow::CreateForm()
     buttons->addWidget(closeButton);
     layout->addLayout(buttons);
 
-    resize(640, 660);
+    resize(480, 600);
 
     // Typing finds the stops; the arrows move through the list below the
     // field; Enter searches.
