@@ -21,6 +21,11 @@ bool CoreAgreed();
 void RegisterWindowBenchmarks(const std::vector<int>& sizes);
 void ReleaseWindows();
 
+// The journey window: a key typed in its stop field with the list's repaint,
+// and its opening.
+void RegisterPlannerBenchmarks(const std::vector<int>& sizes);
+void ReleasePlannerWindows();
+
 // Start-up in fresh processes of bench/trb_probe, from the start of the
 // process to the first paint of the main window, beside a minimal Qt Widgets
 // program started the same way in turn; `runs` pairs per measurement.

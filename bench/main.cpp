@@ -117,6 +117,7 @@ int main(int argc, char** argv)
     RegisterCoreBenchmarks(sizes);
     RegisterStartUpBenchmarks(sizes, startupRuns);
     RegisterWindowBenchmarks(sizes);
+    RegisterPlannerBenchmarks(sizes);
     RegisterMemoryBenchmarks(sizes);
     RegisterGtfsBenchmarks(gtfsSizes);
     RegisterPosterBenchmarks();
@@ -125,6 +126,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     ReleaseJourney();
     ReleaseWindows();
+    ReleasePlannerWindows();
     ReleaseCore();
     RemoveCities();
     RemoveGtfsFeeds();

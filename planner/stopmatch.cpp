@@ -140,15 +140,33 @@ void StopMatcher::Index(std::string_view joined, const std::vector<std::uint32_t
         const std::size_t before = m_folded.size();
         FoldCp1250(joined.substr(start, end - start), m_folded);
         for (std::size_t i = before; i < m_folded.size();) {
-            m_words.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(row)});
+            Word word{{0, 0}, static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(row)};
+            bool ended = false;
+            for (std::size_t k = 0; k < 16; ++k) {
+                ended = ended || m_folded[i + k] == '\0';
+                std::uint64_t& half = word.head[k / 8];
+                half = half << 8 | (ended ? 0u : static_cast<unsigned char>(m_folded[i + k]));
+            }
+            m_words.push_back(word);
             i = m_folded.find('\0', i) + 1;
         }
         start = end;
     }
     m_nameStarts.push_back(static_cast<std::uint32_t>(m_folded.size()));
+    // By the heads; words that share them are the same word when shorter
+    // than 16 bytes (the last byte of the head is then 0), else by the rest.
+    // Many stops share their words, so the heads answer most comparisons.
     std::sort(m_words.begin(), m_words.end(), [this](const Word& a, const Word& b) {
-        const int order = WordAt(a.start).compare(WordAt(b.start));
-        return order != 0 ? order < 0 : a.row < b.row;
+        if (a.head[0] != b.head[0])
+            return a.head[0] < b.head[0];
+        if (a.head[1] != b.head[1])
+            return a.head[1] < b.head[1];
+        if ((a.head[1] & 0xFF) != 0) {
+            const int order = WordAt(a.start).compare(WordAt(b.start));
+            if (order != 0)
+                return order < 0;
+        }
+        return a.row < b.row;
     });
 }
 

@@ -52,6 +52,9 @@ private:
     std::vector<std::uint32_t> m_nameStarts;  // row -> the start of its words in m_folded; one more at the end
     // Every word of every name, by its folded text (then by row): its start in m_folded and its row.
     struct Word {
+        // The word's first 16 bytes, zero-padded, the first the highest: its
+        // order, and for a shorter word the word itself.
+        std::uint64_t head[2] = {};
         std::uint32_t start = 0;
         std::uint32_t row = 0;
     };

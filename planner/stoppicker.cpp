@@ -3,21 +3,43 @@
 #include <QAbstractListModel>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTimer>
+#include <chrono>
+#include <numeric>
 
 #include "platform/focusframe.h"
 #include "platform/namelistbox.h"
 #include "text/cp1250.h"
 
+namespace {
+// How often a list waiting for the index looks whether it is there.
+constexpr int kIndexWaitMs = 10;
+}  // namespace
+
 StopPickNames::StopPickNames(const NameListBox& stops)
-    : m_matcher([&] {
-          m_ends.reserve(static_cast<std::size_t>(stops.count()));
-          for (int row = 0; row < stops.count(); ++row) {
-              m_joined += stops.Raw(row);
-              m_ends.push_back(static_cast<std::uint32_t>(m_joined.size()));
-          }
-          return StopMatcher(m_joined, m_ends);
-      }())
 {
+    m_ends.reserve(static_cast<std::size_t>(stops.count()));
+    for (int row = 0; row < stops.count(); ++row) {
+        m_joined += stops.Raw(row);
+        m_ends.push_back(static_cast<std::uint32_t>(m_joined.size()));
+    }
+    // The names are not changed after this, so the thread may read them.
+    m_matcher = std::async(std::launch::async, [this] {
+                    return std::make_shared<const StopMatcher>(m_joined, m_ends);
+                }).share();
+}
+
+StopPickNames::~StopPickNames()
+{
+    if (m_matcher.valid())
+        m_matcher.wait();
+}
+
+const StopMatcher* StopPickNames::Matcher() const
+{
+    if (m_matcher.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return nullptr;
+    return m_matcher.get().get();
 }
 
 std::string_view StopPickNames::Raw(int row) const
@@ -32,22 +54,27 @@ class StopPickList::Model : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
+    // Every stop is shown; the index is not needed for that.
     void SetNames(std::shared_ptr<const StopPickNames> names)
     {
         beginResetModel();
         m_names = std::move(names);
-        m_rows.clear();
-        if (m_names)
-            m_names->Matcher().Match(QString(), m_rows);
+        m_rows.resize(m_names ? static_cast<std::size_t>(m_names->Count()) : 0);
+        std::iota(m_rows.begin(), m_rows.end(), 0);
         endResetModel();
     }
 
-    void Filter(const QString& query)
+    // False, changing nothing, while the index is being made.
+    bool Filter(const QString& query)
     {
+        const StopMatcher* matcher = m_names ? m_names->Matcher() : nullptr;
+        if (m_names && !matcher)
+            return false;
         beginResetModel();
-        if (m_names)
-            m_names->Matcher().Match(query, m_rows);
+        if (matcher)
+            matcher->Match(query, m_rows);
         endResetModel();
+        return true;
     }
 
     const std::vector<int>& Rows() const { return m_rows; }
@@ -89,7 +116,16 @@ void StopPickList::SetNames(std::shared_ptr<const StopPickNames> names)
 
 void StopPickList::Filter(const QString& query)
 {
-    m_model->Filter(query);
+    m_query = query;
+    if (!m_model->Filter(query)) {
+        if (!m_waiting)
+            QTimer::singleShot(kIndexWaitMs, this, [this] {
+                m_waiting = false;
+                Filter(m_query);
+            });
+        m_waiting = true;
+        return;
+    }
     if (m_model->rowCount() > 0)
         setCurrentIndex(m_model->index(0, 0));
 }

@@ -7,6 +7,7 @@
 // over a hundred thousand stops costs no more than showing a few.
 
 #include <QListView>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,19 +19,27 @@ class NameListBox;
 class QKeyEvent;
 
 // The names of the stop list, in its order, with their index for matching;
-// made once per window and shown by both of its lists.
+// made once per window and shown by both of its lists. The names are copied
+// at once; the index is made on a thread of its own (some tens of
+// milliseconds for a hundred thousand stops, more than a frame), while the
+// window comes up.
 class StopPickNames {
 public:
     explicit StopPickNames(const NameListBox& stops);
+    // Waits for the index while it is being made.
+    ~StopPickNames();
+    StopPickNames(const StopPickNames&) = delete;
+    StopPickNames& operator=(const StopPickNames&) = delete;
 
     int Count() const { return static_cast<int>(m_ends.size()); }
     std::string_view Raw(int row) const;
-    const StopMatcher& Matcher() const { return m_matcher; }
+    // The index once made; null while it is being made.
+    const StopMatcher* Matcher() const;
 
 private:
-    std::string m_joined;               // the Windows-1250 names one after another
-    std::vector<std::uint32_t> m_ends;  // row -> its name's end in m_joined
-    StopMatcher m_matcher;
+    std::string m_joined;                                              // the Windows-1250 names one after another
+    std::vector<std::uint32_t> m_ends;                                 // row -> its name's end in m_joined
+    std::shared_future<std::shared_ptr<const StopMatcher>> m_matcher;  // made from the two above
 };
 
 class StopPickList : public QListView {
@@ -42,8 +51,11 @@ public:
 
     void SetNames(std::shared_ptr<const StopPickNames> names);
     // Shows the stops that the query finds (every stop for no words) and
-    // makes the first of them current.
+    // makes the first of them current; while the index is being made, as
+    // soon as it is there.
     void Filter(const QString& query);
+    // Whether the list shows the answer to the last query (false while it waits for the index).
+    bool Answered() const { return !m_waiting; }
     // The rows shown, as rows of the stop list.
     const std::vector<int>& Shown() const;
     // The current entry's name (Windows-1250 bytes), empty for none.
@@ -61,4 +73,6 @@ protected:
 private:
     class Model;
     Model* m_model;
+    QString m_query;         // the last query
+    bool m_waiting = false;  // it waits for the index
 };

@@ -81,13 +81,16 @@ protected:
         return windows.front();
     }
 
-    // Types the words into a stop field, as the rider does.
-    static void Type(QLineEdit* field, const QString& words)
+    // Types the words into a stop field, as the rider does; returns once the
+    // list shows what they find (the index of the names is made on a thread
+    // of its own when the window opens).
+    static void Type(QLineEdit* field, StopPickList* list, const QString& words)
     {
         field->setFocus();
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClicks(field, words);
+        EXPECT_TRUE(QTest::qWaitFor([list] { return list->Answered(); }));
     }
 
     // Presses "Szukaj" and waits for the runs, built off this thread.
@@ -106,8 +109,8 @@ protected:
         JourneyWindow* journey = Open();
         if (!journey)
             return nullptr;
-        Type(journey->startFilter, u"rynek"_s);
-        Type(journey->destinationFilter, u"gl dw"_s);
+        Type(journey->startFilter, journey->startList, u"rynek"_s);
+        Type(journey->destinationFilter, journey->destinationList, u"gl dw"_s);
         Search(journey);
         return journey;
     }
@@ -154,14 +157,14 @@ TEST_F(JourneyWindowTest, TypedWordsFindTheStopsAndTheArrowsMoveThroughThem)
 {
     JourneyWindow* journey = Open();
     ASSERT_NE(journey, nullptr);
-    Type(journey->destinationFilter, u"lakowa"_s);
+    Type(journey->destinationFilter, journey->destinationList, u"lakowa"_s);
     EXPECT_EQ(Texts(journey->destinationList), QStringList{u"Łąkowa"_s});
     EXPECT_EQ(journey->destinationList->CurrentText(), u"Łąkowa"_s);
-    Type(journey->destinationFilter, u"gl dw"_s);
+    Type(journey->destinationFilter, journey->destinationList, u"gl dw"_s);
     EXPECT_EQ(Texts(journey->destinationList), QStringList{u"Dworzec Główny"_s});
-    Type(journey->destinationFilter, u"r"_s);
+    Type(journey->destinationFilter, journey->destinationList, u"r"_s);
     EXPECT_EQ(Texts(journey->destinationList), QStringList{u"Rynek"_s});
-    Type(journey->destinationFilter, QString());
+    Type(journey->destinationFilter, journey->destinationList, QString());
     EXPECT_EQ(journey->destinationList->model()->rowCount(), 5);
     EXPECT_EQ(journey->destinationList->CurrentText(), u"Dworzec Główny"_s);
     QTest::keyClick(journey->destinationFilter, Qt::Key_Down);
@@ -246,10 +249,10 @@ TEST_F(JourneyWindowTest, EveryAnswerWithoutAJourneySaysWhy)
     ASSERT_NE(journey, nullptr);
     journey->search->click();
     EXPECT_EQ(journey->status->text(), u"Nie wybrano przystanku początkowego: wybierz go z listy „Skąd”."_s);
-    Type(journey->startFilter, u"rynek"_s);
+    Type(journey->startFilter, journey->startList, u"rynek"_s);
     journey->search->click();
     EXPECT_EQ(journey->status->text(), u"Nie wybrano przystanku docelowego: wybierz go z listy „Dokąd”."_s);
-    Type(journey->destinationFilter, u"xyz"_s);
+    Type(journey->destinationFilter, journey->destinationList, u"xyz"_s);
     journey->search->click();
     EXPECT_EQ(journey->status->text(), u"Żaden przystanek nie ma w nazwie słów „xyz”: popraw je w polu „Dokąd”."_s);
 
@@ -265,7 +268,7 @@ TEST_F(JourneyWindowTest, EveryAnswerWithoutAJourneySaysWhy)
          u"najwyżej 3 przesiadkami). Spróbuj innej godziny, większej liczby przesiadek lub innego dnia."_s},
     };
     for (const auto& c : cases) {
-        Type(journey->destinationFilter, c.destination);
+        Type(journey->destinationFilter, journey->destinationList, c.destination);
         journey->dayType->setCurrentIndex(c.day);
         Search(journey);
         EXPECT_EQ(journey->status->text(), c.text);

@@ -98,8 +98,14 @@ TEST(StopMatcher, WideAndNarrowQueriesAgreeWithAScanOfEveryName)
     for (int i = 0; i < 400; ++i)
         names.push_back(
             ToCp1250Strict(std::string(words[i % 8]) + " " + words[(i / 8) % 8] + " " + std::to_string(i), "test"));
+    // Long words that share their first 16 letters, ordered by the rest.
+    for (const char* name : {"Przedsiebiorstwowo Komunalne", "Przedsiebiorstwo Komunikacyjne", "Przedsiebiorstwox",
+                             "Przedsiebiorstwo", "Przedsiebiorstwowa Komunikacja"})
+        names.push_back(name);
     const StopMatcher matcher(names);
-    for (const QString& query : {u"r"_s, u"ryn"_s, u"lak gl"_s, u"p"_s, u"pe os"_s, u"12"_s, u"399"_s, u"zab zab"_s}) {
+    for (const QString& query :
+         {u"przedsiebiorstwo"_s, u"przedsiebiorstwow k"_s, u"przedsiebiorstwowa"_s, u"przedsiebiorstwox"_s,
+          u"komunika"_s, u"r"_s, u"ryn"_s, u"lak gl"_s, u"p"_s, u"pe os"_s, u"12"_s, u"399"_s, u"zab zab"_s}) {
         const std::vector<std::string> typed = StopMatcher::FoldedWords(query);
         std::vector<int> expected;
         for (std::size_t row = 0; row < names.size(); ++row) {
