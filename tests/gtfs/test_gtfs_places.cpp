@@ -107,13 +107,15 @@ TEST(GtfsPlaces, StopsOfOneNameAreOneRecordOnlyWithinWalkingDistance)
 TEST(GtfsPlaces, StopsOfOneNameAreToldApartOneByOne)
 {
     //   Canal St CU and CD 400 m apart, both on lines 1 and 2: uptown at CU,
-    //   downtown at CD, told apart by where the lines go
+    //   downtown at CD, told apart by where the lines go; CE 5 km away, where
+    //   lines 1 and 2 end, left alone, keeps the name
     //   125 St S1 on line 1, S2 on lines 2 and 3, S3 on 4, 5 and 6: by their
     //   lines; S4 and S5 both on line 7 to Alfa: by a number, they alone
     //   Las L1 to L12 on line 8, a kilometre apart: numbers that sort in order
     GtfsFixture fixture;
-    fixture.stops = {StopAt("CU", "Canal St", 0, 0), StopAt("CD", "Canal St", 0, 400), StopAt("A", "Alfa", 1000, 0),
-                     StopAt("B", "Beta", -1000, 0), StopAt("K", "Koniec", 30000, 0)};
+    fixture.stops = {StopAt("CU", "Canal St", 0, 0),    StopAt("CD", "Canal St", 0, 400),
+                     StopAt("CE", "Canal St", 0, 5000), StopAt("A", "Alfa", 1000, 0),
+                     StopAt("B", "Beta", -1000, 0),     StopAt("K", "Koniec", 30000, 0)};
     for (int i = 1; i <= 5; ++i)
         fixture.stops.push_back(StopAt("S" + std::to_string(i), "125 St", 5000, 1000.0 * i));
     std::vector<std::string> las;
@@ -127,6 +129,7 @@ TEST(GtfsPlaces, StopsOfOneNameAreToldApartOneByOne)
     for (const char* route : {"R1", "R2"}) {
         fixture.AddTrip(std::string(route) + "up", route, "WD", 0, {"B", "CU", "A"}, T(8, 0)).headsign = "Uptown";
         fixture.AddTrip(std::string(route) + "down", route, "WD", 1, {"A", "CD", "B"}, T(9, 0)).headsign = "Downtown";
+        fixture.AddTrip(std::string(route) + "end", route, "WD", 0, {"A", "CE"}, T(10, 0));
     }
     const std::vector<std::pair<std::string, std::string>> at125 = {
         {"R1", "S1"}, {"R2", "S2"}, {"R3", "S2"}, {"R4", "S3"}, {"R5", "S3"}, {"R6", "S3"}, {"R7", "S4"}, {"R7", "S5"}};
@@ -141,6 +144,7 @@ TEST(GtfsPlaces, StopsOfOneNameAreToldApartOneByOne)
                                                                               "125 St (linie 4, 5, 6)",
                                                                               "Alfa",
                                                                               "Beta",
+                                                                              "Canal St",
                                                                               "Canal St (kier. Downtown)",
                                                                               "Canal St (kier. Uptown)",
                                                                               "Koniec",
