@@ -394,6 +394,37 @@ TEST(GtfsConversion, LongRunsOfManyPatternsSayWhereEveryVariantGoesOn)
                                  "(route_desc) is cut at its end: 1 \"7 (1)\", 2 \"7 (2)\""});
 }
 
+TEST(GtfsConversion, WhereTenVariantsGoOnIsWrittenShortRatherThanCut)
+{
+    // Route 7: ten runs over the first 100 to 109 of the same stops, each
+    // cut in two: the first pieces go on at five stops, two by two, too
+    // many words for the notes in the long form.
+    GtfsFixture fixture;
+    std::vector<std::string> ids;
+    for (int i = 1; i <= 109; ++i) {
+        ids.push_back("S" + std::to_string(i));
+        fixture.stops.push_back({ids.back(), "Przystanek " + std::to_string(1000 + i)});
+    }
+    fixture.routes = {{"R7", "7"}};
+    for (int k = 0; k < 10; ++k)
+        fixture.AddTrip("t" + std::to_string(k), "R7", "WD", 0, {ids.begin(), ids.begin() + 100 + k}, T(5, 0) + k * 60,
+                        1);
+    const auto converted = ConvertAndReadBack(fixture);
+    const Network& network = converted->network();
+    ASSERT_EQ(LineNames(network), (std::vector<std::string>{"7 (1)", "7 (2)"}));
+    const std::string notes = Utf8FromCp1250(network.lines[0].notes);
+    EXPECT_NE(notes.find("\r\nWarianty a, b dalej od Przystanek 1051: 7 (2).\r\nWarianty c, d dalej od Przystanek "
+                         "1052: 7 (2).\r\nWarianty e, f dalej od Przystanek 1053: 7 (2).\r\nWarianty g, h dalej od "
+                         "Przystanek 1054: 7 (2).\r\nWarianty i, j dalej od Przystanek 1055: 7 (2).\r\nLinia 7 ma 2 "
+                         "rozkłady: 7 (1), 7 (2)."),
+              std::string::npos)
+        << notes;
+    EXPECT_LE(network.lines[0].notes.size(), 500u);
+    EXPECT_EQ(converted->report().approximated,
+              std::vector<std::string>{"1 line record's notes (Uwagi) do not fit their 500 bytes: where the runs go on "
+                                       "is written short (\"Warianty a–e dalej od ...\"): 1 \"7 (1)\""});
+}
+
 TEST(GtfsConversion, DirectionsToOneHeadsignAreToldApart)
 {
     // A loop both ways, A B C A and A C B A, 60 runs each, both to "Okrężna":
