@@ -21,6 +21,7 @@
 // in the middle of the stop file, so that a scan for them reads half of it.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "network/network.h"
@@ -43,3 +44,9 @@ struct BigNetwork {
 
 // The city of that many stops (at least 100).
 BigNetwork MakeBigNetwork(int stopCount);
+
+// Writes the largest pair of files that the program opens into dir: l.dat
+// and p.dat of TPlik::kMaxFileSize bytes each, 19,843 line records (each
+// with two variants whose minutes decrease along the whole route, 196
+// faults a record for trbdat check) and 190,649 sound stop records.
+void WriteLargestPair(const std::filesystem::path& dir);

@@ -21,68 +21,12 @@
 #include <vector>
 
 #include "bench/benchmarks.h"
+#include "bench/big_network.h"
 #include "network/network.h"
 #include "timetable/plik.h"
 #include "timetable/records.h"
 
 namespace {
-
-// The headers of a sound pair, from the network writer.
-std::vector<char> HeaderOf(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> header(kHeaderSize);
-    in.read(header.data(), kHeaderSize);
-    return header;
-}
-
-// Writes the pair into dir: l.dat and p.dat of kMaxFileSize bytes each.
-void WriteLargestPair(const std::filesystem::path& dir)
-{
-    Network sample;
-    sample.stops = {{1, "Przystanek 1", {}}};
-    LineData line;
-    line.number = 1;
-    line.name = "1";
-    line.route = {1};
-    line.variants = {{0}};
-    sample.lines = {line};
-    WriteNetwork(sample, dir);
-    const std::vector<char> lineHeader = HeaderOf(dir / "l.dat");
-    const std::vector<char> stopHeader = HeaderOf(dir / "p.dat");
-
-    const auto lineRecords = static_cast<std::int32_t>((TPlik::kMaxFileSize - kHeaderSize) / kLineRecordSize);
-    const auto stopRecords = static_cast<std::int32_t>((TPlik::kMaxFileSize - kHeaderSize) / kStopRecordSize);
-    {
-        std::ofstream out(dir / "l.dat", std::ios::binary | std::ios::trunc);
-        out.write(lineHeader.data(), kHeaderSize);
-        LineRecord record;
-        record.bytes.fill(0);
-        for (int slot = 0; slot < kRouteSlots; ++slot)
-            record.SetRouteStop(slot, slot < kMaxRouteStops ? slot + 1 : kEndOfList);
-        for (int v = 0; v < kVariantRows; ++v)
-            for (int slot = 0; slot < kRouteSlots; ++slot)
-                record.SetCell(v, slot, v < 2 && slot < kMaxRouteStops ? kMaxRouteStops - slot : kEndOfList);
-        for (DayType d = 0; d < kDayTypeCount; ++d)
-            record.SetHour(d, 0, {kHourEnd, 0, 0, 0});
-        for (std::int32_t n = 1; n <= lineRecords; ++n) {
-            record.SetLineNumber(n);
-            out.write(reinterpret_cast<const char*>(record.bytes.data()), kLineRecordSize);
-        }
-    }
-    {
-        std::ofstream out(dir / "p.dat", std::ios::binary | std::ios::trunc);
-        out.write(stopHeader.data(), kHeaderSize);
-        StopRecord record;
-        record.bytes.fill(0);
-        record.SetLine(0, kEndOfList);
-        for (std::int32_t n = 1; n <= stopRecords; ++n) {
-            record.SetStopNumber(n);
-            record.SetName("Przystanek " + std::to_string(n));
-            out.write(reinterpret_cast<const char*>(record.bytes.data()), kStopRecordSize);
-        }
-    }
-}
 
 std::string Trbdat()
 {

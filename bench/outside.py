@@ -7,9 +7,11 @@ BUILD_DIR holds bench/trb_probe and tools/trbdat (a Release build); each
 CITY_DIR holds l.dat and p.dat (`trb_probe city N DIR` writes a generated
 city). Needs a display with a window manager (DISPLAY), as the user has it.
 
-For each city: the start-up from exec to the first painted window, beside a
-minimal Qt Widgets program started and timed the same way in the same run
-(the two in turn); the peak memory of each fresh process with the window
+For each city: the start-up from exec to the first painted window, and to
+the window answering input (the event loop at an event posted at the first
+paint, behind what the paint left for it), beside a minimal Qt Widgets
+program started and timed the same way in the same run (the two in turn),
+with their ratios; the peak memory of each fresh process with the window
 open on a stop and a line; type-ahead in the stop list; the core operations
 with random keys, caches warm and cold; trbdat dump and build. Every figure
 is the median of the runs, with the load average (1 minute) beside it.
@@ -29,17 +31,19 @@ def load():
 
 
 def run_probe(probe, args, cwd):
-    """Starts the probe; returns (seconds to "painted", its lines, peak kB)."""
+    """Starts the probe; returns (seconds to "painted", its lines, peak kB, seconds to "answers")."""
     start = time.perf_counter()
     child = subprocess.Popen([probe] + args, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    painted = None
+    painted = answers = None
     lines = []
     for line in child.stdout:
         if line.strip() == "painted" and painted is None:
             painted = time.perf_counter() - start
+        if line.strip() == "answers" and answers is None:
+            answers = time.perf_counter() - start
         lines.append(line.strip())
     _, _, usage = os.wait4(child.pid, 0)
-    return painted, lines, usage.ru_maxrss
+    return painted, lines, usage.ru_maxrss, answers
 
 
 def value(lines, key):
@@ -72,18 +76,25 @@ def measure(build, city, runs, window_only):
     print("| what | median | min–max | load (1 min) |")
     print("|---|---|---|---|")
     minimal, real, ratio, minimal_rss, real_rss, loads = [], [], [], [], [], []
+    minimal_answers, real_answers, answers_ratio = [], [], []
     for _ in range(runs):
         loads.append(load())
-        m, _, m_rss = run_probe(probe, ["minimal"], city)
-        r, lines, _ = run_probe(probe, ["start"], city)
+        m, _, m_rss, m_answers = run_probe(probe, ["minimal"], city)
+        r, lines, _, r_answers = run_probe(probe, ["start"], city)
         minimal.append(m * 1000)
         real.append(r * 1000)
         ratio.append(r / m)
+        minimal_answers.append(m_answers * 1000)
+        real_answers.append(r_answers * 1000)
+        answers_ratio.append(r_answers / m_answers)
         minimal_rss.append(m_rss / 1024)
         real_rss.append((value(lines, "rss") or 0) / 1024)
     row("start-up, exec to first paint", real, "ms", loads)
     row("minimal Qt program, the same", minimal, "ms", loads)
     row("ratio to the minimal program", ratio, "×", loads)
+    row("start-up, exec to answering input", real_answers, "ms", loads)
+    row("minimal Qt program, the same", minimal_answers, "ms", loads)
+    row("ratio to the minimal program", answers_ratio, "×", loads)
     row("peak RSS, on a stop and a line", real_rss, "MB", loads)
     row("peak RSS, minimal program", minimal_rss, "MB", loads)
 

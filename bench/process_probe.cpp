@@ -3,9 +3,15 @@
 // medians. Modes:
 //
 //   trb_probe city N DIR     writes the generated city of N stops into DIR
+//   trb_probe largest DIR    writes the largest pair of files the program
+//                            opens into DIR (19,843 lines, 190,649 stops)
 //   trb_probe start          the main window on l.dat/p.dat of the working
 //                            directory; prints "painted" once its stop list
-//                            has been painted for the first time, then opens
+//                            has been painted for the first time and
+//                            "answers" when the event loop gets to an event
+//                            posted then, as it would to a key pressed at
+//                            the first paint (what the first paint left
+//                            for the event loop is done by then); then opens
 //                            the first line of the first stop and prints
 //                            "rss <peak kB>"; with --typeahead it waits half a
 //                            second, types prefixes into the stop list and
@@ -13,7 +19,8 @@
 //                            "typeahead <median µs>" and "typeahead_paused
 //                            <median µs>" (letters each after a pause)
 //   trb_probe minimal        a minimal Qt Widgets program: a window with a
-//                            short list; prints "painted" after its first paint
+//                            short list; prints "painted" after its first
+//                            paint and "answers" as the program does
 //   trb_probe core DIR       the core operations on the city in DIR with
 //                            random keys, caches warm and cold; prints
 //                            "<name> <median µs>" per operation
@@ -149,6 +156,34 @@ int Core(const std::string& dir, int stopCount)
     return 0;
 }
 
+// Posts an event to the window at once and, when the event loop gets to
+// it, says "answers" and goes on: what the window still had queued at the
+// first paint (laying out, the work left for after it) comes first, as it
+// would before a key pressed then.
+void AnswerThenGoOn(QWidget* window, std::function<void()> next)
+{
+    class Answer : public QObject {
+    public:
+        Answer(QObject* parent, std::function<void()> next) : QObject(parent), m_next(std::move(next)) {}
+
+    protected:
+        bool event(QEvent* event) override
+        {
+            if (event->type() != QEvent::User)
+                return QObject::event(event);
+            Say("answers");
+            m_next();
+            return true;
+        }
+
+    private:
+        std::function<void()> m_next;
+    };
+    QCoreApplication::postEvent(new Answer(window, std::move(next)), new QEvent(QEvent::User));
+}
+
+void OpenAStopAndALine(TfrmGlowna* window, bool typeahead);
+
 int Start(bool typeahead)
 {
     // The window opens on the working directory's files, as the program does.
@@ -157,6 +192,15 @@ int Start(bool typeahead)
         return 1;
     AfterFirstPaint(window->lbPrzystanki->viewport(), window, [window, typeahead] {
         Say("painted");
+        AnswerThenGoOn(window, [window, typeahead] { OpenAStopAndALine(window, typeahead); });
+    });
+    window->show();
+    return QApplication::exec();
+}
+
+void OpenAStopAndALine(TfrmGlowna* window, bool typeahead)
+{
+    {
         window->lbPrzystanki->setCurrentRow(0);
         window->lbPrzystankiClick();
         if (window->lbLinie->count() > 0) {
@@ -221,9 +265,7 @@ int Start(bool typeahead)
         }
         std::fflush(stdout);
         std::_Exit(0);
-    });
-    window->show();
-    return QApplication::exec();
+    }
 }
 
 int Minimal(int argc, char** argv)
@@ -232,10 +274,12 @@ int Minimal(int argc, char** argv)
     QListWidget list;
     for (int i = 0; i < 20; ++i)
         list.addItem(QStringLiteral("Przystanek %1").arg(i));
-    AfterFirstPaint(list.viewport(), &list, [] {
+    AfterFirstPaint(list.viewport(), &list, [&list] {
         Say("painted");
-        Say("rss " + std::to_string(PeakKilobytes()));
-        std::_Exit(0);
+        AnswerThenGoOn(&list, [] {
+            Say("rss " + std::to_string(PeakKilobytes()));
+            std::_Exit(0);
+        });
     });
     list.show();
     return QApplication::exec();
@@ -250,6 +294,10 @@ int main(int argc, char** argv)
         WriteNetwork(MakeBigNetwork(std::stoi(argv[2])).network, argv[3]);
         return 0;
     }
+    if (mode == "largest" && argc == 3) {
+        WriteLargestPair(argv[2]);
+        return 0;
+    }
     if (mode == "core" && argc == 4)
         return Core(argv[2], std::stoi(argv[3]));
     if (mode == "minimal")
@@ -259,6 +307,6 @@ int main(int argc, char** argv)
         Application app(argc, argv);
         return Start(typeahead);
     }
-    std::fprintf(stderr, "usage: trb_probe city N DIR | core DIR N | start [--typeahead] | minimal\n");
+    std::fprintf(stderr, "usage: trb_probe city N DIR | largest DIR | core DIR N | start [--typeahead] | minimal\n");
     return 2;
 }

@@ -13,9 +13,10 @@
 // the platform the benchmark runs on, offscreen as a rule: there the minimal
 // program has no display to connect to and no window manager to wait for,
 // so it costs less and the ratio comes out higher. The time is the median
-// of the program's start-ups, with the counters minimal_ms (the median of
-// the minimal program's), ratio (the median of the pairs' ratios), runs and
-// load_1min.
+// of the program's start-ups to the first paint, with the counters
+// minimal_ms (the median of the minimal program's), ratio (the median of the
+// pairs' ratios), the same to the window answering input (answers_ms,
+// answers_minimal_ms, answers_ratio), runs and load_1min.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -41,11 +42,16 @@ double Median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// Milliseconds from starting the probe to its "painted" line; negative when
-// it failed or never painted. The probe inherits the environment, with its
-// settings home; on `display` when one is given, else on the platform of the
-// environment.
-double MillisecondsToFirstPaint(const QString& mode, const QString& dir, const QString& display)
+// Milliseconds from starting the probe to its "painted" line and to its
+// "answers" line (the window answering input); negative when it failed or
+// never painted. The probe inherits the environment, with its settings home;
+// on `display` when one is given, else on the platform of the environment.
+struct StartTimes {
+    double painted = -1;
+    double answers = -1;
+};
+
+StartTimes MillisecondsToFirstPaint(const QString& mode, const QString& dir, const QString& display)
 {
     QProcess child;
     child.setWorkingDirectory(dir);
@@ -59,17 +65,20 @@ double MillisecondsToFirstPaint(const QString& mode, const QString& dir, const Q
     QElapsedTimer clock;
     clock.start();
     child.start(QCoreApplication::applicationDirPath() + u"/trb_probe"_s, {mode});
-    double painted = -1;
+    StartTimes times;
     QByteArray out;
-    while (painted < 0 && child.waitForReadyRead(60000)) {
+    while (times.answers < 0 && child.waitForReadyRead(60000)) {
         out += child.readAllStandardOutput();
-        if (out.startsWith("painted\n"))
-            painted = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        const double now = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        if (times.painted < 0 && out.startsWith("painted\n"))
+            times.painted = now;
+        if (out.startsWith("painted\nanswers\n"))
+            times.answers = now;
     }
     // The program goes on to open a stop and a line before it ends.
     if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-        return -1;
-    return painted;
+        return {};
+    return times;
 }
 
 void StartUpFreshProcess(benchmark::State& state, int stops, const QString& display)
@@ -79,21 +88,27 @@ void StartUpFreshProcess(benchmark::State& state, int stops, const QString& disp
     if (getloadavg(&load, 1) != 1)
         load = -1;
     for (auto _ : state) {
-        std::vector<double> program, minimal, ratio;
+        std::vector<double> program, minimal, ratio, answers, minimalAnswers, answersRatio;
         for (int run = 0; run < g_runs; ++run) {
-            const double m = MillisecondsToFirstPaint(u"minimal"_s, dir, display);
-            const double p = MillisecondsToFirstPaint(u"start"_s, dir, display);
-            if (m <= 0 || p <= 0) {
+            const StartTimes m = MillisecondsToFirstPaint(u"minimal"_s, dir, display);
+            const StartTimes p = MillisecondsToFirstPaint(u"start"_s, dir, display);
+            if (m.painted <= 0 || p.painted <= 0 || m.answers <= 0 || p.answers <= 0) {
                 state.SkipWithError("trb_probe failed (it is built beside trb_bench)");
                 return;
             }
-            minimal.push_back(m);
-            program.push_back(p);
-            ratio.push_back(p / m);
+            minimal.push_back(m.painted);
+            program.push_back(p.painted);
+            ratio.push_back(p.painted / m.painted);
+            minimalAnswers.push_back(m.answers);
+            answers.push_back(p.answers);
+            answersRatio.push_back(p.answers / m.answers);
         }
         state.SetIterationTime(Median(program) / 1000.0);
         state.counters["minimal_ms"] = Median(minimal);
         state.counters["ratio"] = Median(ratio);
+        state.counters["answers_ms"] = Median(answers);
+        state.counters["answers_minimal_ms"] = Median(minimalAnswers);
+        state.counters["answers_ratio"] = Median(answersRatio);
         state.counters["runs"] = g_runs;
     }
     state.counters["load_1min"] = load;
