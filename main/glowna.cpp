@@ -21,7 +21,6 @@
 #include "planner/board_window.h"
 #include "planner/journeywindow.h"
 #include "planner/runs_loader.h"
-#include "platform/afterpaint.h"
 #include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
@@ -212,7 +211,9 @@ void TfrmGlowna::FinishCreation()
         *miUlubione, *lbPrzystanki, *m_registry, [this] { lbPrzystankiClick(); }, this);
     m_favourites->Load();
 
-    FillLinesMenu();
+    // The lines menu is made when first opened: for the thousands of lines
+    // of a large city it takes longer than the rest of the start-up.
+    miLinie->SetFill([this] { Guarded([this] { FillLinesMenu(); }); });
 
     tcGodziny->setEnabled(false);
     tcTrasa->ClearTabs();
@@ -235,12 +236,6 @@ void TfrmGlowna::FinishCreation()
     if (!stops)
         stops = SortedStopList(StopNamesOf(*m_plik));
     lbPrzystanki->SetNames(std::move(stops));
-
-    // The lines menu makes its window and places its items when first shown:
-    // for the thousands of lines of a large city some tens of milliseconds.
-    // Both are done as soon as the window has been painted, while the user
-    // takes it in.
-    AfterFirstPaint(lbPrzystanki->viewport(), miLinie, [menu = miLinie] { menu->PlaceItems(); });
 
     ConnectHandlers();
 }

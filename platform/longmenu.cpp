@@ -4,6 +4,23 @@
 #include <QStyle>
 #include <QStyleOption>
 
+void LongMenu::SetFill(std::function<void()> fill)
+{
+    if (!m_fill)
+        connect(this, &QMenu::aboutToShow, this, &LongMenu::Fill, Qt::UniqueConnection);
+    m_fill = std::move(fill);
+}
+
+void LongMenu::Fill()
+{
+    if (!m_fill)
+        return;
+    // Taken first: what it does may ask for the items again.
+    const std::function<void()> fill = std::move(m_fill);
+    m_fill = nullptr;
+    fill();
+}
+
 void LongMenu::PlaceItems()
 {
     // The window first: the items are placed for the screen it is on.

@@ -3,6 +3,7 @@
 // nearest departure and a connection shown by the search.
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -31,6 +32,7 @@ protected:
 
     QAction* LinesMenuItem(std::int32_t line)
     {
+        W().miLinie->Fill();
         for (QAction* item : W().miLinie->actions())
             if (item->data().toInt() == line)
                 return item;
@@ -155,8 +157,13 @@ TEST_F(FlowTest, ALineChoiceStartsAtTheFirstPassage)
     EXPECT_EQ(W().CurrentVariant(), 0);
 }
 
-TEST_F(FlowTest, TheLinesMenuListsEveryLineInFileOrder)
+TEST_F(FlowTest, TheLinesMenuListsEveryLineInFileOrderOnceFirstOpened)
 {
+    // Not made before it is first opened: the start-up does not wait for it.
+    EXPECT_TRUE(W().miLinie->actions().isEmpty());
+    W().MainMenu1->setActiveAction(W().miLinie->menuAction());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return W().miLinie->isVisible(); }));
+    W().miLinie->hide();
     QStringList captions;
     for (const QAction* item : W().miLinie->actions())
         captions.append(CaptionOfText(item->text()));

@@ -182,6 +182,7 @@ TEST_F(FormTest, TheMenu)
     EXPECT_EQ(W().miUsun->text(), u"Usuń z ulubionych..."_s);
     EXPECT_EQ(favourites[2], W().N1);
     EXPECT_TRUE(W().N1->isSeparator());
+    W().miLinie->Fill();
     EXPECT_EQ(W().miLinie->actions().size(), 5);
 }
 

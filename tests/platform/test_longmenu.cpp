@@ -53,3 +53,23 @@ TEST(LongMenu, ScrollsInOneColumnAndPlacesItsItemsAsAPlainMenu)
     EXPECT_EQ(Places(menu), Places(plain));
     EXPECT_EQ(Places(menu), places);
 }
+
+TEST(LongMenu, ItsItemsAreMadeOnceWhenFirstOpened)
+{
+    LongMenu menu;
+    int fills = 0;
+    menu.SetFill([&] {
+        ++fills;
+        Fill(menu);
+    });
+    EXPECT_TRUE(menu.actions().isEmpty());
+    menu.popup(QPoint(20, 20));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    EXPECT_EQ(fills, 1);
+    EXPECT_EQ(menu.actions().size(), 400);
+    menu.hide();
+    menu.popup(QPoint(20, 20));
+    menu.Fill();
+    EXPECT_EQ(fills, 1);
+    EXPECT_EQ(menu.actions().size(), 400);
+}
