@@ -463,14 +463,14 @@ double PlaceNotes(const Ink& ink, const TPlakat& poster, double s, double x, dou
     return used;
 }
 
-// The height of a few lines of the notes (all, when they are fewer): the least worth a page's foot.
+// The height of the first line of the notes: the least worth a page's foot.
 double NotesLeast(const Ink& ink, const TPlakat& poster, double s, double width)
 {
     const QString text = NotesText(poster);
     if (text.isEmpty())
         return 0;
     const QFont small = ink.Font(s * 0.85);
-    return std::min(ink.WrappedHeight(small, width, text), ink.Height(small) * 3) + s * 0.4;
+    return std::min(ink.WrappedHeight(small, width, text), ink.Height(small)) + s * 0.4;
 }
 
 }  // namespace
@@ -573,8 +573,8 @@ PosterLayout LayOutPoster(const TPlakat& poster, const std::vector<int>& tables,
         }
     }
 
-    // The general notes at the foot of the last page, or of a page of their
-    // own where it has no room for a few of their lines.
+    // The general notes at the foot of the last page, shortened to fit, or
+    // on a page of their own where it has no room for even one line.
     PosterPage& last = layout.pages.back();
     const double room = Room(ink, poster, paper, last.typeSize);
     double filled = 0;
