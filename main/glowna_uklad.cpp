@@ -151,7 +151,8 @@ void TfrmGlowna::CreateMenu()
     miPlakat->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     miPlakat->setShortcutContext(Qt::WindowShortcut);
     miPlakat->setEnabled(false);
-    miBoard = MainMenu1->addAction(u"Odjazdy z przystanku…"_s);
+    // The departure board of the stop, in the same menu for the same reason.
+    miBoard = miPrzystanek->addAction(u"Odjazdy z przystanku…"_s);
     miBoard->setObjectName(u"miBoard"_s);
     miBoard->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     miBoard->setShortcutContext(Qt::WindowShortcut);

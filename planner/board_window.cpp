@@ -45,6 +45,16 @@ protected:
         if (hasFocus() && index.row() == currentIndex().row())
             DrawFocusFrame(*painter, option.rect.adjusted(0, 0, -1, -1));
     }
+
+    // An empty list with the focus shows it round the whole list.
+    void paintEvent(QPaintEvent* event) override
+    {
+        QTreeWidget::paintEvent(event);
+        if (hasFocus() && topLevelItemCount() == 0) {
+            QPainter painter(viewport());
+            DrawFocusFrame(painter, viewport()->rect().adjusted(1, 1, -2, -2));
+        }
+    }
 };
 
 }  // namespace

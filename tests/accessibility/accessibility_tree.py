@@ -382,6 +382,11 @@ def inner(tramrok, trbdat, dump):
         check_names(poster, "the poster window")
         press(poster, "push button", "Zamknij")
 
+        choose(main, "Przystanek", "Odjazdy z przystanku…")
+        board = window_named("Odjazdy z przystanku")
+        check_names(board, "the departure board")
+        press(board, "push button", "Zamknij")
+
         press(main, "push button", "Pomoc do programu")
         help_window = wait("the help window",
                            lambda: next((w for w in windows() if find(w, "push button", "Spis treści")), None))

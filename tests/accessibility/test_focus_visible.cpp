@@ -10,6 +10,8 @@
 #include <cmath>
 
 #include "about/wineta.h"
+#include "planner/board_window.h"
+#include "planner/runs_loader.h"
 #include "search/szukaj.h"
 #include "tests/support/glowna_fixture.h"
 
@@ -153,6 +155,15 @@ TEST_F(FocusVisibleTest, EveryTabStopOfTheOtherWindowsShowsItsFocus)
         about->close();
     });
     W().sbInfo->click();
+
+    W().miBoard->trigger();
+    auto* board = W().findChild<BoardWindow*>();
+    ASSERT_NE(board, nullptr);
+    W().JourneyRunsLoader().Wait();
+    // The span (one stop for its two buttons), the departures, Pomoc, Zamknij.
+    EXPECT_GE(CheckTabStops(board, "the departure board").size(), 4);
+    board->close();
+    QApplication::processEvents();
 
     WhenModal([](QWidget* poster) {
         EXPECT_GE(CheckTabStops(poster, "the poster window").size(), 4);

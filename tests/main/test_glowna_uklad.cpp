@@ -170,8 +170,11 @@ TEST_F(FormTest, TheMenu)
     QStringList top;
     for (const QAction* item : W().MainMenu1->actions())
         top.append(item->text());
-    EXPECT_EQ(top, (QStringList{u"Linie"_s, u"Ulubione przystanki"_s, u"Przystanek"_s, u"Odjazdy z przystanku…"_s,
-                                u"Podróż…"_s}));
+    EXPECT_EQ(top, (QStringList{u"Linie"_s, u"Ulubione przystanki"_s, u"Przystanek"_s, u"Podróż…"_s}));
+    // The stop's menu, reached by F10 and the arrows: its poster and its departure board.
+    EXPECT_EQ(W().miPrzystanek->actions(), (QList<QAction*>{W().miPlakat, W().miBoard}));
+    EXPECT_EQ(W().miBoard->text(), u"Odjazdy z przystanku…"_s);
+    EXPECT_EQ(W().miBoard->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
     EXPECT_EQ(W().miPodroz->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_J));
     EXPECT_EQ(W().miLinie->menuAction()->toolTip(), u"Lista wszystkich linii"_s);
     const QList<QAction*> favourites = W().miUlubione->actions();
