@@ -265,7 +265,8 @@ private:
     std::vector<int> RouteOrder(const std::map<int, std::vector<int>>& patternsOfRoute) const;
     void NumberStops(const std::vector<RoutePlan>& plans);
     void FindContinuations(const std::vector<RoutePlan>& plans);
-    std::string Continuations(const PlannedRecord& record, bool shortForm) const;
+    enum class ContinuationForm { Full, Short, Shortest };
+    std::string Continuations(const PlannedRecord& record, ContinuationForm form) const;
     LineTotals AddLines(const std::vector<RoutePlan>& plans, const GtfsMarks& marks);
     LineData Line(const RoutePlan& plan, const PlannedRecord& record, std::int32_t number, const GtfsMarks& marks,
                   const std::string& endStops);
@@ -462,8 +463,9 @@ std::string Letters(const std::vector<std::size_t>& variants)
 // Where the runs of the record's variants that are the first pieces of a
 // long run go on, variants that go on alike in one line: "Kursy wariantów
 // a–e jadą dalej od przystanku X: rozkład 12 (2)."; in the short form
-// "Warianty a–e dalej od X: 12 (2).".
-std::string Converter::Continuations(const PlannedRecord& record, bool shortForm) const
+// "Warianty a–e dalej od X: 12 (2)."; in the shortest, one line for the
+// variants that go on as the same records: "Dalej jako 12 (2): a–e od X; f od Y.".
+std::string Converter::Continuations(const PlannedRecord& record, ContinuationForm form) const
 {
     const RecordLayout& layout = record.layout;
     // (stop, records) → the variants that go on there, in order of their first variant.
@@ -482,14 +484,33 @@ std::string Converter::Continuations(const PlannedRecord& record, bool shortForm
             it->second.push_back(v);
     }
     std::string text;
-    for (const auto& [where, variants] : groups) {
-        const auto& [stop, names] = where;
+    const auto recordsText = [](const std::vector<std::string>& names) {
         std::string records;
         for (std::size_t i = 0; i < names.size(); ++i)
             records += (i ? ", " : "") + names[i];
+        return records;
+    };
+    if (form == ContinuationForm::Shortest) {
+        // (records) → "a–e od X; f od Y", in order of their first variant.
+        std::vector<std::pair<std::vector<std::string>, std::string>> byRecords;
+        for (const auto& [where, variants] : groups) {
+            const auto& [stop, names] = where;
+            auto it = std::find_if(byRecords.begin(), byRecords.end(),
+                                   [&, &recordNames = names](const auto& each) { return each.first == recordNames; });
+            if (it == byRecords.end())
+                it = byRecords.insert(byRecords.end(), {names, std::string()});
+            it->second += (it->second.empty() ? "" : "; ") + Letters(variants) + " od " + stop;
+        }
+        for (const auto& [names, where] : byRecords)
+            text += (text.empty() ? "" : "\r\n") + Own("Dalej jako " + recordsText(names) + ": " + where + ".");
+        return text;
+    }
+    for (const auto& [where, variants] : groups) {
+        const auto& [stop, names] = where;
+        const std::string records = recordsText(names);
         const bool many = variants.size() > 1;
         std::string line;
-        if (shortForm)
+        if (form == ContinuationForm::Short)
             line = std::string(many ? "Warianty " : "Wariant ") + Letters(variants) + " dalej od " + stop + ": " +
                    records + ".";
         else
@@ -661,9 +682,11 @@ std::string Converter::LineNotes(const RoutePlan& plan, const PlannedRecord& rec
     // The shortest the list of the other records can be: "Linia 12 ma 20 rozkładów."
     const std::string partsShortest = several ? PartsCount(name, plan) : std::string();
     const std::string partsFull = several ? PartsNote(name, plan, SIZE_MAX) : std::string();
-    std::string continuations = Continuations(record, false);
+    std::string continuations = Continuations(record, ContinuationForm::Full);
     if (joined({part, continuations, partsShortest}).size() > kWidth) {
-        continuations = Continuations(record, true);
+        continuations = Continuations(record, ContinuationForm::Short);
+        if (joined({part, continuations, partsShortest}).size() > kWidth)
+            continuations = Continuations(record, ContinuationForm::Shortest);
         m_notesShortened[NotesShortening::ContinuationsShort].push_back(who);
     }
     const std::string own = joined({part, continuations});

@@ -204,7 +204,7 @@ void GtfsReport::AddNotesShortened(const std::map<NotesShortening, std::vector<s
         case NotesShortening::DescriptionLeftOut: what = "the route description (route_desc) is left out"; break;
         case NotesShortening::ContinuationsShort:
             what = "where the runs go on is written short (\"Warianty a\xe2\x80\x93"
-                   "e dalej od ...\")";
+                   "e dalej od ...\", \"Dalej jako ...\")";
             break;
         case NotesShortening::PartsLeftOut: what = "the list of the route's other records is left out"; break;
         case NotesShortening::OwnCut:

@@ -394,22 +394,43 @@ TEST(GtfsConversion, LongRunsOfManyPatternsSayWhereEveryVariantGoesOn)
                                  "(route_desc) is cut at its end: 1 \"7 (1)\", 2 \"7 (2)\""});
 }
 
-TEST(GtfsConversion, WhereTenVariantsGoOnIsWrittenShortRatherThanCut)
+namespace {
+
+// Route 7: ten runs over the first 100 + k * `step` (k 0 to 9) of the same
+// stops, each cut in two, the first pieces going on where their halves end.
+std::unique_ptr<Converted> TenLongRuns(int step)
 {
-    // Route 7: ten runs over the first 100 to 109 of the same stops, each
-    // cut in two: the first pieces go on at five stops, two by two, too
-    // many words for the notes in the long form.
     GtfsFixture fixture;
     std::vector<std::string> ids;
-    for (int i = 1; i <= 109; ++i) {
+    for (int i = 1; i <= 100 + 9 * step; ++i) {
         ids.push_back("S" + std::to_string(i));
         fixture.stops.push_back({ids.back(), "Przystanek " + std::to_string(1000 + i)});
     }
     fixture.routes = {{"R7", "7"}};
     for (int k = 0; k < 10; ++k)
-        fixture.AddTrip("t" + std::to_string(k), "R7", "WD", 0, {ids.begin(), ids.begin() + 100 + k}, T(5, 0) + k * 60,
-                        1);
-    const auto converted = ConvertAndReadBack(fixture);
+        fixture.AddTrip("t" + std::to_string(k), "R7", "WD", 0, {ids.begin(), ids.begin() + 100 + k * step},
+                        T(5, 0) + k * 60, 1);
+    return ConvertAndReadBack(fixture);
+}
+
+}  // namespace
+
+TEST(GtfsConversion, WhereTenVariantsGoOnIsWrittenShortRatherThanCut)
+{
+    // Going on at ten stops, one by one: shorter still, by the record they go on as.
+    {
+        const auto converted = TenLongRuns(2);
+        const std::string notes = Utf8FromCp1250(converted->network().lines[0].notes);
+        EXPECT_NE(notes.find("\r\nDalej jako 7 (2): a od Przystanek 1051; b od Przystanek 1052; c od Przystanek "
+                             "1053; d od Przystanek 1054; e od Przystanek 1055; f od Przystanek 1056; g od Przystanek "
+                             "1057; h od Przystanek 1058; i od Przystanek 1059; j od Przystanek 1060.\r\nLinia 7 ma 2 "
+                             "rozkłady: 7 (1), 7 (2)."),
+                  std::string::npos)
+            << notes;
+        EXPECT_LE(converted->network().lines[0].notes.size(), 500u);
+    }
+    // Going on at five stops, two by two: too many words in the long form.
+    const auto converted = TenLongRuns(1);
     const Network& network = converted->network();
     ASSERT_EQ(LineNames(network), (std::vector<std::string>{"7 (1)", "7 (2)"}));
     const std::string notes = Utf8FromCp1250(network.lines[0].notes);
@@ -420,9 +441,10 @@ TEST(GtfsConversion, WhereTenVariantsGoOnIsWrittenShortRatherThanCut)
               std::string::npos)
         << notes;
     EXPECT_LE(network.lines[0].notes.size(), 500u);
-    EXPECT_EQ(converted->report().approximated,
-              std::vector<std::string>{"1 line record's notes (Uwagi) do not fit their 500 bytes: where the runs go on "
-                                       "is written short (\"Warianty a–e dalej od ...\"): 1 \"7 (1)\""});
+    EXPECT_EQ(
+        converted->report().approximated,
+        std::vector<std::string>{"1 line record's notes (Uwagi) do not fit their 500 bytes: where the runs go on "
+                                 "is written short (\"Warianty a–e dalej od ...\", \"Dalej jako ...\"): 1 \"7 (1)\""});
 }
 
 TEST(GtfsConversion, DirectionsToOneHeadsignAreToldApart)
