@@ -2,12 +2,14 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,6 +19,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "planner/journey_print.h"
 #include "planner/runs_loader.h"
 #include "planner/stoppicker.h"
 #include "platform/application.h"
@@ -24,6 +27,7 @@
 #include "platform/desktop.h"
 #include "platform/focusframe.h"
 #include "platform/namelistbox.h"
+#include "platform/printer.h"
 #include "text/cp1250.h"
 #include "timetable/plik.h"
 
@@ -229,10 +233,16 @@ void JourneyWindow::CreateForm()
     legend->setAccessibleName(u"Oznaczenia kursów"_s);
     layout->addWidget(legend);
 
-    // The buttons of the window. The printouts of the chosen journey and of
-    // the timetable of connections take their place before "Pomoc".
+    // The buttons of the window: the printouts of the chosen journey and of
+    // the timetable of connections, help and close.
     auto* buttons = new QHBoxLayout;
     buttons->setObjectName(u"buttons"_s);
+    printJourney = MakePush(this, u"printJourney"_s, u"Dr&ukuj podróż…"_s);
+    printJourney->setAccessibleName(u"Drukuj wybrane połączenie"_s);
+    printConnections = MakePush(this, u"printConnections"_s, u"Drukuj połącz&enia…"_s);
+    printConnections->setAccessibleName(u"Drukuj rozkład połączeń na dwie godziny"_s);
+    buttons->addWidget(printJourney);
+    buttons->addWidget(printConnections);
     buttons->addStretch(1);
     help = MakePush(this, u"help"_s, u"&Pomoc"_s);
     closeButton = MakePush(this, u"closeButton"_s, u"&Zamknij"_s);
@@ -255,11 +265,16 @@ void JourneyWindow::CreateForm()
     ConnectGuarded(earlier, &QPushButton::clicked, this, &JourneyWindow::EarlierClick);
     ConnectGuarded(later, &QPushButton::clicked, this, &JourneyWindow::LaterClick);
     ConnectGuarded(help, &QPushButton::clicked, this, &JourneyWindow::HelpClick);
+    ConnectGuarded(printJourney, &QPushButton::clicked, this, &JourneyWindow::PrintJourneyClick);
+    ConnectGuarded(printConnections, &QPushButton::clicked, this, &JourneyWindow::PrintConnectionsClick);
     ConnectGuarded(closeButton, &QPushButton::clicked, this, [this] { close(); });
     ConnectGuarded(results, &QTreeWidget::currentItemChanged, this, [this] { ShowLegs(); });
     ConnectGuarded(legs, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item, int) { LegActivated(item); });
     earlier->setEnabled(false);
     later->setEnabled(false);
+    printJourney->setEnabled(false);
+    printConnections->setEnabled(false);
+    m_makePrinter = [] { return std::make_unique<Printer>(); };
 
     auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
     helpKey->setContext(Qt::WindowShortcut);
@@ -306,9 +321,9 @@ void JourneyWindow::TakeRuns()
         search->setEnabled(false);
         return;
     }
-    FileHeader header;
-    m_plik.ReadLineHeader(header);
-    m_journeyNames = NamesOf(m_plik, *runs, header);
+    m_plik.ReadLineHeader(m_header);
+    m_journeyNames = NamesOf(m_plik, *runs, m_header);
+    m_runs = runs;
     m_search = std::make_unique<JourneySearch>(std::move(runs));
     if (m_pending) {
         const PlannerRequest pending = *m_pending;
@@ -410,6 +425,8 @@ void JourneyWindow::ShowJourneys()
     }
     earlier->setEnabled(!m_journeys.empty());
     later->setEnabled(!m_journeys.empty());
+    printJourney->setEnabled(!m_journeys.empty());
+    printConnections->setEnabled(!m_journeys.empty());
     if (!m_journeys.empty())
         results->setCurrentItem(results->topLevelItem(0));
     ShowLegs();
@@ -466,6 +483,79 @@ void JourneyWindow::LegActivated(QTreeWidgetItem* item)
 void JourneyWindow::HelpClick()
 {
     Desktop::DisplayHelpTopic(u"tramrok.chm::/html/podroz.htm"_s);
+}
+
+void JourneyWindow::PrintJourneyClick()
+{
+    const Journey* journey = ChosenJourney();
+    if (!journey || !m_shown || !m_runs)
+        return;
+    const JourneySheet sheet = JourneySheetOf(*journey, m_shown->query.day, *m_runs, m_plik, m_header);
+    const std::unique_ptr<Printer> printer = m_makePrinter();
+    const PrintResult result = PrintJourneySheet(*printer, sheet);
+    ShowPrinted(result.printed, result.pdfFile, result.pdfNote, result.failure);
+}
+
+void JourneyWindow::PrintConnectionsClick()
+{
+    if (!m_shown || !m_search)
+        return;
+    // Two hours from the time asked, or up to it for an arrive-by question.
+    constexpr std::int32_t kWindow = 120;
+    PlannerRequest request = *m_shown;
+    std::int32_t first = request.time;
+    if (request.kind == PlannerRequest::Kind::ArriveBy)
+        first = std::max(0, request.time - kWindow);
+    const std::int32_t last = std::min(kMaxQueryTime, first + kWindow);
+    request.time = first;
+    JourneyQuery query = request.query;
+    query.previousDay = PreviousDayOf(request);
+    const JourneyAnswer answer = m_search->Between(query, first, last);
+    const ConnectionsSheet sheet = ConnectionsSheetOf(answer.journeys, query, first, last, *m_runs, m_plik);
+    const std::unique_ptr<Printer> printer = m_makePrinter();
+    const PrintResult result = PrintConnectionsSheet(*printer, sheet);
+    ShowPrinted(result.printed, result.pdfFile, result.pdfNote, result.failure);
+}
+
+void JourneyWindow::ShowPrinted(bool printed, const QString& pdfFile, const QString& pdfNote, const QString& failure)
+{
+    if (!printed) {
+        QString text = u"Nie udało się wydrukować."_s;
+        if (!failure.isEmpty())
+            text += u"\n"_s + failure;
+        QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+        box.setObjectName(u"PrintFailed"_s);
+        box.exec();
+        return;
+    }
+    if (pdfFile.isEmpty()) {
+        SetStatus(u"Wydruk wysłano do drukarki."_s);
+        return;
+    }
+    // A box that does not block: the rider may go on with the window.
+    if (!m_pdfNotice) {
+        m_pdfNotice = new QMessageBox(QMessageBox::Information, windowTitle(), QString(), QMessageBox::Ok, this);
+        m_pdfNotice->setObjectName(u"PdfNotice"_s);
+        m_pdfNotice->setWindowModality(Qt::NonModal);
+        QPushButton* open = m_pdfNotice->addButton(u"Otwórz plik"_s, QMessageBox::ActionRole);
+        open->setObjectName(u"OpenPdf"_s);
+        ConnectGuarded(open, &QPushButton::clicked, this, [this] {
+            const QString file = m_pdfNotice->property("file").toString();
+            if (!Desktop::OpenUrl(QUrl::fromLocalFile(file))) {
+                m_pdfNotice->setText(u"Nie udało się otworzyć pliku PDF: brak programu, który go pokaże. Plik "
+                                     u"zapisano jako:\n%1"_s.arg(QDir::toNativeSeparators(file)));
+                m_pdfNotice->show();
+            }
+        });
+    }
+    m_pdfNotice->setProperty("file", pdfFile);
+    QString text = u"Nie ma zainstalowanej drukarki, więc wydruk zapisano w pliku PDF:\n%1"_s.arg(
+        QDir::toNativeSeparators(pdfFile));
+    if (!pdfNote.isEmpty())
+        text += u"\n\n"_s + pdfNote + u"."_s;
+    m_pdfNotice->setText(text);
+    m_pdfNotice->show();
+    m_pdfNotice->raise();
 }
 
 void JourneyWindow::SetStatus(const QString& text)

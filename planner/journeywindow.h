@@ -15,6 +15,7 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -24,6 +25,8 @@
 #include "planner/plan.h"
 
 class NameListBox;
+class Printer;
+class QMessageBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -62,6 +65,17 @@ public:
     void EarlierClick();
     void LaterClick();
     void HelpClick();
+    // "Drukuj podróż…": the chosen journey's page; "Drukuj połączenia…": the
+    // timetable of connections for two hours from the time asked (up to it
+    // for an arrive-by question).
+    void PrintJourneyClick();
+    void PrintConnectionsClick();
+
+    // Where the printouts go: the system's printer (or a PDF in the
+    // Documents folder when there is none) unless another is given.
+    void SetPrinterMaker(std::function<std::unique_ptr<Printer>()> make) { m_makePrinter = std::move(make); }
+    // The box that names the PDF file of the last printout, while it is up.
+    QMessageBox* PdfNotice() const { return m_pdfNotice; }
 
     // --- Controls ---
     QLabel* startLabel = nullptr;
@@ -83,6 +97,8 @@ public:
     QPushButton* later = nullptr;
     QTreeWidget* legs = nullptr;
     QLabel* legend = nullptr;
+    QPushButton* printJourney = nullptr;
+    QPushButton* printConnections = nullptr;
     QPushButton* help = nullptr;
     QPushButton* closeButton = nullptr;
 
@@ -110,10 +126,16 @@ private:
     void ShowLegs();
     void LegActivated(QTreeWidgetItem* item);
     void SetStatus(const QString& text);
+    // Says where a printout went, or why it was not printed.
+    void ShowPrinted(bool printed, const QString& pdfFile, const QString& pdfNote, const QString& failure);
 
     const TPlik& m_plik;
     RunsLoader& m_runsLoader;                 // the runs' build, the owner's
     std::unique_ptr<JourneySearch> m_search;  // null until the runs are built
+    std::shared_ptr<const JourneyRuns> m_runs;
+    FileHeader m_header;  // the line file's header, for the marks of the printouts
+    std::function<std::unique_ptr<Printer>()> m_makePrinter;
+    QMessageBox* m_pdfNotice = nullptr;  // a child of the window
     std::shared_ptr<const StopPickNames> m_names;
     JourneyNames m_journeyNames;
     std::optional<PlannerRequest> m_pending;  // a search asked for before the runs were there

@@ -3,7 +3,9 @@
 // after, a leg shown in the main window, and what it says when it finds
 // nothing.
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -13,7 +15,9 @@
 #include "planner/journeywindow.h"
 #include "planner/stoppicker.h"
 #include "platform/clock.h"
+#include "platform/printer.h"
 #include "tests/support/glowna_fixture.h"
+#include "tests/support/tool_run.h"
 #include "text/cp1250.h"
 
 using namespace Qt::StringLiterals;
@@ -276,4 +280,39 @@ TEST_F(JourneyWindowTest, EveryAnswerWithoutAJourneySaysWhy)
         EXPECT_EQ(journey->legs->topLevelItemCount(), 0);
         EXPECT_FALSE(journey->later->isEnabled());
     }
+}
+
+TEST_F(JourneyWindowTest, PrintsTheJourneyAndTheConnectionsAndNamesTheFiles)
+{
+    JourneyWindow* journey = Open();
+    ASSERT_NE(journey, nullptr);
+    EXPECT_FALSE(journey->printJourney->isEnabled());
+    EXPECT_FALSE(journey->printConnections->isEnabled());
+    TempDir output;
+    const QString folder = QString::fromStdString(output.Path().string());
+    journey->SetPrinterMaker([folder] { return std::make_unique<Printer>(Printer::Destination::PdfFile, folder); });
+    Type(journey->startFilter, journey->startList, u"rynek"_s);
+    Type(journey->destinationFilter, journey->destinationList, u"gl dw"_s);
+    Search(journey);
+
+    const auto printed = [&](QPushButton* button) {
+        button->click();
+        QMessageBox* notice = journey->PdfNotice();
+        EXPECT_NE(notice, nullptr);
+        if (!notice)
+            return QString();
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_FALSE(notice->isModal());
+        const QString file = notice->property("file").toString();
+        EXPECT_TRUE(notice->text().contains(QDir::toNativeSeparators(file)));
+        return ToolOutput(u"pdftotext"_s, {u"-layout"_s, file, u"-"_s});
+    };
+    const QString page = printed(journey->printJourney);
+    EXPECT_TRUE(page.contains(u"Podróż: Rynek – Dworzec Główny"_s)) << page.toStdString();
+    EXPECT_TRUE(page.contains(u"Przesiadka: 4 minuty czekania"_s)) << page.toStdString();
+    // 7:30 to 9:30: both journeys of the day.
+    const QString connections = printed(journey->printConnections);
+    EXPECT_TRUE(connections.contains(u"Połączenia: Rynek – Dworzec Główny"_s)) << connections.toStdString();
+    EXPECT_TRUE(connections.contains(u"7:32"_s)) << connections.toStdString();
+    EXPECT_TRUE(connections.contains(u"7:50"_s)) << connections.toStdString();
 }
