@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
-#include <functional>
 
 #include "platform/printer.h"
 
@@ -47,24 +46,6 @@ int DrawHeading(QPainter& painter, int dpi, int width, const QString& title, con
     y += DrawWrapped(painter, SheetFont(11), margin, y, width, summary);
     y += dpi / 6;
     return y;
-}
-
-PrintResult PrintPage(Printer& printer, const QString& fileName, const std::function<void(QPainter&, QSize, int)>& draw)
-{
-    PrintResult result;
-    QPainter painter;
-    if (!printer.BeginDoc(painter, fileName)) {
-        result.failure = printer.FailureReason();
-        return result;
-    }
-    painter.fillRect(QRect(QPoint(0, 0), printer.PageSize()), Qt::white);
-    draw(painter, printer.PageSize(), printer.ResolutionY());
-    result.printed = printer.EndDoc(painter);
-    if (!result.printed)
-        result.failure = printer.FailureReason();
-    else if (printer.PrintsToFile())
-        result.pdfFile = printer.OutputFile();
-    return result;
 }
 
 }  // namespace
@@ -205,13 +186,16 @@ void DrawConnectionsSheet(QPainter& painter, QSize page, int dpi, const Connecti
 
 PrintResult PrintJourneySheet(Printer& printer, const JourneySheet& sheet)
 {
-    return PrintPage(printer, sheet.fileName,
-                     [&sheet](QPainter& painter, QSize page, int dpi) { DrawJourneySheet(painter, page, dpi, sheet); });
+    return PrintOnePage(printer, sheet.fileName, [&](QPainter& painter) {
+        painter.fillRect(QRect(QPoint(0, 0), printer.PageSize()), Qt::white);
+        DrawJourneySheet(painter, printer.PageSize(), printer.ResolutionY(), sheet);
+    });
 }
 
 PrintResult PrintConnectionsSheet(Printer& printer, const ConnectionsSheet& sheet)
 {
-    return PrintPage(printer, sheet.fileName, [&sheet](QPainter& painter, QSize page, int dpi) {
-        DrawConnectionsSheet(painter, page, dpi, sheet);
+    return PrintOnePage(printer, sheet.fileName, [&](QPainter& painter) {
+        painter.fillRect(QRect(QPoint(0, 0), printer.PageSize()), Qt::white);
+        DrawConnectionsSheet(painter, printer.PageSize(), printer.ResolutionY(), sheet);
     });
 }

@@ -15,14 +15,20 @@ QString PrintJobTitle()
 
 PrintResult PrintSheet(Printer& printer, const TArkusz& sheet, const SheetOptions& options)
 {
+    const QString fileName = u"Rozkład jazdy - "_s + sheet.LineText() + u" - "_s + sheet.StopName();
+    return PrintOnePage(printer, fileName,
+                        [&](QPainter& painter) { DrawPrinterPage(painter, printer.PageSize(), sheet, options); });
+}
+
+PrintResult PrintOnePage(Printer& printer, const QString& fileName, const std::function<void(QPainter&)>& draw)
+{
     PrintResult result;
     QPainter painter;
-    const QString fileName = u"Rozkład jazdy - "_s + sheet.LineText() + u" - "_s + sheet.StopName();
     if (!printer.BeginDoc(painter, fileName)) {
         result.failure = printer.FailureReason();
         return result;
     }
-    DrawPrinterPage(painter, printer.PageSize(), sheet, options);
+    draw(painter);
     result.printed = printer.EndDoc(painter);
     if (!result.printed)
         result.failure = printer.FailureReason();

@@ -4,10 +4,12 @@
 
 #include <QSize>
 #include <QString>
+#include <functional>
 
 #include "print/opcje.h"
 
 class Printer;
+class QPainter;
 class TArkusz;
 
 // The title of every print job of the sheet.
@@ -24,6 +26,11 @@ struct PrintResult {
 // filled white and the sheet drawn at (200, 200). Nothing that runs past the
 // page is carried to a further page. A PDF job is named after the line and stop.
 PrintResult PrintSheet(Printer& printer, const TArkusz& sheet, const SheetOptions& options);
+
+// One job of one page, as the sheet's: `draw` paints the page with the
+// printer's painter; a PDF job goes to a new file named after `fileName`. For
+// every printout of the program, so that all follow the same rules.
+PrintResult PrintOnePage(Printer& printer, const QString& fileName, const std::function<void(QPainter&)>& draw);
 
 // FitPreviewToPage for the printer's page and resolution on a screen of
 // `screenDpi` pixels per inch.
