@@ -19,15 +19,6 @@ namespace {
 constexpr std::int32_t kNever = std::numeric_limits<std::int32_t>::max();        // no arrival
 constexpr std::int32_t kNoDeparture = std::numeric_limits<std::int32_t>::min();  // no departure
 constexpr std::uint8_t kNoPosition = 0xFF;
-constexpr std::uint32_t kNoRun = std::numeric_limits<std::uint32_t>::max();
-
-// The groups a query reads: those of the day table, then those of the day
-// before, moved back a day.
-struct GroupRange {
-    std::uint32_t first = 0;
-    std::uint32_t end = 0;
-    std::int32_t shift = 0;
-};
 
 }  // namespace
 
@@ -49,6 +40,8 @@ struct JourneySearch::Work {
     std::vector<Parent> parent;          // round * stops + stop -> how it was set in that round
     std::vector<std::uint32_t> touched;  // stops whose labels were set
     std::vector<bool> isTouched;         // stop -> in touched
+    std::vector<std::uint32_t> changed;  // stops whose labels were set in this search, or this Iterate
+    std::vector<bool> isChanged;         // stop -> in changed
     std::vector<std::uint32_t> marked;   // stops improved in the last round
     std::vector<bool> isMarked;
     // The stops improved in the round before the one scanned: only there can
@@ -68,6 +61,8 @@ struct JourneySearch::Work {
             label.assign(stops * static_cast<std::size_t>(rounds + 1), empty);
             parent.assign(stops * static_cast<std::size_t>(rounds + 1), Parent{});
             isTouched.assign(stops, false);
+            isChanged.assign(stops, false);
+            changed.clear();
             isMarked.assign(stops, false);
             isBoardable.assign(stops, false);
             touched.clear();
@@ -94,6 +89,7 @@ struct JourneySearch::Work {
             isTouched[s] = false;
         }
         touched.clear();
+        ForgetChanges();
         for (const std::uint32_t s : marked)
             isMarked[s] = false;
         marked.clear();
@@ -114,6 +110,21 @@ struct JourneySearch::Work {
             isTouched[s] = true;
             touched.push_back(s);
         }
+    }
+    // A label of s set in this search (or this Iterate of a range).
+    void Change(std::uint32_t s)
+    {
+        Touch(s);
+        if (!isChanged[s]) {
+            isChanged[s] = true;
+            changed.push_back(s);
+        }
+    }
+    void ForgetChanges()
+    {
+        for (const std::uint32_t s : changed)
+            isChanged[s] = false;
+        changed.clear();
     }
     void Mark(std::uint32_t s)
     {
@@ -150,16 +161,40 @@ public:
     {
         m_work = &m_forward;
         m_guide = guided ? m_backward.best.data() : nullptr;
+        m_range = false;
         JourneySearch::Work& w = *m_work;
         w.Prepare(m_runs.StopCount(), m_runs.LineCount(), legs, kNever);
-        w.Touch(source);
-        w.Label(0, source) = time;
-        w.best[source] = time;
         w.Touch(target);
         w.best[target] = latest == kNever ? kNever : latest + 1;
+        w.best[source] = time;
+        Iterate(source, target, time, legs);
+    }
+
+    // The search over a range of departure times, latest first (the
+    // range-based variant of the rounds): each Iterate leaves the start at
+    // an earlier time and keeps the labels of the later ones, which stay
+    // true (what leaves later can be waited for), so that each time costs
+    // only what it improves. Labels are then pruned round by round, not by
+    // the best of any round, which a later departure with more changes
+    // could hold.
+    void StartRange(int legs)
+    {
+        m_work = &m_forward;
+        m_guide = nullptr;
+        m_range = true;
+        m_work->Prepare(m_runs.StopCount(), m_runs.LineCount(), legs, kNever);
+    }
+
+    void Iterate(std::uint32_t source, std::uint32_t target, std::int32_t time, int legs)
+    {
+        JourneySearch::Work& w = *m_work;
+        w.ForgetChanges();
+        w.Change(source);
+        w.Touch(target);
+        w.Label(0, source) = time;
         w.Mark(source);
         for (int k = 1; k <= legs && !w.marked.empty(); ++k) {
-            Inherit(k);
+            Inherit(k, true);
             QueueLines(true);
             for (const std::uint32_t l : w.queue)
                 ScanForward(l, k, source, target);
@@ -173,9 +208,10 @@ public:
     {
         m_work = &m_backward;
         m_guide = guided ? m_forward.best.data() : nullptr;
+        m_range = false;
         JourneySearch::Work& w = *m_work;
         w.Prepare(m_runs.StopCount(), m_runs.LineCount(), legs, kNoDeparture);
-        w.Touch(target);
+        w.Change(target);
         w.Label(0, target) = time;
         w.best[target] = time;
         w.Touch(source);
@@ -183,7 +219,7 @@ public:
         m_floor = std::max(earliest, 0);
         w.Mark(target);
         for (int k = 1; k <= legs && !w.marked.empty(); ++k) {
-            Inherit(k);
+            Inherit(k, false);
             QueueLines(false);
             for (const std::uint32_t l : w.queue)
                 ScanBackward(l, k, source, target);
@@ -191,12 +227,14 @@ public:
     }
 
 private:
-    // Round k starts from round k - 1's labels.
-    void Inherit(int k)
+    // Round k starts from round k - 1's labels where they are better: where
+    // they changed in this search (elsewhere they are already).
+    void Inherit(int k, bool forward)
     {
         JourneySearch::Work& w = *m_work;
-        for (const std::uint32_t s : w.touched)
-            w.Label(k, s) = w.Label(k - 1, s);
+        for (const std::uint32_t s : w.changed)
+            w.Label(k, s) =
+                forward ? std::min(w.Label(k, s), w.Label(k - 1, s)) : std::max(w.Label(k, s), w.Label(k - 1, s));
     }
 
     // The lines through the stops marked in the last round, each from its
@@ -231,12 +269,28 @@ private:
         w.marked.clear();
     }
 
-    void SetRanges(const JourneyRuns::Line& line)
+    // What a scan reads of each group of runs of a line, found once per scan.
+    struct Slot {
+        const std::int32_t* offsets;    // the group's variant's offset at each route position
+        const JourneyRuns::Run* first;  // its runs
+        const JourneyRuns::Run* end;
+        std::uint32_t group;
+        std::int32_t shift;  // 0, or -1440 for the day before
+    };
+
+    // The line's groups of the query's day and of the day before; returns how many.
+    int SetSlots(const JourneyRuns::Line& line, Slot* slots) const
     {
-        m_ranges[0] = {line.firstGroup[m_query.day], line.firstGroup[m_query.day + 1], 0};
-        if (m_rangeCount == 2)
-            m_ranges[1] = {line.firstGroup[m_query.previousDay], line.firstGroup[m_query.previousDay + 1],
-                           -kMinutesPerDay};
+        const DayType days[2] = {m_query.day, m_query.previousDay};
+        int count = 0;
+        for (int r = 0; r < m_rangeCount; ++r)
+            for (std::uint32_t g = line.firstGroup[days[r]]; g < line.firstGroup[days[r] + 1]; ++g) {
+                const JourneyRuns::Group& group = m_runs.Groups()[g];
+                const JourneyRuns::Run* first = m_runs.Runs().data() + group.firstRun;
+                slots[count++] = {m_runs.Offsets().data() + line.firstOffset + group.variant * line.positions, first,
+                                  first + group.runCount, g, r == 0 ? 0 : -kMinutesPerDay};
+            }
+        return count;
     }
 
     void ScanForward(std::uint32_t l, int k, std::uint32_t source, std::uint32_t target)
@@ -245,70 +299,62 @@ private:
         const JourneyRuns::Line& line = m_runs.Lines()[l];
         const std::uint8_t start = w.lineFrom[l];
         w.lineFrom[l] = kNoPosition;
-        SetRanges(line);
-        const auto& groups = m_runs.Groups();
-        const auto& runs = m_runs.Runs();
-        const auto& offsets = m_runs.Offsets();
-        const auto& stops = m_runs.PositionStops();
-        std::uint32_t current[2 * kVariantRows];
+        Slot slots[2 * kVariantRows];
+        const int slotCount = SetSlots(line, slots);
+        const JourneyRuns::Run* const runs = m_runs.Runs().data();
+        const std::uint32_t* const stops = m_runs.PositionStops().data() + line.firstPosition;
+        const JourneyRuns::Run* current[2 * kVariantRows] = {};
         std::uint8_t boarded[2 * kVariantRows];
-        std::fill(std::begin(current), std::end(current), kNoRun);
         // Past the last boardable position only the runs boarded go on, and
         // a run that reaches a stop no earlier than the destination's best
         // is of no more use.
         const std::uint32_t last = w.lineTo[l];
         int riding = 0;
         for (std::uint32_t p = start; p < line.positions && (p <= last || riding > 0); ++p) {
-            const std::uint32_t s = stops[line.firstPosition + p];
-            int slot = 0;
-            for (int r = 0; r < m_rangeCount; ++r) {
-                const GroupRange& range = m_ranges[r];
-                for (std::uint32_t g = range.first; g < range.end; ++g, ++slot) {
-                    const JourneyRuns::Group& group = groups[g];
-                    const std::int32_t offset = offsets[line.firstOffset + group.variant * line.positions + p];
-                    if (offset < 0)
-                        continue;
-                    const std::int32_t shift = range.shift + offset;
-                    if (current[slot] != kNoRun) {
-                        const std::int32_t arrival = runs[current[slot]].departure + shift;
-                        // An arrival as early as the destination's best is
-                        // kept (but not at the destination), so that the
-                        // labels are exact wherever a journey found can pass.
-                        if (arrival > w.best[target]) {
-                            current[slot] = kNoRun;
-                            --riding;
-                        } else if (s != source && arrival < w.best[s] &&
-                                   (!m_guide || s == target ||
-                                    (m_guide[s] != kNoDeparture && arrival + m_query.changeMinutes <= m_guide[s]))) {
-                            w.Touch(s);
+            const std::uint32_t s = stops[p];
+            // What boarding here may start from: the round before's label.
+            const bool boardable = s != target && w.isBoardable[s];
+            const std::int32_t before = boardable ? w.Label(k - 1, s) : kNever;
+            const std::int32_t ready = s == source ? before : before + m_query.changeMinutes;
+            for (int i = 0; i < slotCount; ++i) {
+                const Slot& slot = slots[i];
+                const std::int32_t offset = slot.offsets[p];
+                if (offset < 0)
+                    continue;
+                const std::int32_t shift = slot.shift + offset;
+                if (current[i]) {
+                    const std::int32_t arrival = current[i]->departure + shift;
+                    // An arrival as early as the destination's best is
+                    // kept (but not at the destination), so that the
+                    // labels are exact wherever a journey found can pass.
+                    if (arrival > (m_range ? w.Label(k, target) : w.best[target])) {
+                        current[i] = nullptr;
+                        --riding;
+                    } else if (s != source && arrival < (m_range ? w.Label(k, s) : w.best[s]) &&
+                               (!m_guide || s == target ||
+                                (m_guide[s] != kNoDeparture && arrival + m_query.changeMinutes <= m_guide[s]))) {
+                        w.Change(s);
+                        if (!m_range)
                             w.best[s] = arrival;
-                            w.Label(k, s) = arrival;
-                            w.ParentOf(k, s) = {current[slot], g, boarded[slot], static_cast<std::uint8_t>(p),
-                                                range.shift != 0};
-                            if (s != target)
-                                w.Mark(s);
-                        }
+                        w.Label(k, s) = arrival;
+                        w.ParentOf(k, s) = {static_cast<std::uint32_t>(current[i] - runs), slot.group, boarded[i],
+                                            static_cast<std::uint8_t>(p), slot.shift != 0};
+                        if (s != target)
+                            w.Mark(s);
                     }
-                    if (s == target || !w.isBoardable[s])
-                        continue;
-                    const std::int32_t before = w.Label(k - 1, s);
-                    if (before == kNever)
-                        continue;
-                    const std::int32_t ready = s == source ? before : before + m_query.changeMinutes;
-                    // The earliest run of the group that leaves here at `ready` or later.
-                    const JourneyRuns::Run* first = runs.data() + group.firstRun;
-                    const JourneyRuns::Run* end = first + group.runCount;
-                    const JourneyRuns::Run* found =
-                        std::lower_bound(first, end, ready - shift,
-                                         [](const JourneyRuns::Run& run, std::int32_t t) { return run.departure < t; });
-                    if (found == end || (s == source && found->departure + shift > m_sourceLast))
-                        continue;
-                    const auto index = static_cast<std::uint32_t>(found - runs.data());
-                    if (current[slot] == kNoRun || index < current[slot]) {
-                        riding += current[slot] == kNoRun ? 1 : 0;
-                        current[slot] = index;
-                        boarded[slot] = static_cast<std::uint8_t>(p);
-                    }
+                }
+                if (before == kNever)
+                    continue;
+                // The earliest run of the group that leaves here at `ready` or later.
+                const JourneyRuns::Run* found =
+                    std::lower_bound(slot.first, slot.end, ready - shift,
+                                     [](const JourneyRuns::Run& run, std::int32_t t) { return run.departure < t; });
+                if (found == slot.end || (s == source && found->departure + shift > m_sourceLast))
+                    continue;
+                if (!current[i] || found < current[i]) {
+                    riding += current[i] ? 0 : 1;
+                    current[i] = found;
+                    boarded[i] = static_cast<std::uint8_t>(p);
                 }
             }
         }
@@ -320,78 +366,67 @@ private:
         const JourneyRuns::Line& line = m_runs.Lines()[l];
         const std::uint8_t start = w.lineFrom[l];
         w.lineFrom[l] = kNoPosition;
-        SetRanges(line);
-        const auto& groups = m_runs.Groups();
-        const auto& runs = m_runs.Runs();
-        const auto& offsets = m_runs.Offsets();
-        const auto& stops = m_runs.PositionStops();
-        std::uint32_t current[2 * kVariantRows];
+        Slot slots[2 * kVariantRows];
+        const int slotCount = SetSlots(line, slots);
+        const JourneyRuns::Run* const runs = m_runs.Runs().data();
+        const std::uint32_t* const stops = m_runs.PositionStops().data() + line.firstPosition;
+        const JourneyRuns::Run* current[2 * kVariantRows] = {};
         std::uint8_t left[2 * kVariantRows];
-        std::fill(std::begin(current), std::end(current), kNoRun);
         const int last = w.lineTo[l];
         int riding = 0;
         for (int p = start; p >= 0 && (p >= last || riding > 0); --p) {
-            const std::uint32_t s = stops[line.firstPosition + static_cast<std::uint32_t>(p)];
-            int slot = 0;
-            for (int r = 0; r < m_rangeCount; ++r) {
-                const GroupRange& range = m_ranges[r];
-                for (std::uint32_t g = range.first; g < range.end; ++g, ++slot) {
-                    const JourneyRuns::Group& group = groups[g];
-                    const std::int32_t offset =
-                        offsets[line.firstOffset + group.variant * line.positions + static_cast<std::uint32_t>(p)];
-                    if (offset < 0)
-                        continue;
-                    const std::int32_t shift = range.shift + offset;
-                    if (current[slot] != kNoRun) {
-                        const std::int32_t riddenAt = runs[current[slot]].departure + shift;
-                        if (riddenAt < m_floor || riddenAt < w.best[source]) {
-                            // Earlier positions are earlier still.
-                            current[slot] = kNoRun;
-                            --riding;
-                        } else if (s != target) {
-                            std::uint32_t run = current[slot];
-                            // At the start, the latest run that leaves it by the bound.
-                            if (s == source && riddenAt > m_sourceLast) {
-                                const JourneyRuns::Run* first = runs.data() + group.firstRun;
-                                const JourneyRuns::Run* by = std::upper_bound(
-                                    first, runs.data() + run, m_sourceLast - shift,
-                                    [](std::int32_t t, const JourneyRuns::Run& x) { return t < x.departure; });
-                                run = by == first ? kNoRun : static_cast<std::uint32_t>(by - 1 - runs.data());
-                            }
-                            const std::int32_t departure = run == kNoRun ? kNoDeparture : runs[run].departure + shift;
-                            if (run != kNoRun && departure >= m_floor && departure > w.best[s] &&
-                                departure >= w.best[source] &&
-                                (!m_guide || s == source ||
-                                 (m_guide[s] != kNever && m_guide[s] + m_query.changeMinutes <= departure))) {
-                                w.Touch(s);
-                                w.best[s] = departure;
-                                w.Label(k, s) = departure;
-                                w.ParentOf(k, s) = {run, g, static_cast<std::uint8_t>(p), left[slot], range.shift != 0};
-                                if (s != source)
-                                    w.Mark(s);
-                            }
+            const std::uint32_t s = stops[p];
+            // What alighting here may lead to: the round before's label.
+            const bool alightable = s != source && w.isBoardable[s];
+            const std::int32_t after = alightable ? w.Label(k - 1, s) : kNoDeparture;
+            const std::int32_t due = s == target ? after : after - m_query.changeMinutes;
+            for (int i = 0; i < slotCount; ++i) {
+                const Slot& slot = slots[i];
+                const std::int32_t offset = slot.offsets[p];
+                if (offset < 0)
+                    continue;
+                const std::int32_t shift = slot.shift + offset;
+                if (current[i]) {
+                    const std::int32_t riddenAt = current[i]->departure + shift;
+                    if (riddenAt < m_floor || riddenAt < w.best[source]) {
+                        // Earlier positions are earlier still.
+                        current[i] = nullptr;
+                        --riding;
+                    } else if (s != target) {
+                        const JourneyRuns::Run* run = current[i];
+                        // At the start, the latest run that leaves it by the bound.
+                        if (s == source && riddenAt > m_sourceLast) {
+                            const JourneyRuns::Run* by = std::upper_bound(
+                                slot.first, run, m_sourceLast - shift,
+                                [](std::int32_t t, const JourneyRuns::Run& x) { return t < x.departure; });
+                            run = by == slot.first ? nullptr : by - 1;
+                        }
+                        const std::int32_t departure = run ? run->departure + shift : kNoDeparture;
+                        if (run && departure >= m_floor && departure > w.best[s] && departure >= w.best[source] &&
+                            (!m_guide || s == source ||
+                             (m_guide[s] != kNever && m_guide[s] + m_query.changeMinutes <= departure))) {
+                            w.Change(s);
+                            w.best[s] = departure;
+                            w.Label(k, s) = departure;
+                            w.ParentOf(k, s) = {static_cast<std::uint32_t>(run - runs), slot.group,
+                                                static_cast<std::uint8_t>(p), left[i], slot.shift != 0};
+                            if (s != source)
+                                w.Mark(s);
                         }
                     }
-                    if (s == source || !w.isBoardable[s])
-                        continue;
-                    const std::int32_t after = w.Label(k - 1, s);
-                    if (after == kNoDeparture)
-                        continue;
-                    const std::int32_t due = s == target ? after : after - m_query.changeMinutes;
-                    // The latest run of the group that arrives here at `due` or earlier.
-                    const JourneyRuns::Run* first = runs.data() + group.firstRun;
-                    const JourneyRuns::Run* end = first + group.runCount;
-                    const JourneyRuns::Run* found =
-                        std::upper_bound(first, end, due - shift,
-                                         [](std::int32_t t, const JourneyRuns::Run& run) { return t < run.departure; });
-                    if (found == first)
-                        continue;
-                    const auto index = static_cast<std::uint32_t>(found - 1 - runs.data());
-                    if (current[slot] == kNoRun || index > current[slot]) {
-                        riding += current[slot] == kNoRun ? 1 : 0;
-                        current[slot] = index;
-                        left[slot] = static_cast<std::uint8_t>(p);
-                    }
+                }
+                if (after == kNoDeparture)
+                    continue;
+                // The latest run of the group that arrives here at `due` or earlier.
+                const JourneyRuns::Run* found =
+                    std::upper_bound(slot.first, slot.end, due - shift,
+                                     [](std::int32_t t, const JourneyRuns::Run& run) { return t < run.departure; });
+                if (found == slot.first)
+                    continue;
+                if (!current[i] || found - 1 > current[i]) {
+                    riding += current[i] ? 0 : 1;
+                    current[i] = found - 1;
+                    left[i] = static_cast<std::uint8_t>(p);
                 }
             }
         }
@@ -402,10 +437,10 @@ private:
     JourneySearch::Work& m_backward;
     JourneySearch::Work* m_work = nullptr;  // the direction searched
     const JourneyQuery& m_query;
-    GroupRange m_ranges[2];
     int m_rangeCount = 1;
     std::int32_t m_floor = 0;               // no departure before it (backward)
     const std::int32_t* m_guide = nullptr;  // the other direction's best labels, or none
+    bool m_range = false;                   // searching a range of departures (StartRange)
     std::int32_t m_sourceLast = kNever;     // no departure from the start after it
 };
 
@@ -621,10 +656,28 @@ JourneyAnswer JourneySearch::Between(const JourneyQuery& query, std::int32_t fir
     std::sort(times.begin(), times.end());
     times.erase(std::unique(times.begin(), times.end()), times.end());
 
+    // Each time, latest first: a journey leaves at that time when it beats,
+    // for its number of changes, every journey leaving later, and fewer
+    // changes at the same time.
+    const auto target = static_cast<std::uint32_t>(runs.StopIndex(query.to));
+    const int legs = query.maxChanges + 1;
+    Rounds rounds(runs, *m_forward, *m_backward, query);
+    rounds.LeaveBy(last);
+    rounds.StartRange(legs);
+    std::vector<std::int32_t> later(static_cast<std::size_t>(legs) + 1);
     std::vector<Journey> found;
     for (auto t = times.rbegin(); t != times.rend(); ++t) {
-        for (Journey& journey : LeaveWithin(query, *t, last))
-            found.push_back(std::move(journey));
+        for (int k = 0; k <= legs; ++k)
+            later[static_cast<std::size_t>(k)] = m_forward->Label(k, target);
+        rounds.Iterate(source, target, *t, legs);
+        for (int k = 1; k <= legs; ++k) {
+            const std::int32_t arrival = m_forward->Label(k, target);
+            if (arrival < later[static_cast<std::size_t>(k)] && arrival < m_forward->Label(k - 1, target)) {
+                Journey journey = FromForward(runs, *m_forward, target, k);
+                if (journey.departure == *t)
+                    found.push_back(std::move(journey));
+            }
+        }
     }
     const auto beats = [](const Journey& a, const Journey& b) {
         return a.departure >= b.departure && a.arrival <= b.arrival && a.changes <= b.changes &&
