@@ -66,15 +66,6 @@ std::vector<std::string> MarksLegend(const FileHeader& header, unsigned marks)
     return legend;
 }
 
-// The departure lists of the four day types are the same (time, variant, marks).
-bool SameDepartures(TLinia& linia, DayType a, DayType b)
-{
-    const std::span<const HourEntry> first = linia.Departures(a);
-    const std::vector<HourEntry> copy(first.begin(), first.end());
-    const std::span<const HourEntry> second = linia.Departures(b);
-    return std::equal(copy.begin(), copy.end(), second.begin(), second.end());
-}
-
 // Every stop that one variant serves after the current passage, with the
 // minutes to it (0 where it is reached in the same minute); empty when the
 // variant does not serve the passage or its runs end there. The passage is
@@ -139,7 +130,15 @@ PlakatTabela BuildTable(TLinia& linia, const FileHeader& header, const std::stri
     }
     sheet.RebuildSheet();
 
-    if (SameDepartures(linia, 2, 3)) {
+    // Sundays and holidays share a column where the runs that leave are the same.
+    const auto sameDepartures = [&](DayType a, DayType b) {
+        const std::span<const ListaGodzin> first = sheet.SheetTable(a);
+        const std::span<const ListaGodzin> second = sheet.SheetTable(b);
+        return times[a] == times[b] && variants[a] == variants[b] &&
+               std::equal(first.begin(), first.end(), second.begin(), second.end(),
+                          [](const ListaGodzin& x, const ListaGodzin& y) { return x.marks == y.marks; });
+    };
+    if (sameDepartures(2, 3)) {
         table.columns = {{DayColumnTitle(0), {0}}, {DayColumnTitle(1), {1}}, {SundaysAndHolidaysTitle(), {2, 3}}};
     } else {
         for (DayType day = 0; day < kDayTypeCount; ++day)

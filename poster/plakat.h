@@ -81,8 +81,9 @@ QString SundaysAndHolidaysTitle();
 int ClockHour(int hour);
 
 // The poster of a stop: a table for every line of the stop's line list and
-// passage of the stop with at least one departure and a stop after it (where
-// the runs end nobody boards); a line without a record is left out. Throws EBrakDanych when there is no such stop.
+// passage of the stop with a run that goes on from it (a run that ends there
+// is an arrival: nobody boards it, so it is left out); a line without a
+// record is left out. Throws EBrakDanych when there is no such stop.
 TPlakat BuildPoster(const TPlik& plik, std::int32_t stopNumber);
 
 // The name of a stop's poster file, safe on every file system: the stop's

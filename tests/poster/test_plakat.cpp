@@ -136,7 +136,8 @@ TEST(Plakat, EveryLineAndPassageOfTheStopHasItsTable)
 // destination is the table's own; the arrivals' marks need no legend.
 // Stops 1 Dworzec, 2 Rynek, 3 Osiedle.
 // Line 1: route 1 2 3; variant A: 0 2 (ends at Rynek); variant B: 0 2 4.
-//   working days A 6:00 marked x, B 6:30, A 7:00 marked x, B 7:30.
+//   working days A 6:00 marked x, B 6:30, A 7:00 marked x, B 7:30;
+//   Sundays B 8:30; holidays B 8:30 and A 9:00, which only arrives.
 TEST(Plakat, RunsThatEndHereAreLeftOut)
 {
     Network network;
@@ -144,6 +145,8 @@ TEST(Plakat, RunsThatEndHereAreLeftOut)
     network.stops = {MakeStop(1, "Dworzec", {1}), MakeStop(2, "Rynek", {1}), MakeStop(3, "Osiedle", {1})};
     LineData line = MakeLine(1, {1, 2, 3}, {{0, 2}, {0, 2, 4}});
     line.departures[0] = {At(6, 0, 0, 0x01), At(6, 30, 1), At(7, 0, 0, 0x01), At(7, 30, 1)};
+    line.departures[2] = {At(8, 30, 1)};
+    line.departures[3] = {At(8, 30, 1), At(9, 0, 0)};
     network.lines = {line};
     OpenedNetwork opened(network);
 
@@ -153,7 +156,8 @@ TEST(Plakat, RunsThatEndHereAreLeftOut)
     EXPECT_EQ(table.direction, "Osiedle");
     EXPECT_EQ(TableText(table), "[Dni robocze][Soboty][Niedziele i święta]\n"
                                 "6|32 ||\n"
-                                "7|32 ||\n");
+                                "7|32 ||\n"
+                                "8|||32 \n");
     EXPECT_TRUE(table.destinationLegend.empty());
     EXPECT_TRUE(table.marksLegend.empty());
     EXPECT_EQ(FollowingText(table), "Osiedle 2\n");
