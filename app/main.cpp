@@ -7,12 +7,15 @@
 #include "help/helpviewer.h"
 #include "main/glowna.h"
 #include "platform/application.h"
+#include "platform/zoom.h"
 #include "text/cp1250.h"
 
 using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv)
 {
+    // Qt takes the scale of every window only before the application is made.
+    ApplyZoomBeforeStart(StoredZoomBeforeStart());
     Application app(argc, argv);
     Application::SetTitle(u"Rozkład Jazdy v. "_s + QString::fromUtf16(kProgramVersion) + u" - Vostan 2001"_s);
     if (!Cp1250Available()) {

@@ -34,6 +34,7 @@
 #include "platform/registry.h"
 #include "platform/sorting.h"
 #include "platform/tabcontrol.h"
+#include "platform/zoom.h"
 #include "poster/plakat_okno.h"
 #include "print/druk.h"
 #include "print/parametry.h"
@@ -262,6 +263,13 @@ void TfrmGlowna::ConnectHandlers()
     ConnectGuarded(miDodaj, &QAction::triggered, this, [this] { m_favourites->AddSelectedStop(); });
     ConnectGuarded(miUsun, &QAction::triggered, this, [this] { m_favourites->RemoveChosen(); });
     ConnectGuarded(miPlakat, &QAction::triggered, this, &TfrmGlowna::miPlakatClick);
+    // The store is read when the menu opens, not at start-up.
+    ConnectGuarded(miZoom, &QMenu::aboutToShow, this, [this] {
+        const int stored = m_registry ? ZoomOf(*m_registry) : 100;
+        for (QAction* step : miZoom->actions())
+            step->setChecked(step->data().toInt() == stored);
+    });
+    ConnectGuarded(miZoom, &QMenu::triggered, this, [this](QAction* step) { miZoomClick(step->data().toInt()); });
     connect(this, &TfrmGlowna::CurrentStopChanged, miPlakat,
             [this](std::int32_t stop) { miPlakat->setEnabled(stop != 0); });
     ConnectGuarded(miBoard, &QAction::triggered, this, &TfrmGlowna::miBoardClick);
@@ -560,6 +568,18 @@ void TfrmGlowna::sbSzukajClick()
     window->raise();
     window->activateWindow();
     window->lbPrzystankiOd->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TfrmGlowna::miZoomClick(int percent)
+{
+    if (!m_registry)
+        return;
+    SetZoom(*m_registry, percent);
+    QMessageBox box(QMessageBox::Information, Application::Title(),
+                    u"Powiększenie %1 % obowiązuje od następnego uruchomienia programu."_s.arg(percent),
+                    QMessageBox::Ok, this);
+    box.setObjectName(u"ZoomNotice"_s);
+    box.exec();
 }
 
 void TfrmGlowna::miPlakatClick()

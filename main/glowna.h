@@ -178,6 +178,7 @@ public:
     // Opens the departure board of the current stop, or brings it forward.
     void miBoardClick();
     void miPodrozClick();
+    void miZoomClick(int percent);
     void FormResize();
     void lbLinieMouseMove(const QPoint& pos);
     void lbGodzinyMouseMove(const QPoint& pos);
@@ -199,6 +200,7 @@ public:
     QAction* miPlakat = nullptr;
     QAction* miBoard = nullptr;  // "Odjazdy z przystanku…"
     QAction* miPodroz = nullptr;
+    QMenu* miZoom = nullptr;  // "Powiększenie": how much larger every window is drawn, from the next start
     QAction* N1 = nullptr;
 
     QFrame* panGorny = nullptr;

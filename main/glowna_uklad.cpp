@@ -1,5 +1,6 @@
 // The form of the main window: its controls with their places, sizes, fonts,
 // texts and hints, the menu, the place on the desktop and the layout on resize.
+#include <QActionGroup>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeySequence>
@@ -23,6 +24,7 @@
 #include "platform/longmenu.h"
 #include "platform/namelistbox.h"
 #include "platform/tabcontrol.h"
+#include "platform/zoom.h"
 
 using namespace Qt::StringLiterals;
 
@@ -161,6 +163,16 @@ void TfrmGlowna::CreateMenu()
     miPodroz->setToolTip(u"Połączenia z przesiadkami"_s);
     miPodroz->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
     miPodroz->setShortcutContext(Qt::WindowShortcut);
+    miZoom = MainMenu1->addMenu(u"Powiększenie"_s);
+    miZoom->setObjectName(u"miZoom"_s);
+    miZoom->menuAction()->setObjectName(u"miZoom"_s);
+    auto* steps = new QActionGroup(miZoom);
+    for (const int percent : kZoomSteps) {
+        QAction* step = miZoom->addAction(u"%1 %"_s.arg(percent));
+        step->setCheckable(true);
+        step->setData(percent);
+        steps->addAction(step);
+    }
 }
 
 void TfrmGlowna::CreateTopBar(QWidget* client)

@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "main/glowna_reguly.h"
+#include "platform/zoom.h"
 #include "tests/support/glowna_fixture.h"
 
 using namespace Qt::StringLiterals;
@@ -163,6 +164,27 @@ TEST_F(FormTest, FontsItemHeightsAndSettings)
     EXPECT_FALSE(W().windowIcon().isNull());
 }
 
+TEST_F(FormTest, TheZoomIsChosenInTheMenuAndKeptInTheStore)
+{
+    QStringList steps;
+    for (const QAction* step : W().miZoom->actions())
+        steps.append(step->text());
+    EXPECT_EQ(steps, (QStringList{u"100 %"_s, u"125 %"_s, u"150 %"_s, u"200 %"_s}));
+    QString notice;
+    WhenModal([&notice](QWidget* box) {
+        notice = qobject_cast<QMessageBox*>(box)->text();
+        box->close();
+    });
+    W().miZoom->actions()[2]->trigger();
+    EXPECT_EQ(notice, u"Powiększenie 150 % obowiązuje od następnego uruchomienia programu."_s);
+    EXPECT_EQ(ZoomOf(W().Store()), 150);
+    // The menu shows what the store holds when it opens.
+    emit W().miZoom->aboutToShow();
+    EXPECT_TRUE(W().miZoom->actions()[2]->isChecked());
+    EXPECT_FALSE(W().miZoom->actions()[0]->isChecked());
+    SetZoom(W().Store(), 100);
+}
+
 TEST_F(FormTest, TheMenu)
 {
     ASSERT_EQ(W().menuBar(), W().MainMenu1);
@@ -170,7 +192,8 @@ TEST_F(FormTest, TheMenu)
     QStringList top;
     for (const QAction* item : W().MainMenu1->actions())
         top.append(item->text());
-    EXPECT_EQ(top, (QStringList{u"Linie"_s, u"Ulubione przystanki"_s, u"Przystanek"_s, u"Podróż…"_s}));
+    EXPECT_EQ(top,
+              (QStringList{u"Linie"_s, u"Ulubione przystanki"_s, u"Przystanek"_s, u"Podróż…"_s, u"Powiększenie"_s}));
     // The stop's menu, reached by F10 and the arrows: its poster and its departure board.
     EXPECT_EQ(W().miPrzystanek->actions(), (QList<QAction*>{W().miPlakat, W().miBoard}));
     EXPECT_EQ(W().miBoard->text(), u"Odjazdy z przystanku…"_s);
