@@ -84,6 +84,20 @@ QLabel* MakeBuddyLabel(QWidget* parent, const QString& name, const QString& text
     return label;
 }
 
+// Names every cell of a row for a screen reader: the first the whole row as
+// a sentence, each other its column's title and its text ("Kierunek:
+// Pętla", "Oznaczenia: brak"), or the sentence again where the row is one
+// text across the columns.
+void NameCells(const QTreeWidget* tree, QTreeWidgetItem* item, const QString& spoken, bool oneText)
+{
+    item->setData(0, Qt::AccessibleTextRole, spoken);
+    item->setToolTip(0, spoken);
+    for (int c = 1; c < tree->columnCount(); ++c) {
+        const QString text = item->text(c).isEmpty() ? u"brak"_s : item->text(c);
+        item->setData(c, Qt::AccessibleTextRole, oneText ? spoken : tree->headerItem()->text(c) + u": "_s + text);
+    }
+}
+
 }  // namespace
 
 JourneyWindow::JourneyWindow(const TPlik& plik, const NameListBox& stops, RunsLoader& runs, QWidget* owner)
@@ -418,9 +432,7 @@ void JourneyWindow::ShowJourneys()
     for (const Journey& journey : m_journeys) {
         const auto columns = ResultColumns(journey, m_journeyNames);
         auto* item = new QTreeWidgetItem(QStringList(columns.begin(), columns.end()));
-        const QString spoken = SpokenResult(journey, m_journeyNames);
-        item->setData(0, Qt::AccessibleTextRole, spoken);
-        item->setToolTip(0, spoken);
+        NameCells(results, item, SpokenResult(journey, m_journeyNames), false);
         results->addTopLevelItem(item);
     }
     earlier->setEnabled(!m_journeys.empty());
@@ -444,14 +456,14 @@ void JourneyWindow::ShowLegs()
 {
     legs->clear();
     legend->clear();
+    legend->setAccessibleDescription(QString());
     const Journey* journey = ChosenJourney();
     if (!journey)
         return;
     for (const LegRow& row : LegRows(*journey, m_journeyNames)) {
         auto* item = new QTreeWidgetItem(QStringList(row.columns.begin(), row.columns.end()));
         item->setData(0, Qt::UserRole, row.kind == LegRow::Kind::Ride ? row.leg : -1);
-        item->setData(0, Qt::AccessibleTextRole, row.spoken);
-        item->setToolTip(0, row.spoken);
+        NameCells(legs, item, row.spoken, row.kind == LegRow::Kind::Change);
         legs->addTopLevelItem(item);
         if (row.kind == LegRow::Kind::Change) {
             item->setFirstColumnSpanned(true);
@@ -463,6 +475,7 @@ void JourneyWindow::ShowLegs()
     legs->setCurrentItem(legs->topLevelItem(0));
     const QStringList meanings = JourneyMarkMeanings(*journey, m_journeyNames);
     legend->setText(meanings.join(u'\n'));
+    legend->setAccessibleDescription(meanings.join(u"; "_s));
 }
 
 void JourneyWindow::LegActivated(QTreeWidgetItem* item)

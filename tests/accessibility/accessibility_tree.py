@@ -387,6 +387,17 @@ def inner(tramrok, trbdat, dump):
         check_names(board, "the departure board")
         press(board, "push button", "Zamknij")
 
+        # The journey window, with whatever a search from Rynek Główny to
+        # Borki Leśne finds now (every entry named, or the answer said).
+        press(main, "menu item", "Podróż…")
+        journey = window_named("Podróż")
+        destinations = wait("the destination list", lambda: find(journey, "list", "Przystanek docelowy"))
+        click(wait("the destinations", lambda: destinations.getChildAtIndex(0) if destinations.childCount else None))
+        press(journey, "push button", "Szukaj połączeń")
+        time.sleep(1.0)
+        check_names(journey, "the journey window")
+        press(journey, "push button", "Zamknij")
+
         press(main, "push button", "Pomoc do programu")
         help_window = wait("the help window",
                            lambda: next((w for w in windows() if find(w, "push button", "Spis treści")), None))
