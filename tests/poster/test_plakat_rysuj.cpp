@@ -526,6 +526,35 @@ TEST(PlakatRysuj, TheTextReadsBackAsWritten)
         EXPECT_TRUE(words.contains(expected)) << expected.toStdString() << " in " << words.join(u' ').toStdString();
 }
 
+// A long route does not make a sparse table's type smaller: its following
+// stops are cut with "…" where the page ends.
+TEST(PlakatRysuj, ALongRouteIsCutBeforeTheTypeIsMadeSmaller)
+{
+    Network network;
+    std::vector<std::int32_t> route;
+    std::vector<std::int32_t> offsets;
+    for (int i = 1; i <= 99; ++i) {
+        network.stops.push_back(MakeStop(i, "Przystanek numer " + std::to_string(i), {1}));
+        route.push_back(i);
+        offsets.push_back(i - 1);
+    }
+    LineData line = MakeLine(1, route, {offsets});
+    line.departures[0] = {At(6, 0), At(7, 0)};
+    network.lines = {line};
+    OpenedNetwork opened(network);
+    const TPlakat poster = BuildPoster(opened.Plik(), 1);
+    ASSERT_EQ(poster.tables.at(0).following.size(), 98u);
+    const PosterLayout layout = LayOutPoster(poster, PosterPaper::A4);
+    ASSERT_EQ(layout.pages.size(), 1u);
+    EXPECT_EQ(layout.pages[0].typeSize, kBaseTypeSize);
+    TempDir dir;
+    const QString pdf = Written(poster, layout, PosterPaper::A4, QString::fromStdString(dir.File("long.pdf")));
+    const QString text = ToolOutput(u"pdftotext"_s, {pdf, u"-"_s});
+    EXPECT_TRUE(text.contains(u"…"_s));
+    EXPECT_FALSE(text.contains(u"Przystanek numer 98"_s));
+    EXPECT_EQ(Joined(PlacementFaults(pdf)), "");
+}
+
 // A stop's name of 300 bytes, the most the files hold, is fitted to the
 // page's header (two lines, cut with "…"), and the PDF's title keeps it whole.
 TEST(PlakatRysuj, TheWholeNameOfAStopIsKept)
