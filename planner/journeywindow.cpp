@@ -319,6 +319,23 @@ bool JourneyWindow::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+void JourneyWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Enter in a field of the question searches, as in the stop fields (the
+    // fields pass it on); in the lists it belongs to their entries.
+    const QWidget* focused = focusWidget();
+    bool inQuestion = false;
+    for (const QWidget* field :
+         {static_cast<QWidget*>(dayType), static_cast<QWidget*>(time), static_cast<QWidget*>(leaveAt),
+          static_cast<QWidget*>(arriveBy), static_cast<QWidget*>(changes), static_cast<QWidget*>(changeMinutes)})
+        inQuestion = inQuestion || (focused && (focused == field || field->isAncestorOf(focused)));
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && inQuestion) {
+        Guarded([this] { SearchClick(); });
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void JourneyWindow::TakeRuns()
 {
     if (m_search)

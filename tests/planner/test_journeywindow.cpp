@@ -213,10 +213,11 @@ TEST_F(JourneyWindowTest, LaterAndEarlierMoveThroughTheDay)
     EXPECT_EQ(journey->status->text(), u"Wcześniej tego dnia nie ma połączeń."_s);
     EXPECT_EQ(journey->results->topLevelItemCount(), 1);
 
-    // Arrive by 8:30: the latest journey that is there by then.
+    // Arrive by 8:30: the latest journey that is there by then; Enter in the time field asks.
     journey->arriveBy->setChecked(true);
     journey->time->setTime(QTime(8, 30));
-    journey->search->click();
+    journey->time->setFocus();
+    QTest::keyClick(journey->time, Qt::Key_Return);
     EXPECT_EQ(Rows(journey->results), (QList<QStringList>{{u"7:50"_s, u"8:25"_s, u"35 min"_s, u"1"_s, u"12, 7"_s}}));
 }
 
