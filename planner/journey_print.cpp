@@ -27,12 +27,13 @@ QFont SheetFont(double points, bool bold = false, bool italic = false)
 }
 
 // Draws a text wrapped into the width at (x, y) and gives the height it took.
-int DrawWrapped(QPainter& painter, const QFont& font, int x, int y, int width, const QString& text)
+int DrawWrapped(QPainter& painter, const QFont& font, int x, int y, int width, const QString& text,
+                Qt::Alignment across = Qt::AlignLeft)
 {
     painter.setFont(font);
     const QRect bounds(x, y, width, 1 << 20);
-    const QRect used = painter.boundingRect(bounds, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
-    painter.drawText(bounds, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    const QRect used = painter.boundingRect(bounds, across | Qt::AlignTop | Qt::TextWordWrap, text);
+    painter.drawText(bounds, across | Qt::AlignTop | Qt::TextWordWrap, text);
     return used.height();
 }
 
@@ -63,10 +64,13 @@ void DrawJourneySheet(QPainter& painter, QSize page, int dpi, const JourneySheet
     const QFont detail = SheetFont(10);
     const QFont marks = SheetFont(9);
     const QFont change = SheetFont(10, false, true);
-    // The stop names and the details start after the widest time.
-    const int textX = margin + qRound(QFontMetricsF(time, painter.device()).horizontalAdvance(u"00:00  "_s));
-    const int textWidth = page.width() - margin - textX;
+    // The stop names and the details start after the widest time, with the
+    // line that joins a ride's two stops between them.
     const int gap = dpi / 12;
+    const int timeWidth = qRound(QFontMetricsF(time, painter.device()).horizontalAdvance(u"00:00"_s));
+    const int ruleX = margin + timeWidth + gap;
+    const int textX = ruleX + gap;
+    const int textWidth = page.width() - margin - textX;
     QPen rule(Qt::black);
     rule.setWidth(std::max(1, dpi / 150));
     for (const JourneySheetLeg& leg : sheet.legs) {
@@ -75,17 +79,16 @@ void DrawJourneySheet(QPainter& painter, QSize page, int dpi, const JourneySheet
             y += gap;
         }
         const int top = y;
-        DrawWrapped(painter, time, margin, y, textX - margin, leg.departure);
+        DrawWrapped(painter, time, margin, y, timeWidth, leg.departure, Qt::AlignRight);
         y += DrawWrapped(painter, stop, textX, y, textWidth, leg.from);
         y += DrawWrapped(painter, detail, textX, y, textWidth, u"%1, %2 · %3"_s.arg(leg.line, leg.direction, leg.ride));
         if (!leg.marks.isEmpty())
             y += DrawWrapped(painter, marks, textX, y, textWidth, leg.marks);
-        DrawWrapped(painter, time, margin, y, textX - margin, leg.arrival);
+        DrawWrapped(painter, time, margin, y, timeWidth, leg.arrival, Qt::AlignRight);
         y += DrawWrapped(painter, stop, textX, y, textWidth, leg.to);
         // A line down the time column joins the boarding and the alighting.
         painter.setPen(rule);
-        const int line = textX - gap;
-        painter.drawLine(line, top + gap, line, y - gap);
+        painter.drawLine(ruleX, top + gap, ruleX, y - gap);
         y += gap;
     }
     painter.restore();
