@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QToolButton>
 
+#include "planner/board_window.h"
+#include "planner/runs_loader.h"
 #include "search/szukaj.h"
 #include "tests/support/glowna_fixture.h"
 
@@ -95,6 +97,13 @@ TEST_F(WindowsFitTest, EveryWindowFitsItsScreenAndShowsItsTextsWhole)
     ASSERT_NE(search, nullptr);
     ExpectFits(search, "the search window");
     search->close();
+
+    W().miBoard->trigger();
+    auto* board = W().findChild<BoardWindow*>();
+    ASSERT_NE(board, nullptr);
+    W().JourneyRunsLoader().Wait();
+    ExpectFits(board, "the departure board");
+    board->close();
 
     WhenModal([](QWidget* druk) {
         ExpectFits(druk, "the print window");
