@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <filesystem>
 #include <memory>
 
 #include "planner/board_window.h"
@@ -127,6 +128,23 @@ TEST_F(BoardWindowTest, TheNextHourAcrossTheLinesOfTheStop)
               (QStringList{u"5 | Dworzec | 7:30 | 90 min | "_s, u"7 | Las | 0:15 | 1095 min | "_s}));
     // The selected departure stays selected.
     EXPECT_EQ(board->departureList->indexOfTopLevelItem(board->departureList->currentItem()), 3);
+}
+
+TEST_F(BoardWindowTest, TheRunsAreBuiltWhenTheBoardFirstAsks)
+{
+    // Nothing of the journeys is built at start-up.
+    EXPECT_FALSE(W().JourneyRunsLoader().Done());
+    EXPECT_EQ(W().JourneyRunsLoader().Runs(), nullptr);
+    // The build opens the files again: when they have gone meanwhile, the
+    // board says why it has no departures.
+    std::filesystem::remove(dir.Path() / "l.dat");
+    ClickStop(u"Rynek"_s);
+    BoardWindow* board = OpenBoard();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(W().JourneyRunsLoader().Runs(), nullptr);
+    EXPECT_EQ(board->departureList->topLevelItemCount(), 0);
+    EXPECT_TRUE(board->infoLine->text().contains(u"l.dat"_s)) << board->infoLine->text().toStdString();
+    EXPECT_EQ(board->infoLine->text(), W().JourneyRunsLoader().Failure());
 }
 
 TEST_F(BoardWindowTest, RenewedWhenTheClockPassesAMinute)
