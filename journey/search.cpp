@@ -10,15 +10,21 @@
 // its groups of runs (variants, day tables) together. An arrival counts
 // only when it beats both the stop's best so far and the destination's
 // best (nothing later can lead to an earlier arrival there), and the search
-// ends when a round improves nothing. The same scan run backwards (latest
-// departures, towards the start) gives, for an arrival found, the journey
-// that leaves latest; for ArriveBy the two trade places.
+// ends when a round improves nothing. In the last rounds an arrival counts
+// only at a stop from which the legs left can still reach the destination
+// along lines (counted once per destination), and the last round scans only
+// the lines through it. The same scan run backwards (latest departures,
+// towards the start), kept to the stops the forward search reached in time,
+// gives for an arrival found the journey that leaves latest; for ArriveBy
+// the two trade places. A window is one search over its departure times,
+// latest first, keeping the labels of the later ones.
 
 namespace {
 
 constexpr std::int32_t kNever = std::numeric_limits<std::int32_t>::max();        // no arrival
 constexpr std::int32_t kNoDeparture = std::numeric_limits<std::int32_t>::min();  // no departure
 constexpr std::uint8_t kNoPosition = 0xFF;
+constexpr int kNearHops = 3;  // the legs to the destination counted for the last rounds
 
 }  // namespace
 
@@ -51,6 +57,16 @@ struct JourneySearch::Work {
     std::vector<std::uint8_t> lineFrom;  // line -> the position its scan starts at (kNoPosition: not queued)
     std::vector<std::uint8_t> lineTo;    // line -> its last boardable position in the scan's direction
     std::vector<std::uint32_t> queue;    // lines to scan this round
+    // How many legs at least each stop is from the destination, counting
+    // only lines, not times, as far as it matters to the last rounds (1: on
+    // a line through the destination, 2: on a line through such a stop, 0:
+    // farther): round k of a search of n legs keeps only arrivals at stops
+    // from which n - k legs can still get there.
+    std::vector<std::uint8_t> hops;        // stop -> legs to the destination (0: more than kNearHops)
+    std::vector<std::uint32_t> nearStops;  // the stops set in hops
+    std::vector<std::uint8_t> lineHops;    // line -> 1 through the destination, 2 through a stop of hop 1; 0
+    std::vector<std::uint32_t> seenLines;  // the lines set in lineHops
+    std::uint32_t aimedAt = std::numeric_limits<std::uint32_t>::max();  // the destination they are of
 
     void Prepare(std::size_t stopCount, std::size_t lineCount, int roundCount, std::int32_t empty)
     {
@@ -74,7 +90,10 @@ struct JourneySearch::Work {
         if (lineFrom.size() != lineCount) {
             lineFrom.assign(lineCount, kNoPosition);
             lineTo.assign(lineCount, 0);
+            lineHops.assign(lineCount, 0);
         }
+        if (hops.size() != stopCount)
+            hops.assign(stopCount, 0);
     }
 
     // Every label back to `empty`, for the next search. The parents stay:
@@ -188,6 +207,8 @@ public:
     void Iterate(std::uint32_t source, std::uint32_t target, std::int32_t time, int legs)
     {
         JourneySearch::Work& w = *m_work;
+        m_legs = legs;
+        AimAt(target);
         w.ForgetChanges();
         w.Change(source);
         w.Touch(target);
@@ -196,9 +217,62 @@ public:
         for (int k = 1; k <= legs && !w.marked.empty(); ++k) {
             Inherit(k, true);
             QueueLines(true);
-            for (const std::uint32_t l : w.queue)
+            for (const std::uint32_t l : w.queue) {
+                // The last round arrives only on a line through the destination.
+                if (k == legs && w.lineHops[l] != 1) {
+                    w.lineFrom[l] = kNoPosition;
+                    continue;
+                }
                 ScanForward(l, k, source, target);
+            }
         }
+    }
+
+    // Counts the legs from each stop near the destination to it, once per destination.
+    void AimAt(std::uint32_t target)
+    {
+        JourneySearch::Work& w = *m_work;
+        if (w.aimedAt == target)
+            return;
+        for (const std::uint32_t l : w.seenLines)
+            w.lineHops[l] = 0;
+        for (const std::uint32_t s : w.nearStops)
+            w.hops[s] = 0;
+        w.seenLines.clear();
+        w.nearStops.clear();
+        // Level by level: the stops of the lines through the stops of the level before.
+        std::vector<std::uint32_t> level = {target};
+        for (std::uint8_t hop = 1; hop <= kNearHops; ++hop) {
+            std::vector<std::uint32_t> next;
+            for (const std::uint32_t at : level)
+                for (const JourneyRuns::Passage& passage : m_runs.PassagesAt(at)) {
+                    if (w.lineHops[passage.line] != 0)
+                        continue;
+                    w.lineHops[passage.line] = hop;
+                    w.seenLines.push_back(passage.line);
+                    const JourneyRuns::Line& line = m_runs.Lines()[passage.line];
+                    for (std::uint32_t p = 0; p < line.positions; ++p) {
+                        const std::uint32_t s = m_runs.PositionStops()[line.firstPosition + p];
+                        if (w.hops[s] == 0 && s != target) {
+                            w.hops[s] = hop;
+                            w.nearStops.push_back(s);
+                            next.push_back(s);
+                        }
+                    }
+                }
+            level = std::move(next);
+        }
+        w.aimedAt = target;
+    }
+
+    // Whether an arrival at s in round k can still lead to the destination.
+    bool WithinReach(std::uint32_t s, std::uint32_t target, int k) const
+    {
+        const int left = m_legs - k;
+        if (s == target || left > kNearHops)
+            return true;
+        const std::uint8_t hop = m_work->hops[s];
+        return hop != 0 && hop <= left;
     }
 
     // Latest departures from `source` that reach `target` at `time` or
@@ -331,6 +405,8 @@ private:
                         current[i] = nullptr;
                         --riding;
                     } else if (s != source && arrival < (m_range ? w.Label(k, s) : w.best[s]) &&
+                               // In the last rounds only what can still reach the destination.
+                               WithinReach(s, target, k) &&
                                (!m_guide || s == target ||
                                 (m_guide[s] != kNoDeparture && arrival + m_query.changeMinutes <= m_guide[s]))) {
                         w.Change(s);
@@ -441,6 +517,7 @@ private:
     std::int32_t m_floor = 0;               // no departure before it (backward)
     const std::int32_t* m_guide = nullptr;  // the other direction's best labels, or none
     bool m_range = false;                   // searching a range of departures (StartRange)
+    int m_legs = 0;                         // the legs of the forward search
     std::int32_t m_sourceLast = kNever;     // no departure from the start after it
 };
 
@@ -485,9 +562,14 @@ JourneyLeg MakeLeg(const JourneyRuns& runs, const Parent& parent)
     return leg;
 }
 
+// The journey of the legs; none when there are none (a label without a
+// journey behind it would be a fault of the search: it is left out rather
+// than shown).
 Journey Finish(std::vector<JourneyLeg> legs)
 {
     Journey journey;
+    if (legs.empty())
+        return journey;
     journey.departure = legs.front().departure;
     journey.arrival = legs.back().arrival;
     journey.changes = static_cast<int>(legs.size()) - 1;
@@ -588,7 +670,9 @@ std::vector<Journey> JourneySearch::LeaveWithin(const JourneyQuery& query, std::
     }
     for (const auto& [k, arrival] : kept) {
         rounds.Backward(source, target, arrival, k, time, true);
-        journeys.push_back(FromBackward(runs, *m_backward, source, k));
+        Journey journey = FromBackward(runs, *m_backward, source, k);
+        if (!journey.legs.empty())
+            journeys.push_back(std::move(journey));
     }
     return journeys;
 }
@@ -613,7 +697,9 @@ JourneyAnswer JourneySearch::ArriveBy(const JourneyQuery& query, std::int32_t ti
     }
     for (const auto& [k, departure] : kept) {
         rounds.Forward(source, target, departure, k, time, true);
-        answer.journeys.push_back(FromForward(runs, *m_forward, target, k));
+        Journey journey = FromForward(runs, *m_forward, target, k);
+        if (!journey.legs.empty())
+            answer.journeys.push_back(std::move(journey));
     }
     answer.status = answer.journeys.empty() ? JourneyStatus::NoJourney : JourneyStatus::Found;
     return answer;
@@ -674,7 +760,7 @@ JourneyAnswer JourneySearch::Between(const JourneyQuery& query, std::int32_t fir
             const std::int32_t arrival = m_forward->Label(k, target);
             if (arrival < later[static_cast<std::size_t>(k)] && arrival < m_forward->Label(k - 1, target)) {
                 Journey journey = FromForward(runs, *m_forward, target, k);
-                if (journey.departure == *t)
+                if (!journey.legs.empty() && journey.departure == *t)
                     found.push_back(std::move(journey));
             }
         }

@@ -183,14 +183,17 @@ Network RandomNetwork(std::mt19937& random)
 {
     const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     Network network;
-    const int stopCount = pick(4, 12);
-    const int lineCount = pick(2, 7);
+    // Mostly small networks, where every query meets loops and changes;
+    // some larger ones, where journeys need more changes.
+    const bool large = pick(0, 3) == 0;
+    const int stopCount = large ? pick(15, 30) : pick(4, 12);
+    const int lineCount = large ? pick(6, 14) : pick(2, 7);
     for (int s = 1; s <= stopCount; ++s)
         network.stops.push_back(MakeStop(10 * s, "Przystanek " + std::to_string(s)));
     for (int l = 1; l <= lineCount; ++l) {
         // A walk over the stops: a stop may come again (loops, both directions).
         std::vector<std::int32_t> route;
-        const int length = pick(2, 12);
+        const int length = pick(2, large ? 20 : 12);
         if (pick(0, 3) == 0) {
             // Out and back: A B C B A.
             const int half = pick(2, 5);
