@@ -177,7 +177,8 @@ void BoardWindow::SetStop(std::int32_t stop)
 
 void BoardWindow::ClockTick()
 {
-    if (Clock::Now().hour() * 60 + Clock::Now().minute() != m_shownMinute || Clock::Today() != m_shownDate)
+    const QTime now = Clock::Now();
+    if (now.hour() * 60 + now.minute() != m_shownMinute || Clock::Today() != m_shownDate)
         Renew();
     else
         StartMinuteTimer();
