@@ -389,7 +389,7 @@ private:
             // What boarding here may start from: the round before's label.
             const bool boardable = s != target && w.isBoardable[s];
             const std::int32_t before = boardable ? w.Label(k - 1, s) : kNever;
-            const std::int32_t ready = s == source ? before : before + m_query.changeMinutes;
+            const std::int32_t ready = s == source || before == kNever ? before : before + m_query.changeMinutes;
             for (int i = 0; i < slotCount; ++i) {
                 const Slot& slot = slots[i];
                 const std::int32_t offset = slot.offsets[p];
@@ -455,7 +455,7 @@ private:
             // What alighting here may lead to: the round before's label.
             const bool alightable = s != source && w.isBoardable[s];
             const std::int32_t after = alightable ? w.Label(k - 1, s) : kNoDeparture;
-            const std::int32_t due = s == target ? after : after - m_query.changeMinutes;
+            const std::int32_t due = s == target || after == kNoDeparture ? after : after - m_query.changeMinutes;
             for (int i = 0; i < slotCount; ++i) {
                 const Slot& slot = slots[i];
                 const std::int32_t offset = slot.offsets[p];
