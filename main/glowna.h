@@ -199,6 +199,7 @@ public:
     QMenu* miPrzystanek = nullptr;
     QAction* miPlakat = nullptr;
     QAction* miBoard = nullptr;  // "Odjazdy z przystanku…"
+    QMenu* miPodrozMenu = nullptr;
     QAction* miPodroz = nullptr;
     QMenu* miZoom = nullptr;  // "Powiększenie": how much larger every window is drawn, from the next start
     QAction* N1 = nullptr;

@@ -158,7 +158,11 @@ void TfrmGlowna::CreateMenu()
     miBoard->setObjectName(u"miBoard"_s);
     miBoard->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     miBoard->setShortcutContext(Qt::WindowShortcut);
-    miPodroz = MainMenu1->addAction(u"Podróż…"_s);
+    // The journey window, in a menu of its own for the same reason.
+    miPodrozMenu = MainMenu1->addMenu(u"Podróż"_s);
+    miPodrozMenu->setObjectName(u"miPodrozMenu"_s);
+    miPodrozMenu->menuAction()->setObjectName(u"miPodrozMenu"_s);
+    miPodroz = miPodrozMenu->addAction(u"Zaplanuj podróż…"_s);
     miPodroz->setObjectName(u"miPodroz"_s);
     miPodroz->setToolTip(u"Połączenia z przesiadkami"_s);
     miPodroz->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));

@@ -389,7 +389,7 @@ def inner(tramrok, trbdat, dump):
 
         # The journey window, with whatever a search from Rynek Główny to
         # Borki Leśne finds now (every entry named, or the answer said).
-        press(main, "menu item", "Podróż…")
+        choose(main, "Podróż", "Zaplanuj podróż…")
         journey = window_named("Podróż")
         destinations = wait("the destination list", lambda: find(journey, "list", "Przystanek docelowy"))
         click(wait("the destinations", lambda: destinations.getChildAtIndex(0) if destinations.childCount else None))

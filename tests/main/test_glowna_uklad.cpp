@@ -190,14 +190,20 @@ TEST_F(FormTest, TheMenu)
     ASSERT_EQ(W().menuBar(), W().MainMenu1);
     EXPECT_EQ(W().MainMenu1->objectName(), u"MainMenu1"_s);
     QStringList top;
-    for (const QAction* item : W().MainMenu1->actions())
+    for (const QAction* item : W().MainMenu1->actions()) {
         top.append(item->text());
+        // Enter after F10 opens only menus: an item of the bar itself could
+        // not be chosen without a mouse.
+        EXPECT_NE(item->menu(), nullptr) << item->text().toStdString();
+    }
     EXPECT_EQ(top,
-              (QStringList{u"Linie"_s, u"Ulubione przystanki"_s, u"Przystanek"_s, u"Podróż…"_s, u"Powiększenie"_s}));
+              (QStringList{u"Linie"_s, u"Ulubione przystanki"_s, u"Przystanek"_s, u"Podróż"_s, u"Powiększenie"_s}));
     // The stop's menu, reached by F10 and the arrows: its poster and its departure board.
     EXPECT_EQ(W().miPrzystanek->actions(), (QList<QAction*>{W().miPlakat, W().miBoard}));
     EXPECT_EQ(W().miBoard->text(), u"Odjazdy z przystanku…"_s);
     EXPECT_EQ(W().miBoard->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+    EXPECT_EQ(W().miPodrozMenu->actions(), (QList<QAction*>{W().miPodroz}));
+    EXPECT_EQ(W().miPodroz->text(), u"Zaplanuj podróż…"_s);
     EXPECT_EQ(W().miPodroz->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_J));
     EXPECT_EQ(W().miLinie->menuAction()->toolTip(), u"Lista wszystkich linii"_s);
     const QList<QAction*> favourites = W().miUlubione->actions();
