@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QStyleOption>
 #include <QTranslator>
 #include <algorithm>
@@ -27,7 +28,10 @@
 #endif
 
 namespace {
-QString g_title;  // the application title; set once at start-up
+QString g_title;                 // the application title; set once at start-up
+QFont g_programFont;             // the font the windows are laid out for
+bool g_keepProgramFont = false;  // a platform theme may set another over it
+double g_desktopPixels = 0;      // the desktop's font, in pixels
 
 // An icon made only when it is first drawn or measured, by `make`.
 class DeferredIconEngine : public QIconEngine {
@@ -215,9 +219,20 @@ Application::Application(int& argc, char** argv) : QApplication(ReadFontConfigur
     QFont::insertSubstitutions(
         QStringLiteral("MS Sans Serif"),
         {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+    // The desktop's font, as the platform gives it before the program sets its own.
+    const QFont desktop = QApplication::font();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen != nullptr ? screen->logicalDotsPerInchY() : 96.0;
+    g_desktopPixels = desktop.pixelSize() > 0 ? desktop.pixelSize() : desktop.pointSizeF() * dpi / 72.0;
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
     setFont(font);
+    g_programFont = font;
+    // A platform theme named by the environment (qt6ct) sets the desktop's
+    // font once the program runs, over the one the fixed layouts were made
+    // for: the program keeps its own (event()), and a larger desktop font
+    // becomes the zoom instead (app/main.cpp).
+    g_keepProgramFont = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME");
 
     setStyle(new DesktopStyle);
     Hints::Install(*this);
@@ -242,6 +257,52 @@ QString Application::Title()
 void Application::SetTitle(const QString& title)
 {
     g_title = title;
+}
+
+double Application::DesktopFontPixels()
+{
+    return g_desktopPixels;
+}
+
+bool Application::event(QEvent* event)
+{
+    const bool handled = QApplication::event(event);
+    static bool keeping = false;
+    if (g_keepProgramFont && !keeping && event->type() == QEvent::ApplicationFontChange) {
+        // The theme sets the application's font and one per kind of control
+        // (lists, menus, buttons...): each is set back.
+        keeping = true;
+        QApplication::setFont(g_programFont);
+        for (const char* kind : {"QMenuBar",
+                                 "QMenu",
+                                 "QComboMenuItem",
+                                 "QPushButton",
+                                 "QCheckBox",
+                                 "QRadioButton",
+                                 "QToolButton",
+                                 "QAbstractItemView",
+                                 "QListView",
+                                 "QListWidget",
+                                 "QHeaderView",
+                                 "QTipLabel",
+                                 "QLabel",
+                                 "QGroupBox",
+                                 "QTabBar",
+                                 "QAbstractSpinBox",
+                                 "QLineEdit",
+                                 "QTextEdit",
+                                 "QPlainTextEdit",
+                                 "QTextBrowser",
+                                 "QComboBox",
+                                 "QMessageBox",
+                                 "QMdiSubWindowTitleBar",
+                                 "QDockWidgetTitle",
+                                 "QSmallFont",
+                                 "QMiniFont"})
+            QApplication::setFont(g_programFont, kind);
+        keeping = false;
+    }
+    return handled;
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

@@ -28,7 +28,15 @@ public:
     // once more alongside, and the text would wait for that second reading.
     static void AwaitFontConfiguration();
 
+    // The size of the desktop's font in pixels, as the platform gave it
+    // before the program set its own 11-pixel font.
+    static double DesktopFontPixels();
+
     bool notify(QObject* receiver, QEvent* event) override;
+
+protected:
+    // Keeps the program's font where a platform theme sets the desktop's.
+    bool event(QEvent* event) override;
 };
 
 // The program's version text.

@@ -15,12 +15,13 @@ namespace {
 const QString kKey = u"Widok"_s;
 const QString kValue = u"Powiekszenie"_s;
 
+// The step of a stored value; 0 for none.
 int Step(std::optional<std::uint32_t> value)
 {
     if (!value)
-        return 100;
+        return 0;
     const auto found = std::find(kZoomSteps.begin(), kZoomSteps.end(), static_cast<std::int64_t>(*value));
-    return found != kZoomSteps.end() ? *found : 100;
+    return found != kZoomSteps.end() ? *found : 0;
 }
 
 }  // namespace
@@ -54,37 +55,48 @@ int ZoomInStoreText(const QByteArray& bytes)
         }
     }
     if (!element)
-        return 100;
+        return 0;
     for (const auto& [index, text] : data) {
         if (index != *element || !text.startsWith(u"dword:"))
             continue;
         bool number = false;
         const uint value = QStringView(text).mid(6).toUInt(&number, 16);
-        return number ? Step(value) : 100;
+        return number ? Step(value) : 0;
     }
-    return 100;
+    return 0;
 }
 
 int StoredZoomBeforeStart()
 {
 #ifdef _WIN32
-    return ZoomOf(*Registry::ForCurrentUser());
+    return Step(Registry::ForCurrentUser()->ReadInteger(kKey, kValue));
 #else
     const StoreFile file = ReadStoreFile(Registry::ForCurrentUser()->Location());
-    return file.state == StoreFile::State::Regular ? ZoomInStoreText(file.bytes) : 100;
+    return file.state == StoreFile::State::Regular ? ZoomInStoreText(file.bytes) : 0;
 #endif
 }
 
 void ApplyZoomBeforeStart(int percent)
 {
-    if (percent == 100 || qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+    if (percent <= 100 || qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
         return;
     qputenv("QT_SCALE_FACTOR", QByteArray::number(percent / 100.0));
 }
 
 int ZoomOf(const Registry& store)
 {
-    return Step(store.ReadInteger(kKey, kValue));
+    const int zoom = Step(store.ReadInteger(kKey, kValue));
+    return zoom == 0 ? 100 : zoom;
+}
+
+int ZoomForDesktopFont(double desktopPixels)
+{
+    constexpr double kProgramPixels = 11;
+    int zoom = 100;
+    for (const int step : kZoomSteps)
+        if (desktopPixels * 100 >= kProgramPixels * step)
+            zoom = step;
+    return zoom;
 }
 
 void SetZoom(Registry& store, int percent)

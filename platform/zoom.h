@@ -15,15 +15,22 @@ class Registry;
 inline constexpr std::array<int, 4> kZoomSteps{100, 125, 150, 200};
 
 // The zoom that a settings file's bytes hold (platform/registryfile.h has
-// their layout); 100 when they hold none, or a value that is not a step.
+// their layout); 0 when they hold none, or a value that is not a step.
 int ZoomInStoreText(const QByteArray& bytes);
 
-// The current user's zoom, read before the application object exists.
+// The current user's zoom, read before the application object exists; 0
+// when none is chosen.
 int StoredZoomBeforeStart();
 // Has Qt scale every window by the zoom, unless the environment already
 // gives a scale of its own (QT_SCALE_FACTOR); before the application object.
 void ApplyZoomBeforeStart(int percent);
 
-// The zoom in a store, and a new one written to it (a step; others are refused).
+// The zoom that makes the program's own 11-pixel text as large as the
+// desktop's text of that many pixels: the largest step not above their
+// ratio (100 for a desktop font less than a quarter larger than the program's).
+int ZoomForDesktopFont(double desktopPixels);
+
+// The zoom in a store (100 when none is chosen), and a new one written to it
+// (a step; others are refused).
 int ZoomOf(const Registry& store);
 void SetZoom(Registry& store, int percent);
