@@ -228,7 +228,8 @@ public:
         }
     }
 
-    // Counts the legs from each stop near the destination to it, once per destination.
+    // Counts the legs from each stop near the destination (for a backward
+    // search: the start) to it, once per destination.
     void AimAt(std::uint32_t target)
     {
         JourneySearch::Work& w = *m_work;
@@ -265,7 +266,8 @@ public:
         w.aimedAt = target;
     }
 
-    // Whether an arrival at s in round k can still lead to the destination.
+    // Whether an arrival at s in round k can still lead to the destination
+    // (a departure from s, to the start).
     bool WithinReach(std::uint32_t s, std::uint32_t target, int k) const
     {
         const int left = m_legs - k;
@@ -291,12 +293,20 @@ public:
         w.Touch(source);
         w.best[source] = std::max(earliest, 0) - 1;
         m_floor = std::max(earliest, 0);
+        // The same bound as forward, towards the start.
+        m_legs = legs;
+        AimAt(source);
         w.Mark(target);
         for (int k = 1; k <= legs && !w.marked.empty(); ++k) {
             Inherit(k, false);
             QueueLines(false);
-            for (const std::uint32_t l : w.queue)
+            for (const std::uint32_t l : w.queue) {
+                if (k == legs && w.lineHops[l] != 1) {
+                    w.lineFrom[l] = kNoPosition;
+                    continue;
+                }
                 ScanBackward(l, k, source, target);
+            }
         }
     }
 
@@ -479,6 +489,7 @@ private:
                         }
                         const std::int32_t departure = run ? run->departure + shift : kNoDeparture;
                         if (run && departure >= m_floor && departure > w.best[s] && departure >= w.best[source] &&
+                            WithinReach(s, source, k) &&
                             (!m_guide || s == source ||
                              (m_guide[s] != kNever && m_guide[s] + m_query.changeMinutes <= departure))) {
                             w.Change(s);
