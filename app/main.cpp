@@ -18,6 +18,8 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv)
 {
+    // The data files open while Qt starts.
+    TfrmGlowna::OpenDataFilesAhead();
     // Qt takes the scale of every window only before the application is made.
     const int stored = StoredZoomBeforeStart();
     ApplyZoomBeforeStart(stored);

@@ -304,6 +304,8 @@ int main(int argc, char** argv)
         return Minimal(argc, argv);
     if (mode == "start") {
         const bool typeahead = argc > 2 && std::strcmp(argv[2], "--typeahead") == 0;
+        // As the program starts.
+        TfrmGlowna::OpenDataFilesAhead();
         Application app(argc, argv);
         return Start(typeahead);
     }

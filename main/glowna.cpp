@@ -13,6 +13,8 @@
 #include <QShortcut>
 #include <QTabBar>
 #include <QToolButton>
+#include <filesystem>
+#include <future>
 #include <thread>
 
 #include "about/wineta.h"
@@ -125,15 +127,30 @@ TfrmGlowna::~TfrmGlowna()
     m_linesAtStop.clear();
 }
 
-void TfrmGlowna::StartOpeningDataFiles()
+namespace {
+
+// The data files opened, and the stop names sorted, on a thread of their own.
+struct OpeningAhead {
+    std::filesystem::path dir;                            // the working directory they were opened in
+    std::future<std::unique_ptr<TPlik>> files;            // handed over first
+    std::future<std::shared_ptr<const NameList>> sorted;  // the stop list, once sorted
+};
+
+// What OpenDataFilesAhead started, until a window takes it over.
+OpeningAhead g_ahead;
+
+OpeningAhead StartOpening()
 {
     // Only when both files are there (a missing one is reported first), and
     // with a second processor; on one the work is done where it was.
+    OpeningAhead ahead;
     if (!QFileInfo::exists(u"p.dat"_s) || !QFileInfo::exists(u"l.dat"_s) || std::thread::hardware_concurrency() < 2)
-        return;
+        return ahead;
+    std::error_code error;
+    ahead.dir = std::filesystem::current_path(error);
     std::promise<std::unique_ptr<TPlik>> files;
-    m_openedFiles = files.get_future();
-    m_sortedStopsAhead = std::async(std::launch::async, [files = std::move(files)]() mutable {
+    ahead.files = files.get_future();
+    ahead.sorted = std::async(std::launch::async, [files = std::move(files)]() mutable {
         // The accessor is used by this thread alone until it hands it over,
         // once it has copied the stop names out; it then sorts its copy.
         StopNames names;
@@ -147,6 +164,27 @@ void TfrmGlowna::StartOpeningDataFiles()
         }
         return SortedStopList(std::move(names));
     });
+    return ahead;
+}
+
+}  // namespace
+
+void TfrmGlowna::OpenDataFilesAhead()
+{
+    PrepareNameCollation(static_cast<std::size_t>(std::max<qint64>(QFileInfo(u"p.dat"_s).size(), 0) / kStopRecordSize));
+    g_ahead = StartOpening();
+}
+
+void TfrmGlowna::StartOpeningDataFiles()
+{
+    // What was started ahead in this directory is taken over; else it starts now.
+    std::error_code error;
+    OpeningAhead ahead = std::move(g_ahead);
+    g_ahead = {};
+    if (!ahead.files.valid() || ahead.dir != std::filesystem::current_path(error))
+        ahead = StartOpening();
+    m_openedFiles = std::move(ahead.files);
+    m_sortedStopsAhead = std::move(ahead.sorted);
 }
 
 bool TfrmGlowna::OpenDataFiles()

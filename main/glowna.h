@@ -68,6 +68,12 @@ public:
     };
 
     explicit TfrmGlowna(QWidget* parent = nullptr);
+
+    // Starts opening the data files of the working directory, and sorting
+    // the stop names, before the application object is made (its connection
+    // to the window system takes as long); the window made next in the same
+    // directory takes the work over.
+    static void OpenDataFilesAhead();
     ~TfrmGlowna() override;
 
     // True when a start-up check failed and the program is to end.

@@ -272,6 +272,37 @@ TEST_F(StartupTest, UnopenableFileIsAnErrorNamingIt)
     }
 }
 
+TEST_F(StartupTest, FilesOpenedAheadAreTakenOverInTheirDirectoryOnly)
+{
+    WriteFiles(true, true);
+    const QStringList sorted{u"Lipowa"_s, u"Łąkowa"_s, u"Rynek"_s, u"sosnowa"_s, u"Śląska"_s, u"Zielona"_s};
+    const auto stopsOf = [](const TfrmGlowna& window) {
+        QStringList shown;
+        for (int i = 0; i < window.lbPrzystanki->count(); ++i)
+            shown.append(window.lbPrzystanki->Text(i));
+        return shown;
+    };
+    TfrmGlowna::OpenDataFilesAhead();
+    {
+        TfrmGlowna window;
+        ASSERT_FALSE(window.StartupFailed());
+        EXPECT_EQ(stopsOf(window), sorted);
+    }
+    // Opened ahead in another directory: the window opens its own.
+    TempDir other;
+    {
+        const ScopedCwd elsewhere(other.Path());
+        Network network;
+        network.stops = {MakeStop(1, "Inny", {1})};
+        network.lines = {MakeLine(1, {1}, {{0}})};
+        WriteNetwork(network, other.Path());
+        TfrmGlowna::OpenDataFilesAhead();
+    }
+    TfrmGlowna window;
+    ASSERT_FALSE(window.StartupFailed());
+    EXPECT_EQ(stopsOf(window), sorted);
+}
+
 TEST_F(StartupTest, CaptionAndStopListInPolishOrder)
 {
     WriteFiles(true, true);
