@@ -75,6 +75,34 @@ private:
     QIcon m_icon;
 };
 
+// The style's glyphs of the dialogs' buttons are drawn for light buttons: a
+// black cross vanishes on a dark one. On a dark palette their dark parts
+// are turned light, keeping their hue, so that they read on the button.
+QIcon ReadableOnButtons(const QIcon& glyph)
+{
+    const QColor button = QGuiApplication::palette().color(QPalette::Button);
+    if (glyph.isNull() || button.lightness() >= 128)
+        return glyph;
+    QList<QSize> sizes = glyph.availableSizes();
+    if (sizes.isEmpty())
+        sizes = {QSize(16, 16), QSize(32, 32)};
+    QIcon light;
+    for (const QSize& size : sizes) {
+        QImage image = glyph.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.alpha() == 0 || pixel.lightness() >= 128)
+                    continue;
+                const QColor hsl = pixel.toHsl();
+                image.setPixelColor(
+                    x, y, QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), 255 - hsl.lightness(), pixel.alpha()));
+            }
+        light.addPixmap(QPixmap::fromImage(image));
+    }
+    return light;
+}
+
 // The desktop's rules where Qt's style has others: the hint pause is the
 // program's own (Hints), and a menu taller than the screen scrolls in one
 // column, as the desktop's menus do, rather than spreading over columns
@@ -99,6 +127,8 @@ public:
     // The icon is read when the button is first drawn instead.
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override
     {
+        if (icon >= SP_DialogOkButton && icon <= SP_DialogNoToAllButton)
+            return ReadableOnButtons(QProxyStyle::standardIcon(icon, option, widget));
         if (icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton)
             return QProxyStyle::standardIcon(icon, option, widget);
         QStyleOption direction;

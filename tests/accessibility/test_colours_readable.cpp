@@ -12,6 +12,7 @@
 
 #include "platform/clock.h"
 #include "platform/colors.h"
+#include "search/szukaj.h"
 #include "settings/konfigur.h"
 #include "settings/schemat.h"
 #include "tests/support/glowna_fixture.h"
@@ -154,6 +155,18 @@ TEST_P(ColoursTest, TheColourWindowsSamplesRead)
     EXPECT_GE(TextContrast(Grabbed(hour), hour->rect()), 4.5) << "the nearest departure's sample";
     auto* stop = Child<QLabel>(&colours, u"lab1"_s);
     EXPECT_GE(TextContrast(Grabbed(stop), stop->rect()), 4.5) << "the chosen stop's sample";
+}
+
+TEST_P(ColoursTest, TheGlyphsOfTheDialogsButtonsRead)
+{
+    // The search window's "Zamknij": the style's cross above the caption.
+    W().sbSzukaj->click();
+    auto* search = W().findChild<TfrmSzukaj*>();
+    ASSERT_NE(search, nullptr);
+    auto* close = Child<QToolButton>(search, u"SpeedButton1"_s);
+    const QImage button = Grabbed(close);
+    EXPECT_GE(TextContrast(button, QRect(0, 0, button.width(), button.height() / 2)), 4.5);
+    search->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, ColoursTest, ::testing::Values(false, true),
