@@ -31,9 +31,11 @@
 // the stop file lacks (the route still holds it), but only stops with a
 // record are accepted as a start, destination or board stop.
 //
-// Building reads every line record once: some 14 MB at 100,000 stops, well
-// under 100 ms there, and the runs take a few MB (a run's times are its
-// departure plus its variant's offsets; they are not stored per call).
+// Building reads every line record once: at 100,000 stops (4,600 line
+// records, 31 MB) some 40 ms, 55 ms in a fresh process, and the runs hold
+// about 19 MB (a run's times are its departure plus its variant's offsets;
+// they are not stored per call). A JourneySearch adds its working memory,
+// some 17 MB there.
 //
 // Threads: JourneyRuns is immutable once built, so any number of threads
 // may read one at the same time (each with a JourneySearch of its own). The
@@ -64,9 +66,10 @@ inline constexpr std::int32_t kMinutesPerDay = 1440;
 
 class JourneyRuns {
 public:
-    // Reads both files through the accessor. Throws EFOpenError or
-    // std::runtime_error when a file shrank while it was read (the files
-    // changed under the program); never returns a half-built set.
+    // Reads both files through the accessor. A line file that shrinks while
+    // it is read holds no records from there on, as the accessor reads it
+    // (the runs are those of the records read whole). Throws only what
+    // allocation throws.
     static std::shared_ptr<const JourneyRuns> Build(const TPlik& plik);
 
     // Whether the stop file holds a record with that number.
