@@ -215,20 +215,21 @@ TEST_F(Journeys, ClearAnswersForWhatCannotBeAsked)
 
 TEST_F(Journeys, WhatTheRunsAreBuiltOf)
 {
-    // line 1 twice (the second is never found by its number); line 2 with
-    // a departure of an absent variant and offsets that go back in time.
+    // line 1 twice (the second is never found by its number), with an hour
+    // of 31 (shown as 7:10); line 2 with a departure of an absent variant and
+    // offsets that go back in time.
     LineData twice = WithRuns(MakeLine(1, {A, D}, {{0, 1}}), {At(6, 0)});
     LineData broken = WithRuns(MakeLine(2, {B, C, D}, {{0, 5, 3}}), {At(8, 0), At(9, 0, 3)});
-    Write({WithRuns(MakeLine(1, {A, B}, {{0, 5}}), {At(7, 0)}), twice, broken});
+    Write({WithRuns(MakeLine(1, {A, B}, {{0, 5}}), {At(7, 0), At(31, 10)}), twice, broken});
     const JourneyRuns& runs = search->Runs();
     EXPECT_EQ(runs.LineCount(), 2u);
-    EXPECT_EQ(runs.RunCount(0), 2u);
+    EXPECT_EQ(runs.RunCount(0), 3u);
     EXPECT_EQ(runs.LineName(2), "2");
     EXPECT_EQ(runs.LineName(7), "");
     EXPECT_TRUE(runs.HasStop(E));
     EXPECT_FALSE(runs.HasStop(6));
     EXPECT_EQ(search->LeaveAt(Query(A, D), 0).status, JourneyStatus::NoJourney);
-    EXPECT_EQ(KeysOf(search->LeaveAt(Query(A, C), 0)), (Keys{{420, 485, 1}}));
+    EXPECT_EQ(KeysOf(search->LeaveAt(Query(A, C), 0)), (Keys{{430, 485, 1}}));
     // D's minute 3 comes after C's 5: no call.
     EXPECT_EQ(search->LeaveAt(Query(B, D), 0).status, JourneyStatus::NoJourney);
 }
