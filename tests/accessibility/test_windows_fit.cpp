@@ -124,11 +124,15 @@ TEST_F(WindowsFitTest, EveryWindowFitsItsScreenAndShowsItsTextsWhole)
 
     WhenModal([](QWidget* about) {
         ExpectFits(about, "the about box");
-        WhenModal([](QWidget* notes) {
-            ExpectFits(notes, "the notes window");
-            notes->close();
-        });
+        // The notes open beside the about box, not as a modal window of their own.
         ASSERT_TRUE(ClickButton(about, u"Dodatkowa informacja o rozkładzie jazdy"_s));
+        QWidget* notes = nullptr;
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            if (shown->isVisible() && shown->inherits("TfrmMemo"))
+                notes = shown;
+        ASSERT_NE(notes, nullptr);
+        ExpectFits(notes, "the notes window");
+        notes->close();
         about->close();
     });
     W().sbInfo->click();
