@@ -137,9 +137,13 @@ TEST_F(WindowsFitTest, EveryWindowFitsItsScreenAndShowsItsTextsWhole)
     });
     W().sbInfo->click();
 
-    WhenModal([](QWidget* poster) {
+    bool posterShown = false;
+    WhenModal([&posterShown](QWidget* poster) {
+        posterShown = true;
         ExpectFits(poster, "the poster window");
         poster->close();
     });
+    ASSERT_TRUE(W().miPlakat->isEnabled());
     W().miPlakat->trigger();
+    EXPECT_TRUE(posterShown);
 }
