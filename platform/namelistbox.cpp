@@ -306,6 +306,9 @@ void NameListBox::mousePressEvent(QMouseEvent* event)
 
 void NameListBox::mouseMoveEvent(QMouseEvent* event)
 {
+    // A name cut with "…" shows whole in the hint.
+    const int under = RowAt(event->position().toPoint());
+    viewport()->setToolTip(under >= 0 && !TextFits(under) ? Text(under) : QString());
     const int before = currentRow();
     QListView::mouseMoveEvent(event);
     // Dragging with the button down moves the selection, as a click does.
@@ -357,8 +360,6 @@ bool NameListBox::viewportEvent(QEvent* event)
             viewport()->update(visualRect(m_model->index(m_hoverRow)));
             viewport()->update(visualRect(m_model->index(row)));
             m_hoverRow = row;
-            // A name cut with "…" shows whole in the hint.
-            viewport()->setToolTip(row >= 0 && !TextFits(row) ? Text(row) : QString());
         }
         break;
     }

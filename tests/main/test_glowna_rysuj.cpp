@@ -505,10 +505,9 @@ TEST_F(DrawTest, ANameCutWithAnEllipsisShowsWholeInTheHint)
     NameListBox* stops = W().lbPrzystanki;
     const auto hintOver = [stops](int row) {
         const QPoint at = stops->visualRect(stops->model()->index(row, 0)).center();
-        for (const QPoint& pos : {QPoint(0, stops->viewport()->height() - 1), at}) {
-            QHoverEvent hover(QEvent::HoverMove, pos, stops->viewport()->mapToGlobal(pos), QPointF(-1, -1));
-            QApplication::sendEvent(stops->viewport(), &hover);
-        }
+        QMouseEvent move(QEvent::MouseMove, at, stops->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(stops->viewport(), &move);
         return stops->viewport()->toolTip();
     };
     EXPECT_EQ(hintOver(0), QString());
