@@ -398,6 +398,12 @@ def inner(tramrok, trbdat, dump):
         check_names(journey, "the journey window")
         press(journey, "push button", "Zamknij")
 
+        # The windows that stay open beside the main window.
+        choose(main, "Podróż", "Zaplanuj podróż…")
+        check_names(window_named("Podróż"), "the journey window")
+        choose(main, "Przystanek", "Odjazdy z przystanku…")
+        check_names(window_named("Odjazdy z przystanku"), "the departure board")
+
         press(main, "push button", "Pomoc do programu")
         help_window = wait("the help window",
                            lambda: next((w for w in windows() if find(w, "push button", "Spis treści")), None))
