@@ -47,6 +47,7 @@
 #include "text/cp1250.h"
 #include "timetable/errors.h"
 #include "timetable/marks.h"
+#include "timetable/processors.h"
 
 using namespace Qt::StringLiterals;
 
@@ -144,7 +145,7 @@ OpeningAhead StartOpening()
     // Only when both files are there (a missing one is reported first), and
     // with a second processor; on one the work is done where it was.
     OpeningAhead ahead;
-    if (!QFileInfo::exists(u"p.dat"_s) || !QFileInfo::exists(u"l.dat"_s) || std::thread::hardware_concurrency() < 2)
+    if (!QFileInfo::exists(u"p.dat"_s) || !QFileInfo::exists(u"l.dat"_s) || UsableProcessors() < 2)
         return ahead;
     std::error_code error;
     ahead.dir = std::filesystem::current_path(error);

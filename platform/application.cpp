@@ -22,6 +22,7 @@
 #include "platform/accessibility.h"
 #include "platform/focusframe.h"
 #include "platform/hints.h"
+#include "timetable/processors.h"
 
 #if TRB_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
@@ -219,7 +220,7 @@ struct Reading {
 int& ReadFontConfigurationAhead(int& argc)
 {
 #if TRB_HAVE_FONTCONFIG
-    if (std::thread::hardware_concurrency() >= 2 && !g_fontConfigurationAhead.thread.joinable()) {
+    if (UsableProcessors() >= 2 && !g_fontConfigurationAhead.thread.joinable()) {
         try {
             g_fontConfigurationAhead.thread = std::thread([] { FcInit(); });
         } catch (const std::system_error&) {

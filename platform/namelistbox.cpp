@@ -16,6 +16,7 @@
 #include "platform/entrypainter.h"
 #include "platform/sorting.h"
 #include "text/cp1250.h"
+#include "timetable/processors.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ public:
             m_rows.resize(m_ends.size());
             std::iota(m_rows.begin(), m_rows.end(), 0);
         }
-        const bool aside = Count() >= kIndexAsideFrom && std::thread::hardware_concurrency() >= 2;
+        const bool aside = Count() >= kIndexAsideFrom && UsableProcessors() >= 2;
         m_byText =
             std::async(aside ? std::launch::async : std::launch::deferred, [this] { return MakeIndex(); }).share();
     }

@@ -16,6 +16,7 @@
 #include "platform/inparts.h"
 #include "platform/keyorder.h"
 #include "text/cp1250.h"
+#include "timetable/processors.h"
 
 #if TRB_HAVE_ICU
 #include <unicode/ucol.h>
@@ -69,7 +70,7 @@ constexpr unsigned kMostParts = 4;
 // How many parts work is done in at once: one on each processor, up to kMostParts.
 unsigned ProcessorParts()
 {
-    return std::clamp(std::thread::hardware_concurrency(), 1U, kMostParts);
+    return std::clamp(UsableProcessors(), 1U, kMostParts);
 }
 
 }  // namespace
@@ -610,7 +611,7 @@ std::vector<int> CollatedOrderOfCp1250(const std::vector<std::string_view>& name
 void PrepareNameCollation(std::size_t names)
 {
 #if TRB_HAVE_ICU
-    if (names >= kKeyedFrom && std::thread::hardware_concurrency() >= 2)
+    if (names >= kKeyedFrom && UsableProcessors() >= 2)
         WeightsFor(NameCollator(), std::launch::async);
 #else
     (void)names;

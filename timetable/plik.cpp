@@ -12,6 +12,7 @@
 
 #include "timetable/errors.h"
 #include "timetable/mapping.h"
+#include "timetable/processors.h"
 
 EFOpenError::EFOpenError(const std::string& fileName, const std::string& reason)
     : std::runtime_error("Nie można otworzyć pliku \"" + fileName + "\": " + reason + "."), m_fileName(fileName)
@@ -253,7 +254,8 @@ public:
         m_recordCount = static_cast<std::int64_t>((body + m_recordSize - 1) / m_recordSize);
         m_lastLength = body == 0 ? 0 : static_cast<std::size_t>(body - (body - 1) / m_recordSize * m_recordSize);
         // Built here rather than on the first lookup, so that the first click
-        // after start-up costs what every other click costs.
+        // after start-up costs what every other click costs; only the
+        // search's table of passages waits for the search (passagesKept).
         buildIndexes();
     }
 
@@ -376,7 +378,7 @@ public:
     std::size_t PassagesOfNumbers(std::span<const std::int32_t> numbers, std::int32_t first, std::int32_t second,
                                   Found&& found) const
     {
-        if (!unchanged() || m_lineNumbers.empty()) {
+        if (!unchanged() || m_lineNumbers.empty() || !passagesKept()) {
             std::array<RoutePassage, kMaxRouteStops> passages;
             ServedRoute route;
             return ReadManyInPlace(
@@ -844,7 +846,7 @@ private:
     // in order.
     void walkAllStops(std::vector<std::int32_t>& numbers)
     {
-        const unsigned hardware = std::thread::hardware_concurrency();
+        const unsigned hardware = UsableProcessors();
         const unsigned parts =
             m_recordCount >= kStopsWalkedInPartsFrom && hardware >= 2 ? std::min(hardware, kMostWalkParts) : 1;
         const auto records = static_cast<std::size_t>(m_recordCount);
@@ -915,12 +917,10 @@ private:
         const bool lines = m_recordSize == kLineRecordSize;
         std::vector<std::int32_t> numbers;
         numbers.reserve(static_cast<std::size_t>(m_recordCount));
-        ServedRoute route;
-        std::vector<std::uint64_t> passages;  // stop << 32 | PassageEntry, in file and route order
         if (stops) {
             walkAllStops(numbers);
         } else {
-            forEachRecord([&](std::int64_t n, const std::uint8_t* record) {
+            forEachRecord([&](std::int64_t, const std::uint8_t* record) {
                 numbers.push_back(numberOf(record));
                 if (!lines)
                     return;
@@ -934,12 +934,6 @@ private:
                 const std::size_t fields = m_listings.size() - nameBegin;
                 m_namesSpan = std::max(m_namesSpan, fields - line.RouteDescriptionView().size());
                 m_listingSpan = std::max(m_listingSpan, fields);
-                // Where the route passes each stop, for the table of passages.
-                ReadServedRoute(line, route);
-                for (int p = 0; p < route.stops; ++p)
-                    passages.push_back(
-                        std::uint64_t{static_cast<std::uint32_t>(route.stop[static_cast<std::size_t>(p)])} << 32 |
-                        PassageEntry(n, p, route.rows[static_cast<std::size_t>(p)]));
             });
         }
         if (lines && m_recordCount > 0)
@@ -950,16 +944,42 @@ private:
         if (stops)
             buildNameOfNumber(numbers);
         SortByUpperHalf(m_byName);
-        if (lines)
-            buildPassages(passages);
         m_names.shrink_to_fit();
         m_listings.shrink_to_fit();
         m_listingEnd.shrink_to_fit();
     }
 
+    // Whether the table of passages answers: made on the first call, not at
+    // opening, since only the search reads it and it costs a walk over every
+    // route of the file (most of the opening of a large one). Made from the
+    // records as a walk over them reads them, so only while the file is as
+    // it was opened and holds every record whole; otherwise there is none,
+    // and the passages are read from the records.
+    bool passagesKept() const
+    {
+        if (m_passagesTried)
+            return !m_passageBegin.empty();
+        m_passagesTried = true;
+        std::vector<std::uint64_t> entries;  // stop << 32 | PassageEntry, in file and route order
+        ServedRoute route;
+        std::int64_t n = 0;
+        const std::int64_t whole = ForEachRecordInPlace([&](const std::uint8_t* record) {
+            ++n;
+            ReadServedRoute(LineRecordView(record), route);
+            for (int p = 0; p < route.stops; ++p)
+                entries.push_back(std::uint64_t{static_cast<std::uint32_t>(route.stop[static_cast<std::size_t>(p)])}
+                                      << 32 |
+                                  PassageEntry(n, p, route.rows[static_cast<std::size_t>(p)]));
+        });
+        if (whole != m_recordCount || !unchanged())
+            return false;
+        buildPassages(entries);
+        return true;
+    }
+
     // The table of passages from its entries: grouped by stop, each group
     // kept in file and route order.
-    void buildPassages(std::vector<std::uint64_t>& entries)
+    void buildPassages(std::vector<std::uint64_t>& entries) const
     {
         SortByUpperHalf(entries);
         std::vector<std::int32_t> stops;
@@ -1011,9 +1031,11 @@ private:
     // the entries of every stop one after another, those of the stop of
     // group g (m_passageStops: stop -> g + 1) from m_passageBegin[g] up to
     // m_passageBegin[g + 1], in file and route order.
-    std::vector<std::uint32_t> m_passages;
-    std::vector<std::uint32_t> m_passageBegin;
-    NumberIndex m_passageStops;
+    // Made on the first call that needs it (passagesKept): mutable.
+    mutable bool m_passagesTried = false;
+    mutable std::vector<std::uint32_t> m_passages;
+    mutable std::vector<std::uint32_t> m_passageBegin;
+    mutable NumberIndex m_passageStops;
     // Position -> 1 + the first index in the batch of PassagesOfNumbers
     // with it, while it runs; 0 otherwise.
     mutable std::vector<std::uint8_t> m_inBatch;
@@ -1028,7 +1050,7 @@ TPlik::TPlik(const std::string& lineFileName, const std::string& stopFileName)
     // the two are opened in turn.
     std::error_code error;
     const std::uintmax_t lineSize = std::filesystem::file_size(lineFileName, error);
-    if (!error && lineSize >= kReadAsideFrom && std::thread::hardware_concurrency() >= 2) {
+    if (!error && lineSize >= kReadAsideFrom && UsableProcessors() >= 2) {
         auto lines = std::async(std::launch::async, [&lineFileName] {
             return std::make_unique<DataFile>(lineFileName, std::size_t{kLineRecordSize});
         });

@@ -157,8 +157,9 @@ public:
     // ReadLinesInPlace for the search's fields of each line (LinePassages)
     // at the two stops, with the same answers and the same count returned:
     // calls found(i, passages) for each numbers[i] that has a record. Served
-    // from a table made at opening of where every route passes every stop,
-    // while the file is as it was then (its length and modification time),
+    // from a table of where every route passes every stop, made on the first
+    // call (from the records as they are then, the file as it was opened),
+    // while the file is as it was opened (its length and modification time),
     // so that only the two stops' entries are read rather than every
     // line's route; otherwise from the records.
     std::size_t ReadLinePassages(std::span<const std::int32_t> lineNumbers, std::int32_t firstStop,

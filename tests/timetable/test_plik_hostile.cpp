@@ -589,8 +589,10 @@ Listings PassagesKept(const TPlik& plik, const std::vector<std::int32_t>& number
 TEST_P(PlikTruncatedTest, CopiesMadeAtOpeningAnswerAsTheRecordsDo)
 {
     // Two accessors on the same file: the fields copied at opening (the
-    // listing fields, the route table) on one answer what the records
-    // answer on the other, before the cut, after it, and once it has been met.
+    // listing fields) and the table of passages made on the first search
+    // on one answer what the records answer on the other, before the cut,
+    // after it, and once it has been met; also when the first read of
+    // them comes only after the cut.
     using Read = Listings (*)(const TPlik&, const std::vector<std::int32_t>&);
     const struct {
         const char* what;
@@ -600,33 +602,37 @@ TEST_P(PlikTruncatedTest, CopiesMadeAtOpeningAnswerAsTheRecordsDo)
                    {"passages", PassagesFromRecords, PassagesKept},
                    {"walk over the lines", WalkFromRecords, WalkKept}};
     const TruncationCase& c = GetParam();
-    for (const auto& reader : readers) {
-        SCOPED_TRACE(reader.what);
-        TempDir dir;
-        WriteNetwork(SampleNetwork(), dir.Path());
-        const TPlik records(dir.File("l.dat"), dir.File("p.dat"));
-        const TPlik kept(dir.File("l.dat"), dir.File("p.dat"));
-        std::vector<std::int32_t> lines = {12, 99, 3, 12};
-        // More than are looked up together, the same lines again.
-        for (int k = 0; k < 300; ++k)
-            lines.push_back(k % 3 == 0 ? 3 : 12);
-        const Listings all = reader.fromRecords(records, lines);
-        EXPECT_GE(all.size(), 2U);
-        EXPECT_EQ(reader.kept(kept, lines), all);
+    for (const auto& reader : readers)
+        for (const bool readBeforeTheCut : {true, false}) {
+            SCOPED_TRACE(std::string(reader.what) +
+                         (readBeforeTheCut ? ", read before the cut" : ", first read after it"));
+            TempDir dir;
+            WriteNetwork(SampleNetwork(), dir.Path());
+            const TPlik records(dir.File("l.dat"), dir.File("p.dat"));
+            const TPlik kept(dir.File("l.dat"), dir.File("p.dat"));
+            std::vector<std::int32_t> lines = {12, 99, 3, 12};
+            // More than are looked up together, the same lines again.
+            for (int k = 0; k < 300; ++k)
+                lines.push_back(k % 3 == 0 ? 3 : 12);
+            const Listings all = reader.fromRecords(records, lines);
+            EXPECT_GE(all.size(), 2U);
+            if (readBeforeTheCut) {
+                EXPECT_EQ(reader.kept(kept, lines), all);
+            }
 
-        fs::resize_file(dir.Path() / (c.lineFile ? "l.dat" : "p.dat"), c.length);
-        EXPECT_EQ(reader.kept(kept, lines), reader.fromRecords(records, lines));
-        LineRecord line;
-        records.ReadLineRecord(1, line);
-        kept.ReadLineRecord(1, line);
-        const Listings met = reader.fromRecords(records, lines);
-        EXPECT_EQ(reader.kept(kept, lines), met);
-        if (c.lineFile) {
-            EXPECT_LT(met.size(), all.size());
-        } else {
-            EXPECT_EQ(met, all);
+            fs::resize_file(dir.Path() / (c.lineFile ? "l.dat" : "p.dat"), c.length);
+            EXPECT_EQ(reader.kept(kept, lines), reader.fromRecords(records, lines));
+            LineRecord line;
+            records.ReadLineRecord(1, line);
+            kept.ReadLineRecord(1, line);
+            const Listings met = reader.fromRecords(records, lines);
+            EXPECT_EQ(reader.kept(kept, lines), met);
+            if (c.lineFile) {
+                EXPECT_LT(met.size(), all.size());
+            } else {
+                EXPECT_EQ(met, all);
+            }
         }
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cuts, PlikTruncatedTest,
