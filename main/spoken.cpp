@@ -3,20 +3,15 @@
 #include <cstdlib>
 
 #include "text/cp1250.h"
+#include "text/polish.h"
 
 using namespace Qt::StringLiterals;
 
 QString MinutesSpoken(std::int32_t minutes)
 {
     const std::int64_t n = std::llabs(static_cast<long long>(minutes));
-    const std::int64_t lastTwo = n % 100;
-    const std::int64_t last = n % 10;
-    // One takes the accusative ("minutę później"); numbers ending in 2 to 4,
-    // but not 12 to 14, the plural; every other number the genitive plural.
-    const char16_t* word = n == 1                                                     ? u"minutę"
-                           : last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14) ? u"minuty"
-                                                                                      : u"minut";
-    return QString::number(n) + u' ' + QString::fromUtf16(word);
+    // One takes the accusative ("minutę później").
+    return QString::number(n) + u' ' + CountNoun(n, u"minutę"_s, u"minuty"_s, u"minut"_s);
 }
 
 QString SpokenDeparture(const HourEntry& departure, const std::string& destination, const FileHeader& header,
@@ -75,20 +70,9 @@ QString SpokenRouteEntry(const ListaPrzys& row, bool last)
     return text;
 }
 
-QString DayTypeName(DayType day)
-{
-    switch (day) {
-    case 0: return u"Dni robocze"_s;
-    case 1: return u"Soboty"_s;
-    case 2: return u"Niedziele"_s;
-    case 3: return u"Święta"_s;
-    default: return {};
-    }
-}
-
 QString DeparturesListName(DayType day)
 {
-    const QString name = DayTypeName(day);
+    const QString name = DayTypeTitle(day);
     return name.isEmpty() ? u"Odjazdy"_s : u"Odjazdy – "_s + name;
 }
 

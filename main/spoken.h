@@ -33,8 +33,6 @@ QString SpokenRouteEntry(const ListaPrzys& row, bool last);
 // minutes as said before "później" or "wcześniej", in the right form.
 QString MinutesSpoken(std::int32_t minutes);
 
-// "Dni robocze", "Soboty", "Niedziele", "Święta"; empty for a value that names no table.
-QString DayTypeName(DayType day);
 // "Odjazdy – Dni robocze": the departures list of a day type.
 QString DeparturesListName(DayType day);
 // "Trasa przejazdu – wariant A": the route list showing a variant.

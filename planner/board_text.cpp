@@ -5,6 +5,7 @@
 
 #include "journey/runs.h"
 #include "text/cp1250.h"
+#include "text/polish.h"
 #include "timetable/plik.h"
 
 using namespace Qt::StringLiterals;
@@ -12,17 +13,6 @@ using namespace Qt::StringLiterals;
 namespace {
 constexpr std::int32_t kMinutesInDay = 1440;
 
-// The noun after a count: the form for 1, for 2-4 (but 12-14), for the rest.
-QString Noun(std::int32_t count, const QString& one, const QString& few, const QString& many)
-{
-    const std::int32_t lastTwo = count % 100;
-    const std::int32_t last = count % 10;
-    if (count == 1)
-        return one;
-    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
-        return few;
-    return many;
-}
 }  // namespace
 
 DayType DayTypeOfDate(const QDate& date)
@@ -36,13 +26,7 @@ DayType DayTypeOfDate(const QDate& date)
 
 QString DayTypeText(DayType day)
 {
-    switch (day) {
-    case 0: return u"dni robocze"_s;
-    case 1: return u"soboty"_s;
-    case 2: return u"niedziele"_s;
-    case 3: return u"święta"_s;
-    default: return QString();
-    }
+    return DayTypeTitle(day).toLower();
 }
 
 QString TimeOfDayText(std::int32_t minute)
@@ -53,14 +37,14 @@ QString TimeOfDayText(std::int32_t minute)
 
 QString MinutesText(std::int32_t minutes)
 {
-    return QString::number(minutes) + u' ' + Noun(minutes, u"minuta"_s, u"minuty"_s, u"minut"_s);
+    return QString::number(minutes) + u' ' + CountNoun(minutes, u"minuta"_s, u"minuty"_s, u"minut"_s);
 }
 
 QString InMinutesText(std::int32_t minutes)
 {
     if (minutes <= 0)
         return u"teraz"_s;
-    return u"za "_s + QString::number(minutes) + u' ' + Noun(minutes, u"minutę"_s, u"minuty"_s, u"minut"_s);
+    return u"za "_s + QString::number(minutes) + u' ' + CountNoun(minutes, u"minutę"_s, u"minuty"_s, u"minut"_s);
 }
 
 MarksTexts MarksOfRun(std::uint8_t marks, const FileHeader& header)

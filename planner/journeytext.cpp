@@ -3,27 +3,16 @@
 #include <string>
 
 #include "text/cp1250.h"
+#include "text/polish.h"
 #include "timetable/plik.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The Polish form of a count: one, a few (2-4 but 12-14), many.
-QString Plural(std::int64_t n, const QString& one, const QString& few, const QString& many)
-{
-    if (n == 1)
-        return one;
-    const std::int64_t tens = n % 100;
-    const std::int64_t units = n % 10;
-    if (units >= 2 && units <= 4 && (tens < 12 || tens > 14))
-        return few;
-    return many;
-}
-
 QString Counted(std::int64_t n, const QString& one, const QString& few, const QString& many)
 {
-    return QString::number(n) + u' ' + Plural(n, one, few, many);
+    return QString::number(n) + u' ' + CountNoun(n, one, few, many);
 }
 
 QString StopName(std::int32_t stop, const JourneyNames& names)

@@ -15,17 +15,6 @@ DayType DayTypeBefore(DayType day, const QDate& date)
     }
 }
 
-QString DayTypeTitle(DayType day)
-{
-    switch (day) {
-    case 0: return u"Dni robocze"_s;
-    case 1: return u"Soboty"_s;
-    case 2: return u"Niedziele"_s;
-    case 3: return u"Święta"_s;
-    default: return QString();
-    }
-}
-
 DayType PreviousDayOf(const PlannerRequest& request)
 {
     if (request.time < 0 || request.time >= kPreviousDayUntil)

@@ -11,6 +11,7 @@
 
 #include "journey/search.h"
 #include "planner/board_text.h"
+#include "text/polish.h"
 #include "timetable/records.h"
 
 // Queries before 6:00 also take the runs of the day before that are still
@@ -25,9 +26,6 @@ inline constexpr std::int32_t kPreviousDayUntil = 6 * 60;
 // before such a day: a working day before a working day or a Saturday, a
 // Saturday before a Sunday.
 DayType DayTypeBefore(DayType day, const QDate& date);
-
-// "Dni robocze", "Soboty", "Niedziele", "Święta": the choices of the day type.
-QString DayTypeTitle(DayType day);
 
 struct PlannerRequest {
     enum class Kind {

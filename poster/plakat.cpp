@@ -139,10 +139,10 @@ PlakatTabela BuildTable(TLinia& linia, const FileHeader& header, const std::stri
                           [](const ListaGodzin& x, const ListaGodzin& y) { return x.marks == y.marks; });
     };
     if (sameDepartures(2, 3)) {
-        table.columns = {{DayColumnTitle(0), {0}}, {DayColumnTitle(1), {1}}, {SundaysAndHolidaysTitle(), {2, 3}}};
+        table.columns = {{DayTypeTitle(0), {0}}, {DayTypeTitle(1), {1}}, {SundaysAndHolidaysTitle(), {2, 3}}};
     } else {
         for (DayType day = 0; day < kDayTypeCount; ++day)
-            table.columns.push_back({DayColumnTitle(day), {day}});
+            table.columns.push_back({DayTypeTitle(day), {day}});
     }
 
     // The destination with the most departures is the table's own and goes
@@ -242,17 +242,6 @@ int PlakatTabela::DepartureCount() const
         for (const auto& cell : row.columns)
             count += static_cast<int>(cell.size());
     return count;
-}
-
-QString DayColumnTitle(DayType day)
-{
-    switch (day) {
-    case 0: return u"Dni robocze"_s;
-    case 1: return u"Soboty"_s;
-    case 2: return u"Niedziele"_s;
-    case 3: return u"Święta"_s;
-    default: return {};
-    }
 }
 
 QString SundaysAndHolidaysTitle()

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "text/polish.h"
 #include "timetable/records.h"
 
 class TPlik;
@@ -74,8 +75,8 @@ struct TPlakat {
     std::vector<PlakatTabela> tables;  // in the order of the stop's line list, passages in route order
 };
 
-// The column titles.
-QString DayColumnTitle(DayType day);
+// The column titles: DayTypeTitle (text/polish.h) for one day type, and
+// this for Sundays and holidays in one column.
 QString SundaysAndHolidaysTitle();
 // "7" for hour 7, "1" for hour 25: the hour as the clock shows it.
 int ClockHour(int hour);

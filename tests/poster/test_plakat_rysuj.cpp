@@ -593,7 +593,7 @@ TPlakat Overflowing()
     table.direction = "Osiedle";
     table.lineNotes = std::string(480, 'n');
     for (DayType day = 0; day < kDayTypeCount; ++day)
-        table.columns.push_back({DayColumnTitle(day), {day}});
+        table.columns.push_back({DayTypeTitle(day), {day}});
     for (int hour = 0; hour < 30; ++hour) {
         PlakatGodzina row;
         row.hour = hour;
