@@ -43,8 +43,6 @@ QPoint LeastCoveringParts(const QSize& frame, const QRect& owner, const QRect& a
 // the area, the area's top-left corner.
 QPoint Cascaded(const QSize& frame, const QRect& last, int step, const QRect& area);
 
-// Moves a window beside the window of its owner, on the owner's screen.
-void PlaceBeside(QWidget* window, const QWidget* owner);
 // Moves a window where it hides the least of its owner's window (LeastCovering),
 // on the owner's screen: for a window the user reads beside the main window.
 void PlaceLeastCovering(QWidget* window, const QWidget* owner);
