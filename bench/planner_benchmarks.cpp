@@ -16,6 +16,7 @@
 
 #include "bench/benchmarks.h"
 #include "bench/city.h"
+#include "bench/window_support.h"
 #include "main/glowna.h"
 #include "planner/journeywindow.h"
 #include "planner/stoppicker.h"
@@ -23,37 +24,8 @@
 
 namespace {
 
-class Painted : public QObject {
-public:
-    explicit Painted(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
-    ~Painted() override { m_widget->removeEventFilter(this); }
-    int Count() const { return m_paints; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_widget && event->type() == QEvent::Paint)
-            ++m_paints;
-        return false;
-    }
-
-private:
-    QWidget* m_widget;
-    int m_paints = 0;
-};
-
 struct PlannerWindow {
-    explicit PlannerWindow(const City& city)
-    {
-        const std::filesystem::path previous = std::filesystem::current_path();
-        std::filesystem::current_path(city.dir);
-        main = std::make_unique<TfrmGlowna>();
-        std::filesystem::current_path(previous);
-        main->show();
-        const QDeadlineTimer deadline(10000);
-        while (main->lbPrzystanki->count() == 0 && !deadline.hasExpired())
-            QCoreApplication::processEvents();
-    }
+    explicit PlannerWindow(const City& city) : main(StartWindow(city)) {}
 
     // Opens the journey window from the menu and returns it, shown and painted.
     JourneyWindow* Open()
@@ -121,7 +93,7 @@ void TypeAndTakeBack(benchmark::State& state, int stops, const QString& typed)
     std::int64_t shown = 0;
     qsizetype step = 0;
     {
-        const Painted painted(window->startList->viewport());
+        const PaintCounter painted(window->startList->viewport());
         for (auto _ : state) {
             const qsizetype at = step % (2 * typed.size());
             if (at < typed.size())
@@ -133,7 +105,7 @@ void TypeAndTakeBack(benchmark::State& state, int stops, const QString& typed)
         }
         state.counters["shown"] = benchmark::Counter(static_cast<double>(shown), benchmark::Counter::kAvgIterations);
         state.counters["list_paints"] =
-            benchmark::Counter(static_cast<double>(painted.Count()), benchmark::Counter::kAvgIterations);
+            benchmark::Counter(static_cast<double>(painted.Paints()), benchmark::Counter::kAvgIterations);
     }
     if (field->text().size() > typed.size())
         state.SkipWithError("the field did not take the keys");

@@ -23,6 +23,7 @@
 #include "bench/city.h"
 #include "bench/literal_linia.h"
 #include "bench/literal_search.h"
+#include "bench/window_support.h"
 #include "main/glowna.h"
 #include "platform/listbox.h"
 #include "platform/longmenu.h"
@@ -31,42 +32,6 @@
 #include "search/szukaj.h"
 
 namespace {
-
-// Counts the paints of a widget.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
-    ~PaintCounter() override { m_widget->removeEventFilter(this); }
-    int Paints() const { return m_paints; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_widget && event->type() == QEvent::Paint)
-            ++m_paints;
-        return false;
-    }
-
-private:
-    QWidget* m_widget;
-    int m_paints = 0;
-};
-
-// Constructs the main window in the city's directory, as the program starts
-// in its data directory, and shows it; returns once the stop list is painted.
-std::unique_ptr<TfrmGlowna> StartWindow(const City& city)
-{
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(city.dir);
-    auto window = std::make_unique<TfrmGlowna>();
-    std::filesystem::current_path(previous);
-    PaintCounter painted(window->lbPrzystanki->viewport());
-    window->show();
-    const QDeadlineTimer deadline(10000);
-    while (painted.Paints() == 0 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    return window;
-}
 
 // How an action's repaint is forced: the regions that the action marked dirty
 // (what the user sees repainted), or the whole window (an upper bound).
