@@ -3,9 +3,11 @@
 // Journey.<question>/<reader>/<stops>:
 //
 // - project: the library (journey/); leaveAt3 and leaveAt5 (up to 3 and 5
-//   changes), arriveBy3, window2h (every journey leaving in two hours, up to
-//   3 changes), board99 (the next 20 departures within an hour from the
-//   centre, a stop of 99 line records), build (the runs from the files);
+//   changes), arriveBy3 and arriveBy5, window2h (every journey leaving in
+//   two hours, up to 3 changes), board99 (the next 20 departures within an
+//   hour from the centre, a stop of 99 line records), build (the runs from
+//   the files, and the riding bounds that searches of more changes build at
+//   their first query: bounds_ms, bounds_MB);
 // - scan: a plain connection scan over every connection of the day from the
 //   query's time on, without any pruning (earliest arrival, any number of
 //   changes), and for the board every connection of the hour, filtered;
@@ -36,6 +38,7 @@
 #include "bench/benchmarks.h"
 #include "bench/connected_city.h"
 #include "journey/board.h"
+#include "journey/bounds.h"
 #include "journey/search.h"
 
 using namespace Qt::StringLiterals;
@@ -216,7 +219,7 @@ void Report(benchmark::State& state, const std::vector<double>& samples, long fo
     state.counters["load"] = LoadAverage();
 }
 
-enum class Question { LeaveAt3, LeaveAt5, ArriveBy3, Window2h };
+enum class Question { LeaveAt3, LeaveAt5, ArriveBy3, ArriveBy5, Window2h };
 
 void Search(benchmark::State& state, int stops, Question question)
 {
@@ -225,16 +228,22 @@ void Search(benchmark::State& state, int stops, Question question)
     Queries queries(stops);
     std::vector<double> samples;
     long found = 0;
+    const bool five = question == Question::LeaveAt5 || question == Question::ArriveBy5;
+    // Searches of more than 3 changes build the bounds at their first query
+    // (the build benchmark times that); these time the queries after it.
+    if (five)
+        city.runs->Bounds();
     for (auto _ : state) {
         std::int32_t time = 0;
         JourneyQuery query = queries.Next(time);
-        query.maxChanges = question == Question::LeaveAt5 ? 5 : 3;
+        query.maxChanges = five ? 5 : 3;
         const auto start = Clock::now();
         JourneyAnswer answer;
         switch (question) {
         case Question::LeaveAt3:
         case Question::LeaveAt5: answer = search.LeaveAt(query, time); break;
-        case Question::ArriveBy3: answer = search.ArriveBy(query, time); break;
+        case Question::ArriveBy3:
+        case Question::ArriveBy5: answer = search.ArriveBy(query, time); break;
         case Question::Window2h: answer = search.Between(query, time, time + 120); break;
         }
         const auto took = Clock::now() - start;
@@ -315,8 +324,9 @@ void Build(benchmark::State& state, int stops)
 {
     JourneyCity& city = CityFor(stops);
     std::vector<double> samples;
+    std::vector<double> bounds;
     double added = 0;
-    std::size_t held = 0;
+    std::size_t held = 0, boundsHeld = 0;
     for (auto _ : state) {
         const double before = HeapBytes();
         const auto start = Clock::now();
@@ -326,10 +336,17 @@ void Build(benchmark::State& state, int stops)
         held = runs->MemoryBytes();
         state.SetIterationTime(std::chrono::duration<double>(took).count());
         samples.push_back(Milliseconds(took));
+        // The bounds that a search of more than 3 changes builds at its first query.
+        const auto boundsStart = Clock::now();
+        boundsHeld = runs->Bounds().MemoryBytes();
+        bounds.push_back(Milliseconds(Clock::now() - boundsStart));
     }
     Report(state, samples, static_cast<long>(samples.size()));
     state.counters["heap_MB"] = added / 1048576.0;
     state.counters["runs_MB"] = static_cast<double>(held) / 1048576.0;
+    std::sort(bounds.begin(), bounds.end());
+    state.counters["bounds_ms"] = bounds.empty() ? 0.0 : bounds[bounds.size() / 2];
+    state.counters["bounds_MB"] = static_cast<double>(boundsHeld) / 1048576.0;
     state.counters["runs"] = static_cast<double>(city.runs->RunCount(0));
 }
 
@@ -384,6 +401,7 @@ void RegisterJourneyBenchmarks(const std::vector<int>& sizes)
         add("leaveAt", "scan", scanned, [stops](benchmark::State& s) { Scan(s, stops); });
         add("leaveAt5", "project", g_queries, [stops](benchmark::State& s) { Search(s, stops, Question::LeaveAt5); });
         add("arriveBy3", "project", g_queries, [stops](benchmark::State& s) { Search(s, stops, Question::ArriveBy3); });
+        add("arriveBy5", "project", g_queries, [stops](benchmark::State& s) { Search(s, stops, Question::ArriveBy5); });
         add("window2h", "project", std::max(1, g_queries / 4),
             [stops](benchmark::State& s) { Search(s, stops, Question::Window2h); });
         add("board99", "project", g_queries, [stops](benchmark::State& s) { Board(s, stops, false); });

@@ -5,6 +5,8 @@
 #include <limits>
 #include <unordered_set>
 
+#include "journey/bounds.h"
+
 namespace {
 
 // A larger offset (a fault: a run of more than a year) is no call, so that
@@ -234,6 +236,14 @@ std::shared_ptr<const JourneyRuns> JourneyRuns::Build(const TPlik& plik)
             r.m_passages[next[r.m_positionStops[line.firstPosition + p]]++] = {l, static_cast<std::uint8_t>(p)};
     }
     return built;
+}
+
+JourneyRuns::~JourneyRuns() = default;
+
+const RideBounds& JourneyRuns::Bounds() const
+{
+    std::call_once(m_boundsBuilt, [this] { m_bounds = std::make_unique<const RideBounds>(*this); });
+    return *m_bounds;
 }
 
 bool JourneyRuns::HasStop(std::int32_t stopNumber) const

@@ -53,6 +53,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -64,8 +65,12 @@
 // Minutes in a day: a time of the service day t is shown as t mod 1440.
 inline constexpr std::int32_t kMinutesPerDay = 1440;
 
+class RideBounds;
+
 class JourneyRuns {
 public:
+    ~JourneyRuns();
+
     // Reads both files through the accessor. A line file that shrinks while
     // it is read holds no records from there on, as the accessor reads it
     // (the runs are those of the records read whole). Throws only what
@@ -145,6 +150,10 @@ public:
     }
     // The line index of a line number; -1 when there is none.
     std::int32_t LineIndex(std::int32_t lineNumber) const;
+    // Lower bounds on the minutes of riding between stops (journey/bounds.h),
+    // built at the first call (by any thread; the others wait for it), as only
+    // searches of many changes read them.
+    const RideBounds& Bounds() const;
 
 private:
     JourneyRuns() = default;
@@ -163,4 +172,6 @@ private:
     std::vector<std::int32_t> m_sortedLines;       // line numbers sorted, for LineIndex
     std::vector<std::uint32_t> m_sortedLineIndex;  // -> their line index
     std::size_t m_runCount[kDayTypeCount] = {};    // runs per day table
+    mutable std::once_flag m_boundsBuilt;
+    mutable std::unique_ptr<const RideBounds> m_bounds;
 };

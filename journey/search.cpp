@@ -4,6 +4,8 @@
 #include <limits>
 #include <tuple>
 
+#include "journey/bounds.h"
+
 // The search is round-based: round k finds, for every stop, the earliest
 // arrival with at most k legs, by scanning each line record that calls at a
 // stop improved in round k - 1 once, from the first such stop on, with all
@@ -171,6 +173,10 @@ public:
     // No journey leaves the start after `last` (kNever: no such bound).
     void LeaveBy(std::int32_t last) { m_sourceLast = last; }
 
+    // Whether Forward also leaves out the arrivals at a stop from which
+    // even the quickest riding reaches the destination later than its best.
+    void UseRideBounds(bool use) { m_useBounds = use; }
+
     // With `guided`, Forward keeps only the arrivals from which the last
     // Backward's labels still reach the destination in time, and Backward
     // only the departures that the last Forward's labels reach in time: the
@@ -181,6 +187,7 @@ public:
         m_work = &m_forward;
         m_guide = guided ? m_backward.best.data() : nullptr;
         m_range = false;
+        m_ahead = m_useBounds ? RideBounds::ToTarget(m_runs.Bounds(), target) : RideBounds::ToTarget();
         JourneySearch::Work& w = *m_work;
         w.Prepare(m_runs.StopCount(), m_runs.LineCount(), legs, kNever);
         w.Touch(target);
@@ -201,6 +208,7 @@ public:
         m_work = &m_forward;
         m_guide = nullptr;
         m_range = true;
+        m_ahead = RideBounds::ToTarget();
         m_work->Prepare(m_runs.StopCount(), m_runs.LineCount(), legs, kNever);
     }
 
@@ -277,6 +285,33 @@ public:
         return hop != 0 && hop <= left;
     }
 
+    // Whether an arrival at s can still reach the destination by its best,
+    // riding as quickly as the routes allow: each leg still to ride from s
+    // (at least as many as the lines need) begins with a change.
+    bool InTime(std::uint32_t s, std::uint32_t target, std::int32_t arrival) const
+    {
+        const std::int32_t best = m_work->best[target];
+        if (!m_ahead || s == target || best == kNever)
+            return true;
+        return static_cast<std::int64_t>(arrival) + m_ahead.From(s) + LegsLeft(s) * m_query.changeMinutes <= best;
+    }
+
+    // The mirror for a departure from s: whether the start can be left
+    // there no earlier than its best.
+    bool InTimeBack(std::uint32_t s, std::uint32_t source, std::int32_t departure) const
+    {
+        const std::int32_t best = m_work->best[source];
+        if (!m_ahead || s == source)
+            return true;
+        return static_cast<std::int64_t>(departure) - m_ahead.To(s) - LegsLeft(s) * m_query.changeMinutes >= best;
+    }
+
+    int LegsLeft(std::uint32_t s) const
+    {
+        const std::uint8_t hop = m_work->hops[s];
+        return hop == 0 ? kNearHops + 1 : hop;
+    }
+
     // Latest departures from `source` that reach `target` at `time` or
     // earlier, with at most `legs` legs; departures before `earliest` are of no use.
     void Backward(std::uint32_t source, std::uint32_t target, std::int32_t time, int legs, std::int32_t earliest,
@@ -285,6 +320,7 @@ public:
         m_work = &m_backward;
         m_guide = guided ? m_forward.best.data() : nullptr;
         m_range = false;
+        m_ahead = m_useBounds ? RideBounds::ToTarget(m_runs.Bounds(), source) : RideBounds::ToTarget();
         JourneySearch::Work& w = *m_work;
         w.Prepare(m_runs.StopCount(), m_runs.LineCount(), legs, kNoDeparture);
         w.Change(target);
@@ -416,7 +452,7 @@ private:
                         --riding;
                     } else if (s != source && arrival < (m_range ? w.Label(k, s) : w.best[s]) &&
                                // In the last rounds only what can still reach the destination.
-                               WithinReach(s, target, k) &&
+                               WithinReach(s, target, k) && InTime(s, target, arrival) &&
                                (!m_guide || s == target ||
                                 (m_guide[s] != kNoDeparture && arrival + m_query.changeMinutes <= m_guide[s]))) {
                         w.Change(s);
@@ -489,7 +525,7 @@ private:
                         }
                         const std::int32_t departure = run ? run->departure + shift : kNoDeparture;
                         if (run && departure >= m_floor && departure > w.best[s] && departure >= w.best[source] &&
-                            WithinReach(s, source, k) &&
+                            WithinReach(s, source, k) && InTimeBack(s, source, departure) &&
                             (!m_guide || s == source ||
                              (m_guide[s] != kNever && m_guide[s] + m_query.changeMinutes <= departure))) {
                             w.Change(s);
@@ -529,6 +565,8 @@ private:
     const std::int32_t* m_guide = nullptr;  // the other direction's best labels, or none
     bool m_range = false;                   // searching a range of departures (StartRange)
     int m_legs = 0;                         // the legs of the forward search
+    bool m_useBounds = false;               // UseRideBounds
+    RideBounds::ToTarget m_ahead;           // the bounds towards the forward search's destination, or none
     std::int32_t m_sourceLast = kNever;     // no departure from the start after it
 };
 
@@ -671,20 +709,43 @@ std::vector<Journey> JourneySearch::LeaveWithin(const JourneyQuery& query, std::
     const int legs = query.maxChanges + 1;
     Rounds rounds(runs, *m_forward, *m_backward, query);
     rounds.LeaveBy(last);
-    rounds.Forward(source, target, time, legs, kNever);
-    // The arrival of each number of legs that beats every smaller one.
-    std::vector<std::pair<int, std::int32_t>> kept;
-    for (int k = 1; k <= legs; ++k) {
-        const std::int32_t arrival = m_forward->Label(k, target);
-        if (arrival != kNever && (kept.empty() || arrival < kept.back().second))
-            kept.emplace_back(k, arrival);
+    // The arrival of each number of legs from `first` to `upTo` that beats
+    // every smaller one, and its journey that leaves latest, guided by the
+    // last forward search.
+    std::int32_t earliest = kNever;
+    const auto keep = [&](int first, int upTo) {
+        std::vector<std::pair<int, std::int32_t>> kept;
+        for (int k = first; k <= upTo; ++k) {
+            const std::int32_t arrival = m_forward->Label(k, target);
+            if (arrival < earliest) {
+                kept.emplace_back(k, arrival);
+                earliest = arrival;
+            }
+        }
+        for (const auto& [k, arrival] : kept) {
+            rounds.Backward(source, target, arrival, k, time, true);
+            Journey journey = FromBackward(runs, *m_backward, source, k);
+            if (!journey.legs.empty())
+                journeys.push_back(std::move(journey));
+        }
+    };
+    // With more legs than the bound by lines covers in every round, the
+    // first legs are searched alone first, where it does (quickly). Their
+    // earliest arrival then bounds the search of all the legs from its first
+    // round, with the quickest riding from each stop to the destination:
+    // only what arrives earlier still is looked at. Its labels of the first
+    // legs are not whole (the later arrivals are left out), so their
+    // journeys come from the first search.
+    const int nearLegs = kNearHops + 1;
+    int first = 1;
+    if (legs > nearLegs) {
+        rounds.Forward(source, target, time, nearLegs, kNever);
+        keep(1, nearLegs);
+        first = nearLegs + 1;
+        rounds.UseRideBounds(true);
     }
-    for (const auto& [k, arrival] : kept) {
-        rounds.Backward(source, target, arrival, k, time, true);
-        Journey journey = FromBackward(runs, *m_backward, source, k);
-        if (!journey.legs.empty())
-            journeys.push_back(std::move(journey));
-    }
+    rounds.Forward(source, target, time, legs, earliest == kNever ? kNever : earliest - 1);
+    keep(first, legs);
     return journeys;
 }
 
@@ -699,19 +760,36 @@ JourneyAnswer JourneySearch::ArriveBy(const JourneyQuery& query, std::int32_t ti
     const auto target = static_cast<std::uint32_t>(runs.StopIndex(query.to));
     const int legs = query.maxChanges + 1;
     Rounds rounds(runs, *m_forward, *m_backward, query);
-    rounds.Backward(source, target, time, legs, 0);
-    std::vector<std::pair<int, std::int32_t>> kept;
-    for (int k = 1; k <= legs; ++k) {
-        const std::int32_t departure = m_backward->Label(k, source);
-        if (departure != kNoDeparture && (kept.empty() || departure > kept.back().second))
-            kept.emplace_back(k, departure);
+    // As LeaveWithin, mirrored: the departure of each number of legs from
+    // `first` to `upTo` that beats every smaller one, and its journey that
+    // arrives earliest; many legs are searched after the first ones.
+    std::int32_t latest = kNoDeparture;
+    const auto keep = [&](int first, int upTo) {
+        std::vector<std::pair<int, std::int32_t>> kept;
+        for (int k = first; k <= upTo; ++k) {
+            const std::int32_t departure = m_backward->Label(k, source);
+            if (departure > latest) {
+                kept.emplace_back(k, departure);
+                latest = departure;
+            }
+        }
+        for (const auto& [k, departure] : kept) {
+            rounds.Forward(source, target, departure, k, time, true);
+            Journey journey = FromForward(runs, *m_forward, target, k);
+            if (!journey.legs.empty())
+                answer.journeys.push_back(std::move(journey));
+        }
+    };
+    const int nearLegs = kNearHops + 1;
+    int first = 1;
+    if (legs > nearLegs) {
+        rounds.Backward(source, target, time, nearLegs, 0);
+        keep(1, nearLegs);
+        first = nearLegs + 1;
+        rounds.UseRideBounds(true);
     }
-    for (const auto& [k, departure] : kept) {
-        rounds.Forward(source, target, departure, k, time, true);
-        Journey journey = FromForward(runs, *m_forward, target, k);
-        if (!journey.legs.empty())
-            answer.journeys.push_back(std::move(journey));
-    }
+    rounds.Backward(source, target, time, legs, latest == kNoDeparture ? 0 : latest + 1);
+    keep(first, legs);
     answer.status = answer.journeys.empty() ? JourneyStatus::NoJourney : JourneyStatus::Found;
     return answer;
 }
