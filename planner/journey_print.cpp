@@ -3,7 +3,11 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
+#include <QStringList>
+#include <QtMath>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "platform/printer.h"
 
@@ -94,15 +98,180 @@ void DrawJourneySheet(QPainter& painter, QSize page, int dpi, const JourneySheet
     painter.restore();
 }
 
+namespace {
+
+// How the timetable of connections is laid out: the size of its type and
+// the columns of rows side by side.
+struct ConnectionsLayout {
+    double points = 10;
+    int columns = 1;
+};
+
+// Lays out (and with `draw`, draws) the rows of the timetable below `top`,
+// flowing from one column into the next; an hour that goes on in the next
+// column is named again at its top. With `note`, room for one line is kept
+// at the page's foot. Side by side, a row is its departure, arrival and
+// lines (the travel time follows from the two times, the changes from the
+// lines), so that the lines keep their room.
+class ConnectionsFlow {
+public:
+    ConnectionsFlow(QPainter& painter, QSize page, int dpi, int top, const ConnectionsSheet& sheet,
+                    ConnectionsLayout layout)
+        : m_painter(painter), m_sheet(sheet), m_layout(layout), m_plain(SheetFont(layout.points)),
+          m_bold(SheetFont(layout.points, true)), m_top(top), m_bottom(page.height() - Margin(dpi)),
+          m_left(Margin(dpi)), m_dpi(dpi)
+    {
+        const QFontMetricsF metrics(m_bold, painter.device());
+        const bool narrow = layout.columns > 1;
+        m_line = qRound(metrics.height() * (narrow ? 1.05 : 1.15));
+        m_hourGap = qRound(metrics.height() * 0.4);
+        m_space = Advance(narrow ? u"  "_s : u"   "_s, m_bold);
+        const int gutter = 2 * Advance(u"   "_s, m_bold);
+        m_columnStep = (page.width() - 2 * Margin(dpi) + gutter) / layout.columns;
+        m_columnWidth = m_columnStep - gutter;
+        m_headers = narrow ? QStringList{u"Godz."_s, u"Odj."_s, u"Przyj."_s, u"Linie"_s}
+                           : QStringList{u"Godz."_s,      u"Odjazd"_s,     u"Przyjazd"_s,
+                                         u"Czas jazdy"_s, u"Przesiadki"_s, u"Linie i miejsca przesiadek"_s};
+        // Each cell as wide as its widest text, the lines the rest.
+        const qsizetype cells = m_headers.size();
+        std::vector<int> widths(static_cast<std::size_t>(cells));
+        for (qsizetype c = 0; c < cells; ++c)
+            widths[static_cast<std::size_t>(c)] = Advance(m_headers[c], m_bold);
+        for (const ConnectionsSheetHour& hour : sheet.hours) {
+            widths[0] = std::max(widths[0], Advance(hour.hour, m_bold));
+            for (const ConnectionsSheetRow& row : hour.rows) {
+                const QStringList texts = Texts(row);
+                for (qsizetype c = 0; c + 1 < texts.size(); ++c)
+                    widths[static_cast<std::size_t>(c + 1)] =
+                        std::max(widths[static_cast<std::size_t>(c + 1)], Advance(texts[c], c == 0 ? m_bold : m_plain));
+                m_widestLines = std::max(m_widestLines, Advance(row.lines, m_plain));
+            }
+        }
+        m_offsets.assign(1, 0);
+        for (qsizetype c = 0; c + 1 < cells; ++c)
+            m_offsets.push_back(m_offsets.back() + widths[static_cast<std::size_t>(c)] + m_space);
+    }
+
+    // Whether the lines of every row keep their whole width (always so in
+    // one column, where a text too long is cut short rather than the page
+    // split into columns).
+    bool LinesFit() const { return m_layout.columns == 1 || m_columnWidth - m_offsets.back() >= m_widestLines; }
+    // Where the line that says how many rows were left off goes: across the page's foot.
+    int NoteTop() const { return m_bottom - m_line; }
+
+    std::size_t Run(bool draw, bool note)
+    {
+        m_draw = draw;
+        std::size_t placed = 0;
+        int column = 0;
+        StartColumn(column);
+        const int bottom = m_bottom - (note ? m_line + m_hourGap : 0);
+        for (const ConnectionsSheetHour& hour : m_sheet.hours) {
+            bool named = false;
+            for (const ConnectionsSheetRow& row : hour.rows) {
+                // A new hour needs its gap as well as its first row.
+                const int needed = (named ? 0 : m_hourGap) + m_line;
+                if (m_y + needed > bottom) {
+                    if (++column == m_layout.columns)
+                        return placed;
+                    StartColumn(column);
+                    named = false;
+                }
+                if (!named) {
+                    m_y += m_hourGap;
+                    Cell(column, 0, hour.hour, m_bold);
+                    named = true;
+                }
+                const QStringList texts = Texts(row);
+                for (qsizetype c = 0; c < texts.size(); ++c)
+                    Cell(column, static_cast<std::size_t>(c + 1), texts[c], c == 0 ? m_bold : m_plain);
+                m_y += m_line;
+                ++placed;
+            }
+            Rule(column);
+        }
+        return placed;
+    }
+
+private:
+    int Advance(const QString& text, const QFont& font) const
+    {
+        return qCeil(QFontMetricsF(font, m_painter.device()).horizontalAdvance(text));
+    }
+
+    // The cells of a row after its hour, the lines last.
+    QStringList Texts(const ConnectionsSheetRow& row) const
+    {
+        if (m_layout.columns > 1)
+            return {row.departure, row.arrival, row.lines};
+        return {row.departure, row.arrival, row.travel, row.changes, row.lines};
+    }
+
+    int ColumnLeft(int column) const { return m_left + column * m_columnStep; }
+
+    void StartColumn(int column)
+    {
+        m_y = m_top;
+        for (qsizetype c = 0; c < m_headers.size(); ++c)
+            Cell(column, static_cast<std::size_t>(c), m_headers[c], m_bold);
+        m_y += m_line;
+        Rule(column);
+    }
+
+    void Rule(int column)
+    {
+        if (!m_draw)
+            return;
+        QPen rule(Qt::black);
+        rule.setWidth(std::max(1, m_dpi / 300));
+        m_painter.setPen(rule);
+        m_painter.drawLine(ColumnLeft(column), m_y, ColumnLeft(column) + m_columnWidth, m_y);
+    }
+
+    void Cell(int column, std::size_t c, const QString& text, const QFont& font)
+    {
+        if (!m_draw)
+            return;
+        const int x = ColumnLeft(column) + m_offsets[c];
+        const int right =
+            ColumnLeft(column) + (c + 1 < m_offsets.size() ? m_offsets[c + 1] - m_space / 2 : m_columnWidth);
+        m_painter.setFont(font);
+        const QString shown = QFontMetricsF(font, m_painter.device()).elidedText(text, Qt::ElideRight, right - x);
+        m_painter.drawText(QRect(x, m_y, right - x, m_line), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    }
+
+    QPainter& m_painter;
+    const ConnectionsSheet& m_sheet;
+    ConnectionsLayout m_layout;
+    QFont m_plain;
+    QFont m_bold;
+    int m_top;
+    int m_bottom;
+    int m_left;
+    int m_dpi;
+    int m_line = 0;
+    int m_hourGap = 0;
+    int m_space = 0;
+    int m_columnStep = 0;  // from one column's left edge to the next's
+    int m_columnWidth = 0;
+    int m_widestLines = 0;
+    QStringList m_headers;
+    std::vector<int> m_offsets;  // cell -> its left edge from the column's
+    int m_y = 0;
+    bool m_draw = false;
+};
+
+}  // namespace
+
 void DrawConnectionsSheet(QPainter& painter, QSize page, int dpi, const ConnectionsSheet& sheet)
 {
     painter.save();
     painter.setPen(Qt::black);
     const int margin = Margin(dpi);
     const int width = page.width() - 2 * margin;
-    int y = DrawHeading(painter, dpi, width, sheet.title, sheet.summary);
+    const int top = DrawHeading(painter, dpi, width, sheet.title, sheet.summary);
     if (!sheet.empty.isEmpty()) {
-        DrawWrapped(painter, SheetFont(11), margin, y, width, sheet.empty);
+        DrawWrapped(painter, SheetFont(11), margin, top, width, sheet.empty);
         painter.restore();
         return;
     }
@@ -110,80 +279,38 @@ void DrawConnectionsSheet(QPainter& painter, QSize page, int dpi, const Connecti
     std::size_t rowCount = 0;
     for (const ConnectionsSheetHour& hour : sheet.hours)
         rowCount += hour.rows.size();
-    const int available = page.height() - margin - y;
-    // The largest type from 10 pt down to 6 pt at which the header, every row
-    // and the gaps between the hours fit.
-    double points = 10;
-    const auto needed = [&](double size, std::size_t rows) {
-        const double line = QFontMetricsF(SheetFont(size), painter.device()).height() * 1.15;
-        return line * static_cast<double>(rows + 1) + line * 0.4 * static_cast<double>(sheet.hours.size());
-    };
-    while (points > 6 && needed(points, rowCount) > available)
-        points -= 0.5;
-    const QFont plain = SheetFont(points);
-    const QFont bold = SheetFont(points, true);
-    const QFontMetricsF metrics(bold, painter.device());
-    const int line = qRound(metrics.height() * 1.15);
-    const int hourGap = qRound(metrics.height() * 0.4);
-    // How many rows fit when not all do: one line is kept to say how many are left off.
-    std::size_t fitting = rowCount;
-    if (needed(points, rowCount) > available) {
-        fitting = 0;
-        while (fitting < rowCount && needed(points, fitting + 2) <= available)
-            ++fitting;
-    }
-
-    // Columns: the hour, departure, arrival, travel time, changes, lines.
-    const auto advance = [&](const QString& text) { return qRound(metrics.horizontalAdvance(text)); };
-    const int space = advance(u"   "_s);
-    int x[6] = {margin, margin + advance(u"Godz."_s) + space};
-    x[2] = x[1] + advance(u"Odjazd"_s) + space;
-    x[3] = x[2] + advance(u"Przyjazd"_s) + space;
-    x[4] = x[3] + advance(u"Czas jazdy"_s) + space;
-    x[5] = x[4] + advance(u"bez przesiadek"_s) + space;
-    const int right = page.width() - margin;
-    const auto cell = [&](int column, const QString& text, const QFont& font) {
-        painter.setFont(font);
-        const int cellRight = column + 1 < 6 ? x[column + 1] - space / 2 : right;
-        const QString shown =
-            QFontMetricsF(font, painter.device()).elidedText(text, Qt::ElideRight, cellRight - x[column]);
-        painter.drawText(QRect(x[column], y, cellRight - x[column], line), Qt::AlignLeft | Qt::AlignVCenter, shown);
-    };
-    const QString headers[] = {u"Godz."_s,      u"Odjazd"_s,     u"Przyjazd"_s,
-                               u"Czas jazdy"_s, u"Przesiadki"_s, u"Linie i miejsca przesiadek"_s};
-    for (int c = 0; c < 6; ++c)
-        cell(c, headers[c], bold);
-    y += line;
-    QPen rule(Qt::black);
-    rule.setWidth(std::max(1, dpi / 300));
-    painter.setPen(rule);
-    painter.drawLine(margin, y, right, y);
-
-    std::size_t drawn = 0;
-    for (const ConnectionsSheetHour& hour : sheet.hours) {
-        if (drawn == fitting)
-            break;
-        y += hourGap;
-        cell(0, hour.hour, bold);
-        for (const ConnectionsSheetRow& row : hour.rows) {
-            if (drawn == fitting)
-                break;
-            cell(1, row.departure, bold);
-            cell(2, row.arrival, plain);
-            cell(3, row.travel, plain);
-            cell(4, row.changes, plain);
-            cell(5, row.lines, plain);
-            y += line;
-            ++drawn;
+    // The largest type, from 10 pt down to 6 pt, at which every row fits in
+    // one column, or else in two or three side by side with their lines
+    // whole; the fewest columns at that type.
+    constexpr int kMaxColumns = 3;
+    std::optional<ConnectionsLayout> chosen;
+    for (double points = 10; points >= 6 && !chosen; points -= 0.5)
+        for (int columns = 1; columns <= kMaxColumns && !chosen; ++columns) {
+            ConnectionsFlow flow(painter, page, dpi, top, sheet, {points, columns});
+            if (flow.LinesFit() && flow.Run(false, false) == rowCount)
+                chosen = ConnectionsLayout{points, columns};
         }
-        painter.drawLine(margin, y, right, y);
+    // Else the smallest type in the columns that hold the most, and a line
+    // at the foot that says how many were left off.
+    bool note = false;
+    if (!chosen) {
+        note = true;
+        std::size_t most = 0;
+        for (int columns = 1; columns <= kMaxColumns; ++columns) {
+            ConnectionsFlow flow(painter, page, dpi, top, sheet, {6, columns});
+            const std::size_t placed = flow.Run(false, true);
+            if (flow.LinesFit() && (!chosen || placed > most)) {
+                chosen = ConnectionsLayout{6, columns};
+                most = placed;
+            }
+        }
     }
-    if (drawn < rowCount) {
-        y += hourGap;
-        const std::size_t left = rowCount - drawn;
-        DrawWrapped(painter, plain, margin, y, width,
-                    u"… i %1 dalszych połączeń, które nie zmieściły się na stronie: wybierz krótszy czas."_s.arg(left));
-    }
+    ConnectionsFlow flow(painter, page, dpi, top, sheet, *chosen);
+    const std::size_t drawn = flow.Run(true, note);
+    if (drawn < rowCount)
+        DrawWrapped(painter, SheetFont(chosen->points), margin, flow.NoteTop(), width,
+                    u"… i %1 dalszych połączeń, które nie zmieściły się na stronie: wybierz krótszy czas."_s.arg(
+                        rowCount - drawn));
     painter.restore();
 }
 

@@ -25,8 +25,9 @@ class QPainter;
 // per inch: for the printer, a PDF or a preview alike.
 void DrawJourneySheet(QPainter& painter, QSize page, int dpi, const JourneySheet& sheet);
 // The same for the timetable of connections: one page, its type made smaller
-// (down to 6 pt) until every hour fits; what does not fit even then is left
-// off with a line that says how many connections it was.
+// (down to 6 pt) and its rows in up to three columns side by side until
+// every hour fits; what does not fit even then is left off with a line that
+// says how many connections it was.
 void DrawConnectionsSheet(QPainter& painter, QSize page, int dpi, const ConnectionsSheet& sheet);
 
 PrintResult PrintJourneySheet(Printer& printer, const JourneySheet& sheet);

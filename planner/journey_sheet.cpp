@@ -78,9 +78,11 @@ ConnectionsSheet ConnectionsSheetOf(const std::vector<Journey>& journeys, const 
     sheet.fileName = u"Połączenia - %1 - %2"_s.arg(from, to);
     const QString changes =
         query.maxChanges == 0 ? u"bez przesiadek"_s : u"najwyżej "_s + ChangesText(query.maxChanges);
-    sheet.summary = u"%1, odjazdy %2–%3, %4, %5 na przesiadkę"_s.arg(Capitalised(DayTypeText(query.day)),
-                                                                     TimeOfDayText(first), TimeOfDayText(last), changes,
-                                                                     MinutesText(query.changeMinutes));
+    // The service day's hours 24 to 29 are the night after it.
+    const QString window = TimeOfDayText(first) + u"–"_s + TimeOfDayText(last) +
+                           (last >= kMinutesPerDay ? u" następnej nocy"_s : QString());
+    sheet.summary = u"%1, odjazdy %2, %3, %4 na przesiadkę"_s.arg(Capitalised(DayTypeText(query.day)), window, changes,
+                                                                  MinutesText(query.changeMinutes));
     std::int32_t shownHour = -1;
     for (const Journey& journey : journeys) {
         const std::int32_t hour = journey.departure / 60;
@@ -93,6 +95,7 @@ ConnectionsSheet ConnectionsSheetOf(const std::vector<Journey>& journeys, const 
         row.arrival = TimeOfDayText(journey.arrival);
         row.travel = DurationText(journey.arrival - journey.departure);
         row.changes = ChangesText(journey.changes);
+        row.changeCount = journey.changes;
         QStringList lines;
         for (std::size_t i = 0; i < journey.legs.size(); ++i) {
             if (i > 0)

@@ -46,11 +46,12 @@ JourneySheet JourneySheetOf(const Journey& journey, DayType day, const JourneyRu
 
 // One connection of the timetable.
 struct ConnectionsSheetRow {
-    QString departure;  // "6:30"
-    QString arrival;    // "7:02"
-    QString travel;     // "32 min", "1 h 05 min"
-    QString changes;    // "bez przesiadek", "1 przesiadka", "2 przesiadki"
-    QString lines;      // "12 › Most › 7": the lines, and between them the stops of the changes
+    QString departure;    // "6:30"
+    QString arrival;      // "7:02"
+    QString travel;       // "32 min", "1 h 05 min"
+    QString changes;      // "bez przesiadek", "1 przesiadka", "2 przesiadki"
+    int changeCount = 0;  // the same as a number, for the narrow columns of a long day
+    QString lines;        // "12 › Most › 7": the lines, and between them the stops of the changes
 };
 
 // The connections leaving in one hour.
@@ -60,8 +61,10 @@ struct ConnectionsSheetHour {
 };
 
 struct ConnectionsSheet {
-    QString title;    // "Połączenia: Rynek – Dworzec Główny"
-    QString summary;  // "Dni robocze, odjazdy 6:00–8:00, najwyżej 3 przesiadki, 2 minuty na przesiadkę"
+    QString title;  // "Połączenia: Rynek – Dworzec Główny"
+    // "Dni robocze, odjazdy 6:00–7:59, najwyżej 3 przesiadki, 2 minuty na przesiadkę"; a window
+    // past the day's midnight ends "odjazdy 22:00–1:59 następnej nocy, …"
+    QString summary;
     std::vector<ConnectionsSheetHour> hours;
     QString empty;     // what the page says when no connection leaves in the window; empty otherwise
     QString fileName;  // "Połączenia - Rynek - Dworzec Główny"

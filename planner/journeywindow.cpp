@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "planner/connections_hours.h"
 #include "planner/journey_print.h"
 #include "planner/runs_loader.h"
 #include "planner/stoppicker.h"
@@ -254,7 +255,7 @@ void JourneyWindow::CreateForm()
     printJourney = MakePush(this, u"printJourney"_s, u"Dr&ukuj podróż…"_s);
     printJourney->setAccessibleName(u"Drukuj wybrane połączenie"_s);
     printConnections = MakePush(this, u"printConnections"_s, u"Drukuj połącz&enia…"_s);
-    printConnections->setAccessibleName(u"Drukuj rozkład połączeń na dwie godziny"_s);
+    printConnections->setAccessibleName(u"Drukuj rozkład połączeń z wybranych godzin"_s);
     buttons->addWidget(printJourney);
     buttons->addWidget(printConnections);
     buttons->addStretch(1);
@@ -294,9 +295,25 @@ void JourneyWindow::CreateForm()
     helpKey->setContext(Qt::WindowShortcut);
     ConnectGuarded(helpKey, &QShortcut::activated, this, &JourneyWindow::HelpClick);
 
-    QWidget* const order[] = {startFilter, startList, destinationFilter, destinationList, dayType, time, leaveAt,
-                              arriveBy,    changes,   changeMinutes,     search,          results, legs, earlier,
-                              later,       help,      closeButton};
+    QWidget* const order[] = {startFilter,
+                              startList,
+                              destinationFilter,
+                              destinationList,
+                              dayType,
+                              time,
+                              leaveAt,
+                              arriveBy,
+                              changes,
+                              changeMinutes,
+                              search,
+                              results,
+                              legs,
+                              earlier,
+                              later,
+                              printJourney,
+                              printConnections,
+                              help,
+                              closeButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -530,18 +547,13 @@ void JourneyWindow::PrintConnectionsClick()
 {
     if (!m_shown || !m_search)
         return;
-    // Two hours from the time asked, or up to it for an arrive-by question.
-    constexpr std::int32_t kWindow = 120;
-    PlannerRequest request = *m_shown;
-    std::int32_t first = request.time;
-    if (request.kind == PlannerRequest::Kind::ArriveBy)
-        first = std::max(0, request.time - kWindow);
-    const std::int32_t last = std::min(kMaxQueryTime, first + kWindow);
-    request.time = first;
-    JourneyQuery query = request.query;
-    query.previousDay = PreviousDayOf(request);
-    const JourneyAnswer answer = m_search->Between(query, first, last);
-    const ConnectionsSheet sheet = ConnectionsSheetOf(answer.journeys, query, first, last, *m_runs, m_plik);
+    ConnectionsHoursDialog ask(DefaultConnectionsHours(*m_shown), this);
+    if (ask.exec() != QDialog::Accepted)
+        return;
+    const ConnectionsQuestion question = ConnectionsQuestionOf(*m_shown, ask.Hours());
+    const JourneyAnswer answer = m_search->Between(question.query, question.first, question.last);
+    const ConnectionsSheet sheet =
+        ConnectionsSheetOf(answer.journeys, question.query, question.first, question.last, *m_runs, m_plik);
     const std::unique_ptr<Printer> printer = m_makePrinter();
     const PrintResult result = PrintConnectionsSheet(*printer, sheet);
     ShowPrinted(result.printed, result.pdfFile, result.pdfNote, result.failure);

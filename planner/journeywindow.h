@@ -66,8 +66,9 @@ public:
     void LaterClick();
     void HelpClick();
     // "Drukuj podróż…": the chosen journey's page; "Drukuj połączenia…": the
-    // timetable of connections for two hours from the time asked (up to it
-    // for an arrive-by question).
+    // timetable of connections for the hours the rider chooses in a dialog
+    // (ConnectionsHoursDialog), two hours from the time asked by default (up
+    // to it for an arrive-by question).
     void PrintJourneyClick();
     void PrintConnectionsClick();
 

@@ -34,6 +34,26 @@ JourneyAnswer Ask(JourneySearch& search, const PlannerRequest& request)
     return answer;
 }
 
+ConnectionsHours DefaultConnectionsHours(const PlannerRequest& request)
+{
+    constexpr int kHours = 2;
+    const int time = std::clamp<std::int32_t>(request.time, 0, kServiceDayHours * 60);
+    int first = time / 60;
+    if (request.kind == PlannerRequest::Kind::ArriveBy)
+        first = (time + 59) / 60 - kHours;
+    first = std::clamp(first, 0, kServiceDayHours - kHours);
+    return {first, first + kHours};
+}
+
+ConnectionsQuestion ConnectionsQuestionOf(const PlannerRequest& request, ConnectionsHours hours)
+{
+    PlannerRequest atFirst = request;
+    atFirst.time = hours.first * 60;
+    ConnectionsQuestion question{request.query, hours.first * 60, hours.last * 60 - 1};
+    question.query.previousDay = PreviousDayOf(atFirst);
+    return question;
+}
+
 std::optional<PlannerRequest> LaterRequest(const PlannerRequest& shown, const std::vector<Journey>& journeys)
 {
     if (journeys.empty())

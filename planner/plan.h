@@ -46,6 +46,30 @@ DayType PreviousDayOf(const PlannerRequest& request);
 // Asks the search. The journeys are in order of departure, then arrival.
 JourneyAnswer Ask(JourneySearch& search, const PlannerRequest& request);
 
+// The hours of the timetable of connections ("Drukuj połączenia…"): the
+// departures from first:00 up to, not including, last:00 of the query's
+// service day. Hours run from 0 to kServiceDayHours, whose last six (24 to
+// 29) are the service day's runs after midnight.
+inline constexpr int kServiceDayHours = 30;
+struct ConnectionsHours {
+    int first = 0;  // 0 .. kServiceDayHours - 1
+    int last = 2;   // first + 1 .. kServiceDayHours
+
+    friend bool operator==(const ConnectionsHours&, const ConnectionsHours&) = default;
+};
+// Two hours from the hour of the time asked (the hour it falls in), or for
+// an arrive-by question the two hours up to it (up to the next full hour),
+// kept inside the service day.
+ConnectionsHours DefaultConnectionsHours(const PlannerRequest& request);
+// The question of those hours: Between(query, first, last) minutes, the
+// query's day before taken as for a question at the first minute.
+struct ConnectionsQuestion {
+    JourneyQuery query;
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+};
+ConnectionsQuestion ConnectionsQuestionOf(const PlannerRequest& request, ConnectionsHours hours);
+
 // "Później": the journeys that leave after the last of those shown, as a
 // leave-at query one minute after it; none when nothing is shown or it would
 // leave the query's range.

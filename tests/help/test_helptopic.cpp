@@ -81,7 +81,7 @@ TEST(HelpTopic, EveryTopicTheProgramNamesHasItsPageAndAnchor)
     for (const QString& known :
          {u"tramrok.chm"_s, u"tramrok.chm::/html/blendy.htm"_s, u"tramrok.chm::/html/blendy.htm#2"_s,
           u"tramrok.chm::/html/okno_s.htm"_s, u"tramrok.chm::/html/okno_k.htm"_s, u"tramrok.chm::/html/okno_d.htm"_s,
-          u"tramrok.chm::/html/okno_wg.htm"_s})
+          u"tramrok.chm::/html/okno_wg.htm"_s, u"tramrok.chm::/html/podroz.htm#druk"_s})
         EXPECT_TRUE(topics.contains(known)) << known.toStdString();
     for (auto it = topics.cbegin(); it != topics.cend(); ++it) {
         const QUrl url = HelpTopic::PageUrl(it.key());

@@ -9,10 +9,13 @@
 
 #include "journey/runs.h"
 #include "journey/search.h"
+#include "planner/board_text.h"
 #include "planner/journey_print.h"
 #include "planner/journey_sheet.h"
+#include "planner/plan.h"
 #include "platform/printer.h"
 #include "tests/support/fixture.h"
+#include "tests/support/pdf_words.h"
 #include "tests/support/qt_print.h"
 #include "tests/support/tool_run.h"
 #include "timetable/plik.h"
@@ -38,6 +41,29 @@ Network Network3()
     LineData l9 = MakeLine(9, {1, 3}, {{0, 45}});
     l9.departures[0] = {At(6, 50)};
     network.lines = {l5, l7, l9};
+    return network;
+}
+
+//   stops      1 Rynek, 2 Most, 3 Dworzec Główny
+//   lines 5 15 25  route 1 2   A: 0 6    working days every 5 minutes, 5:00 to 24:55
+//   lines 7 17 27  route 2 3   A: 0 10   working days every 5 minutes, 5:08 to 25:03
+// (a line record holds at most 100 runs a day: 5 and 7 run from 5:00, 15 and
+// 17 from 12:00, 25 and 27 from 19:00). A day of 240 connections, each 18
+// minutes with one change at Most.
+Network EveryFiveMinutes()
+{
+    Network network = Network3();
+    network.lines.clear();
+    for (int part = 0; part < 3; ++part) {
+        LineData to = MakeLine(5 + 10 * part, {1, 2}, {{0, 6}});
+        LineData from = MakeLine(7 + 10 * part, {2, 3}, {{0, 10}});
+        for (int minute = (5 + 7 * part) * 60; minute < std::min(25, 12 + 7 * part) * 60; minute += 5) {
+            to.departures[0].push_back(At(minute / 60, minute % 60));
+            from.departures[0].push_back(At((minute + 8) / 60, (minute + 8) % 60));
+        }
+        network.lines.push_back(to);
+        network.lines.push_back(from);
+    }
     return network;
 }
 
@@ -162,8 +188,10 @@ TEST_F(JourneyPrint, AFullDayOfConnectionsStaysOnOnePage)
     ASSERT_TRUE(left.hasMatch()) << text.toStdString();
     // Every row drawn, and the count of the rest, make the 300.
     qsizetype drawn = 0;
-    for (auto rows = QRegularExpression(u"\\d+:\\d\\d \\d+:\\d\\d 20 min"_s).globalMatch(text); rows.hasNext();
-         rows.next())
+    // (Side by side, a row is its departure, arrival and lines.)
+    for (auto rows =
+             QRegularExpression(u"\\d+:\\d\\d \\d+:\\d\\d (20 min 1 przesiadka )?5 › Most › 7"_s).globalMatch(text);
+         rows.hasNext(); rows.next())
         ++drawn;
     EXPECT_GT(drawn, 50);
     EXPECT_EQ(drawn + left.captured(1).toInt(), 300);
@@ -173,4 +201,56 @@ TEST_F(JourneyPrint, AFullDayOfConnectionsStaysOnOnePage)
     const PrintResult one = PrintConnectionsSheet(printer, hour);
     ASSERT_TRUE(one.printed);
     EXPECT_FALSE(Text(one.pdfFile).contains(u"dalszych"_s));
+}
+
+TEST_F(JourneyPrint, TheHoursChosenAreTheHoursPrintedOnOnePageWithoutOverlaps)
+{
+    TempDir dense;
+    WriteNetwork(EveryFiveMinutes(), dense.Path());
+    const TPlik densePlik(dense.File("l.dat"), dense.File("p.dat"));
+    const std::shared_ptr<const JourneyRuns> denseRuns = JourneyRuns::Build(densePlik);
+    JourneySearch denseSearch(denseRuns);
+    PlannerRequest request{.query = query, .time = 7 * 60 + 30, .date = QDate(2027, 1, 5)};
+    // The margin of the page: 15 mm.
+    constexpr double kMargin = 15 * 72 / 25.4;
+    struct Case {
+        ConnectionsHours hours;
+        const char16_t* window;
+    };
+    const Case cases[] = {
+        {{7, 9}, u"odjazdy 7:00–8:59,"},
+        {{0, kServiceDayHours}, u"odjazdy 0:00–5:59 następnej nocy,"},
+        {{23, 26}, u"odjazdy 23:00–1:59 następnej nocy,"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hours.first);
+        const ConnectionsQuestion question = ConnectionsQuestionOf(request, c.hours);
+        const JourneyAnswer answer = denseSearch.Between(question.query, question.first, question.last);
+        const ConnectionsSheet sheet =
+            ConnectionsSheetOf(answer.journeys, question.query, question.first, question.last, *denseRuns, densePlik);
+        const PrintResult result = PrintConnectionsSheet(printer, sheet);
+        ASSERT_TRUE(result.printed) << result.failure.toStdString();
+        EXPECT_EQ(Pages(result.pdfFile), 1);
+        EXPECT_EQ(PlacementFaults(result.pdfFile, kMargin), std::vector<std::string>());
+        const QString text = Text(result.pdfFile);
+        EXPECT_TRUE(text.contains(QString::fromUtf16(c.window))) << text.toStdString();
+        EXPECT_FALSE(text.contains(u"dalszych"_s)) << text.toStdString();
+        // Every departure of the hours, every five minutes from 5:00 to
+        // 24:55, and no other, each with its arrival 18 minutes on; from
+        // 0:00, the runs of the night before too (a Monday's, at 0:00 to 0:55).
+        QStringList expected;
+        for (int minute = std::max(5 * 60, c.hours.first * 60); minute < std::min(25 * 60, c.hours.last * 60);
+             minute += 5)
+            expected.append(TimeOfDayText(minute) + u' ' + TimeOfDayText(minute + 18));
+        if (c.hours.first == 0)
+            for (int minute = 0; minute < 60; minute += 5)
+                expected.append(TimeOfDayText(minute) + u' ' + TimeOfDayText(minute + 18));
+        QStringList printed;
+        for (const QRegularExpressionMatch& row :
+             QRegularExpression(u"(\\d+:\\d\\d) (\\d+:\\d\\d) (18 min 1 przesiadka )?\\d+ › Most"_s).globalMatch(text))
+            printed.append(row.captured(1) + u' ' + row.captured(2));
+        expected.sort();
+        printed.sort();
+        EXPECT_EQ(printed, expected);
+    }
 }

@@ -311,9 +311,82 @@ TEST_F(JourneyWindowTest, PrintsTheJourneyAndTheConnectionsAndNamesTheFiles)
     const QString page = printed(journey->printJourney);
     EXPECT_TRUE(page.contains(u"Podróż: Rynek – Dworzec Główny"_s)) << page.toStdString();
     EXPECT_TRUE(page.contains(u"Przesiadka: 4 minuty czekania"_s)) << page.toStdString();
-    // 7:30 to 9:30: both journeys of the day.
+    // The hours asked first: 7:00 to 9:00 by default, both journeys of the day.
+    WhenModal([](QWidget* hours) {
+        EXPECT_EQ(hours->objectName(), u"ConnectionsHours"_s);
+        EXPECT_EQ(Child<QSpinBox>(hours, u"firstHour"_s)->value(), 7);
+        EXPECT_EQ(Child<QSpinBox>(hours, u"lastHour"_s)->value(), 9);
+        QTest::keyClick(hours->focusWidget(), Qt::Key_Return);
+    });
     const QString connections = printed(journey->printConnections);
     EXPECT_TRUE(connections.contains(u"Połączenia: Rynek – Dworzec Główny"_s)) << connections.toStdString();
+    EXPECT_TRUE(connections.contains(u"odjazdy 7:00–8:59,"_s)) << connections.toStdString();
     EXPECT_TRUE(connections.contains(u"7:32"_s)) << connections.toStdString();
     EXPECT_TRUE(connections.contains(u"7:50"_s)) << connections.toStdString();
+}
+
+TEST_F(JourneyWindowTest, TheHoursOfTheConnectionsAreChosenByKeyboardAndPrinted)
+{
+    JourneyWindow* journey = Asked();
+    ASSERT_NE(journey, nullptr);
+    TempDir output;
+    const QString folder = QString::fromStdString(output.Path().string());
+    journey->SetPrinterMaker([folder] { return std::make_unique<Printer>(Printer::Destination::PdfFile, folder); });
+    // Alt+E presses "Drukuj połączenia…"; in the dialog the keys alone choose
+    // the hours and print, or Escape leaves without a printout.
+    struct Case {
+        std::vector<std::pair<int, Qt::KeyboardModifiers>> keys;  // after the dialog opens, before Enter
+        const char16_t* printed;                                  // the window the page names, or null: none
+    };
+    const Case cases[] = {
+        // 8 typed over the first hour, Tab, 10 over the last.
+        {{{Qt::Key_8, {}}, {Qt::Key_Tab, {}}, {Qt::Key_1, {}}, {Qt::Key_0, {}}}, u"odjazdy 8:00–9:59,"},
+        // The first hour up two, which moves the last along.
+        {{{Qt::Key_Up, {}}, {Qt::Key_Up, {}}}, u"odjazdy 9:00–9:59,"},
+        // The last hour down to the first, which moves the first back.
+        {{{Qt::Key_Tab, {}}, {Qt::Key_Down, {}}, {Qt::Key_Down, {}}}, u"odjazdy 6:00–6:59,"},
+        // Alt+C: the whole day, with its runs after midnight.
+        {{{Qt::Key_C, Qt::AltModifier}}, u"odjazdy 0:00–5:59 następnej nocy,"},
+        // F1 its help, and Escape leaves.
+        {{{Qt::Key_F1, {}}, {Qt::Key_Escape, {}}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.printed ? QString::fromUtf16(c.printed).toStdString() : "Escape");
+        bool asked = false;
+        WhenModal([&](QWidget* hours) {
+            asked = true;
+            // As a window manager does: the new window is active.
+            QApplication::setActiveWindow(hours);
+            for (const auto& [key, modifiers] : c.keys) {
+                QTest::keyClick(hours->focusWidget(), static_cast<Qt::Key>(key), modifiers);
+                // A mnemonic presses its button as a click that shows, a moment long.
+                if (modifiers & Qt::AltModifier)
+                    QTest::qWait(150);
+            }
+            if (c.printed)
+                QTest::keyClick(hours->focusWidget(), Qt::Key_Return);
+            // Whatever the keys did, the dialog ends.
+            if (hours->isVisible()) {
+                ADD_FAILURE() << "the dialog is still up";
+                hours->close();
+            }
+        });
+        const QString before = journey->PdfNotice() ? journey->PdfNotice()->property("file").toString() : QString();
+        QApplication::setActiveWindow(journey);
+        QTest::keyClick(journey->focusWidget(), Qt::Key_E, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&asked] { return asked; }));
+        QTest::qWait(10);
+        const QString file = journey->PdfNotice() ? journey->PdfNotice()->property("file").toString() : QString();
+        if (!c.printed) {
+            EXPECT_EQ(file, before);
+            EXPECT_EQ(desktop.topics.value(desktop.topics.size() - 1), u"tramrok.chm::/html/podroz.htm#druk"_s);
+            continue;
+        }
+        ASSERT_NE(file, before);
+        const QString text = ToolOutput(u"pdftotext"_s, {u"-layout"_s, file, u"-"_s});
+        EXPECT_TRUE(text.contains(QString::fromUtf16(c.printed))) << text.toStdString();
+        // Both journeys leave at 7:32 and 7:50: in none of the hours from 8.
+        EXPECT_EQ(text.contains(u"7:32"_s), c.printed[0] == u'o' && QString::fromUtf16(c.printed).contains(u"0:00"_s))
+            << text.toStdString();
+    }
 }

@@ -241,3 +241,37 @@ TEST(PlanTexts, TimesDurationsAndCounts)
     EXPECT_EQ(ChangesText(2), u"2 przesiadki"_s);
     EXPECT_EQ(ChangesText(5), u"5 przesiadek"_s);
 }
+
+TEST(PlanConnections, TheHoursOfTheTimetableOfConnections)
+{
+    using Kind = PlannerRequest::Kind;
+    // A Monday: its day before is a Sunday.
+    const struct {
+        Kind kind;
+        std::int32_t time;
+        ConnectionsHours hours;        // by default
+        ConnectionsQuestion question;  // of those hours
+    } cases[] = {
+        {Kind::LeaveAt, 7 * 60 + 30, {7, 9}, {{.previousDay = kNoPreviousDay}, 7 * 60, 9 * 60 - 1}},
+        {Kind::ArriveBy, 9 * 60 + 30, {8, 10}, {{.previousDay = kNoPreviousDay}, 8 * 60, 10 * 60 - 1}},
+        {Kind::ArriveBy, 9 * 60, {7, 9}, {{.previousDay = kNoPreviousDay}, 7 * 60, 9 * 60 - 1}},
+        // The small hours take the night of the day before.
+        {Kind::LeaveAt, 0, {0, 2}, {{.previousDay = 2}, 0, 2 * 60 - 1}},
+        {Kind::ArriveBy, 30, {0, 2}, {{.previousDay = 2}, 0, 2 * 60 - 1}},
+        {Kind::LeaveAt, 5 * 60 + 59, {5, 7}, {{.previousDay = 2}, 5 * 60, 7 * 60 - 1}},
+        // Kept inside the service day, up to its 30:00.
+        {Kind::LeaveAt, 23 * 60 + 59, {23, 25}, {{.previousDay = kNoPreviousDay}, 23 * 60, 25 * 60 - 1}},
+        {Kind::LeaveAt, 29 * 60 + 10, {28, 30}, {{.previousDay = kNoPreviousDay}, 28 * 60, 30 * 60 - 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        const PlannerRequest request{
+            .query = {.from = 1, .to = 3, .day = 0}, .kind = c.kind, .time = c.time, .date = QDate(2027, 1, 4)};
+        EXPECT_EQ(DefaultConnectionsHours(request), c.hours);
+        const ConnectionsQuestion question = ConnectionsQuestionOf(request, c.hours);
+        EXPECT_EQ(question.query.previousDay, c.question.query.previousDay);
+        EXPECT_EQ(question.query.from, 1);
+        EXPECT_EQ(question.first, c.question.first);
+        EXPECT_EQ(question.last, c.question.last);
+    }
+}

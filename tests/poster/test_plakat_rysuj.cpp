@@ -18,6 +18,7 @@
 #include "poster/plakat_rysuj.h"
 #include "tests/support/gui_support.h"
 #include "tests/support/linia_support.h"
+#include "tests/support/pdf_words.h"
 #include "tests/support/sample_network.h"
 #include "tests/support/tool_run.h"
 #include "text/cp1250.h"
@@ -81,81 +82,17 @@ Network Busy()
     return network;
 }
 
-struct Word {
-    double xMin, yMin, xMax, yMax;
-    QString text;
-};
-
-// Where the words of a PDF stand against its pages, as pdftotext -bbox reads
-// them back: each word in the margin or off its page, and each two words that
-// overlap (by more than a hair, which raised marks touching their minute
-// leave), one line each; empty when every word stands clear on the page.
-std::vector<std::string> PlacementFaults(const QString& pdf)
-{
-    const QString html = ToolOutput(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s});
-    static const QRegularExpression pageSize(uR"re(<page width="([\d.]+)" height="([\d.]+)">)re"_s);
-    static const QRegularExpression word(
-        uR"re(<word xMin="([\d.-]+)" yMin="([\d.-]+)" xMax="([\d.-]+)" yMax="([\d.-]+)">([^<]*)</word>)re"_s);
-    constexpr double kHair = 0.3;
-    std::vector<std::string> faults;
-    const QStringList pages = html.split(u"<page "_s).mid(1);
-    for (qsizetype p = 0; p < pages.size(); ++p) {
-        const QRegularExpressionMatch size = pageSize.match(u"<page "_s + pages[p]);
-        EXPECT_TRUE(size.hasMatch());
-        const double width = size.captured(1).toDouble();
-        const double height = size.captured(2).toDouble();
-        std::vector<Word> words;
-        for (const QRegularExpressionMatch& m : word.globalMatch(pages[p]))
-            words.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                             m.captured(4).toDouble(), m.captured(5)});
-        const std::string where = "page " + std::to_string(p + 1) + ": ";
-        for (const Word& w : words)
-            if (w.xMin < kPageMargin - kHair || w.yMin < kPageMargin - kHair || w.xMax > width - kPageMargin + kHair ||
-                w.yMax > height - kPageMargin + kHair)
-                faults.push_back(where + "\"" + w.text.toStdString() + "\" in the margin at " + std::to_string(w.xMin) +
-                                 "," + std::to_string(w.yMin) + "-" + std::to_string(w.xMax) + "," +
-                                 std::to_string(w.yMax));
-        for (std::size_t i = 0; i < words.size(); ++i)
-            for (std::size_t j = i + 1; j < words.size(); ++j) {
-                const Word& a = words[i];
-                const Word& b = words[j];
-                if (std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin) > kHair &&
-                    std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin) > kHair)
-                    faults.push_back(where + "\"" + a.text.toStdString() + "\" and \"" + b.text.toStdString() +
-                                     "\" overlap at " + std::to_string(b.xMin) + "," + std::to_string(b.yMin));
-            }
-    }
-    return faults;
-}
-
-// The words of every page, top to bottom, as pdftotext -bbox places them.
-std::vector<std::vector<Word>> WordsOf(const QString& pdf)
-{
-    const QString html = ToolOutput(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s});
-    std::vector<std::vector<Word>> pages;
-    static const QRegularExpression word(
-        uR"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"_s);
-    for (const QString& page : html.split(u"<page "_s).mid(1)) {
-        std::vector<Word> words;
-        for (const QRegularExpressionMatch& m : word.globalMatch(page))
-            words.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                             m.captured(4).toDouble(), m.captured(5).replace(u"&amp;"_s, u"&"_s)});
-        pages.push_back(std::move(words));
-    }
-    return pages;
-}
-
 // The hour tables of the pages as text, a table per line, read from where
 // the words stand: "hour|column|column..." per hour row holding a departure,
 // each departure as its minute with its letter, "^" and the raised mark
 // letters. A table is found by its first column's title; its hours are the
 // numbers just left of the columns, its columns begin at their titles.
-std::string TablesText(const std::vector<std::vector<Word>>& pages)
+std::string TablesText(const std::vector<std::vector<PdfWord>>& pages)
 {
     std::string text;
-    for (const std::vector<Word>& words : pages) {
+    for (const std::vector<PdfWord>& words : pages) {
         std::vector<double> tops;
-        for (const Word& w : words)
+        for (const PdfWord& w : words)
             if (w.text == u"Dni"_s)
                 tops.push_back(w.yMin);
         for (std::size_t t = 0; t < tops.size(); ++t) {
@@ -163,7 +100,7 @@ std::string TablesText(const std::vector<std::vector<Word>>& pages)
             const double bottom = t + 1 < tops.size() ? tops[t + 1] : 1e9;
             std::vector<double> columns;
             double titleBottom = top;
-            for (const Word& w : words)
+            for (const PdfWord& w : words)
                 if (w.yMin >= top - 1 && w.yMin < top + 1 &&
                     (w.text == u"Dni"_s || w.text == u"Soboty"_s || w.text == u"Niedziele"_s ||
                      w.text == u"Święta"_s)) {
@@ -172,33 +109,33 @@ std::string TablesText(const std::vector<std::vector<Word>>& pages)
                 }
             std::sort(columns.begin(), columns.end());
             // Wrapped titles ("Niedziele i święta") go below the first line of titles.
-            for (const Word& w : words)
+            for (const PdfWord& w : words)
                 if (w.yMin < titleBottom + 1 && w.yMin >= top && w.xMin >= columns.front() - 1)
                     titleBottom = std::max(titleBottom, w.yMax);
-            std::vector<const Word*> hours;
-            for (const Word& w : words)
+            std::vector<const PdfWord*> hours;
+            for (const PdfWord& w : words)
                 if (w.yMin > titleBottom && w.yMin < bottom && w.xMax <= columns.front() &&
                     w.xMin > columns.front() - 30 && w.text.front().isDigit())
                     hours.push_back(&w);
-            std::sort(hours.begin(), hours.end(), [](const Word* a, const Word* b) { return a->yMin < b->yMin; });
+            std::sort(hours.begin(), hours.end(), [](const PdfWord* a, const PdfWord* b) { return a->yMin < b->yMin; });
             if (hours.empty())
                 continue;
             const double normalHeight = hours.front()->yMax - hours.front()->yMin;
             // Minutes, and the raised mark letters after them; not the note of a column without runs.
-            std::vector<const Word*> minutes;
-            for (const Word& w : words)
+            std::vector<const PdfWord*> minutes;
+            for (const PdfWord& w : words)
                 if (w.yMin > titleBottom && w.yMin < bottom && w.xMin >= columns.front() - 1 &&
                     (w.text.front().isDigit() || w.yMax - w.yMin < normalHeight * 0.8))
                     minutes.push_back(&w);
             // row -> column -> departures in reading order
             std::map<std::size_t, std::map<std::size_t, std::string>> cells;
             // Reading order: by line (a raised mark sits a little above its minute), then left to right.
-            std::sort(minutes.begin(), minutes.end(), [normalHeight](const Word* a, const Word* b) {
+            std::sort(minutes.begin(), minutes.end(), [normalHeight](const PdfWord* a, const PdfWord* b) {
                 const double ay = (a->yMin + a->yMax) / 2;
                 const double by = (b->yMin + b->yMax) / 2;
                 return std::abs(ay - by) > normalHeight * 0.6 ? ay < by : a->xMin < b->xMin;
             });
-            for (const Word* w : minutes) {
+            for (const PdfWord* w : minutes) {
                 std::size_t row = 0;
                 while (row + 1 < hours.size() && hours[row + 1]->yMin - 2 <= w->yMin)
                     ++row;
@@ -245,16 +182,16 @@ TEST(PlakatRysuj, ThePdfHoldsEveryDepartureOnceInItsRowAndColumn)
     // The passage out (two ends: letters; after midnight at the end; a day
     // type without runs; merged Sundays and holidays; a mark), the passage
     // back, and the line of four day types.
-    EXPECT_EQ(TablesText(WordsOf(pdf)), "table\n"
-                                        "6|00 12a||\n"
-                                        "8|||02^x\n"
-                                        "23|57a||\n"
-                                        "0|22||\n"
-                                        "table\n"
-                                        "6|18||\n"
-                                        "0|03||\n"
-                                        "table\n"
-                                        "10|||00|30^xy\n");
+    EXPECT_EQ(TablesText(PdfWordsOf(pdf)), "table\n"
+                                           "6|00 12a||\n"
+                                           "8|||02^x\n"
+                                           "23|57a||\n"
+                                           "0|22||\n"
+                                           "table\n"
+                                           "6|18||\n"
+                                           "0|03||\n"
+                                           "table\n"
+                                           "10|||00|30^xy\n");
 
     const QString text = ToolOutput(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
     for (const QString& expected :
@@ -290,7 +227,7 @@ TEST(PlakatRysuj, ABusyLineFitsOneA4PageAtAReadableSize)
 
     TempDir dir;
     const QString pdf = Written(poster, layout, PosterPaper::A4, QString::fromStdString(dir.File("busy.pdf")));
-    const std::string tables = TablesText(WordsOf(pdf));
+    const std::string tables = TablesText(PdfWordsOf(pdf));
     // Every departure once: the minutes of the words count 100 + 70 + 40.
     int count = 0;
     static const QRegularExpression minute(u"\\d\\d"_s);
@@ -485,14 +422,14 @@ TEST(PlakatRysuj, TheGeneralNotesEndThePosterAndA3IsSetLarger)
         const QString text = ToolOutput(u"pdftotext"_s, {u"-f"_s, last, u"-l"_s, last, pdf, u"-"_s});
         EXPECT_TRUE(text.contains(u"Informacja: tel. 44 123 45 67\nMZK Tarnel"_s)) << text.toStdString();
         // At the foot: below every other word of the page.
-        const std::vector<std::vector<Word>> pages = WordsOf(pdf);
-        const std::vector<Word>& words = pages.back();
+        const std::vector<std::vector<PdfWord>> pages = PdfWordsOf(pdf);
+        const std::vector<PdfWord>& words = pages.back();
         double notesTop = 1e9;
         double othersBottom = 0;
-        for (const Word& w : words)
+        for (const PdfWord& w : words)
             if (w.text == u"Informacja:"_s)
                 notesTop = w.yMin;
-        for (const Word& w : words)
+        for (const PdfWord& w : words)
             if (w.yMin < notesTop - 1)
                 othersBottom = std::max(othersBottom, w.yMax);
         EXPECT_LT(othersBottom, notesTop);
@@ -518,8 +455,8 @@ TEST(PlakatRysuj, TheTextReadsBackAsWritten)
     const QString pdf = Written(poster, LayOutPoster(poster, PosterPaper::A4), PosterPaper::A4,
                                 QString::fromStdString(dir.File("ff.pdf")));
     QStringList words;
-    const std::vector<std::vector<Word>> pages = WordsOf(pdf);
-    for (const Word& w : pages.front())
+    const std::vector<std::vector<PdfWord>> pages = PdfWordsOf(pdf);
+    for (const PdfWord& w : pages.front())
         words.append(w.text);
     for (const QString& expected : {u"Cliff"_s, u"Myrtle-Wyckoff"_s, u"Official"_s, u"Waffle"_s, u"Flats"_s,
                                     u"Offline"_s, u"fjord"_s, u"Suffix"_s, u"affluent"_s})
@@ -552,7 +489,7 @@ TEST(PlakatRysuj, ALongRouteIsCutBeforeTheTypeIsMadeSmaller)
     const QString text = ToolOutput(u"pdftotext"_s, {pdf, u"-"_s});
     EXPECT_TRUE(text.contains(u"…"_s));
     EXPECT_FALSE(text.contains(u"Przystanek numer 98"_s));
-    EXPECT_EQ(Joined(PlacementFaults(pdf)), "");
+    EXPECT_EQ(Joined(PlacementFaults(pdf, kPageMargin)), "");
 }
 
 // A stop's name of 300 bytes, the most the files hold, is fitted to the
@@ -575,7 +512,7 @@ TEST(PlakatRysuj, TheWholeNameOfAStopIsKept)
     const QString text = ToolOutput(u"pdftotext"_s, {u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, pdf, u"-"_s});
     EXPECT_TRUE(text.startsWith(u"Słowo1 Słowo2"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"…"_s)) << text.toStdString();
-    EXPECT_EQ(Joined(PlacementFaults(pdf)), "");
+    EXPECT_EQ(Joined(PlacementFaults(pdf, kPageMargin)), "");
 }
 
 // A table no page holds at the smallest type: 30 hour rows of 60
@@ -659,7 +596,8 @@ TEST(PlakatRysuj, EveryWordStandsClearInsideTheMargins)
         for (const PosterPaper paper : {PosterPaper::A4, PosterPaper::A3}) {
             const PosterLayout layout = LayOutPoster(poster, paper);
             const QString pdf = Written(poster, layout, paper, QString::fromStdString(dir.File("p.pdf")));
-            EXPECT_EQ(Joined(PlacementFaults(pdf)), "") << name << (paper == PosterPaper::A3 ? " on A3" : " on A4");
+            EXPECT_EQ(Joined(PlacementFaults(pdf, kPageMargin)), "")
+                << name << (paper == PosterPaper::A3 ? " on A3" : " on A4");
             if (name == "Overflowing") {
                 EXPECT_GT(layout.pages.size(), 1u);
                 EXPECT_EQ(layout.overflowing, std::vector<int>{0});
