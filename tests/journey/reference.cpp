@@ -251,3 +251,58 @@ Network RandomNetwork(std::mt19937& random)
                 stop.lines.push_back(line.number);
     return network;
 }
+
+Network ChainNetwork(std::mt19937& random)
+{
+    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    Network network;
+    const int stopCount = pick(16, 30);
+    for (int s = 1; s <= stopCount; ++s)
+        network.stops.push_back(MakeStop(10 * s, "Przystanek " + std::to_string(s)));
+    // A line from each end of the one before (so that every stop reaches
+    // every other), then others anywhere.
+    const int lineCount = pick(12, 24);
+    int reached = 1;
+    for (int l = 1; l <= lineCount; ++l) {
+        const bool onward = reached < stopCount;
+        const int first = onward ? std::max(1, reached - pick(0, 2)) : pick(1, stopCount - 2);
+        const int last = std::min(stopCount, first + pick(2, 6));
+        if (onward)
+            reached = last;
+        std::vector<std::int32_t> route;
+        for (int s = first; s <= last; ++s)
+            route.push_back(10 * s);
+        if (pick(0, 1) == 0)
+            std::reverse(route.begin(), route.end());
+        // The whole way, and sometimes a quicker one that skips stops; in
+        // steps of 5 minutes, as the runs, so that many changes meet their
+        // next run exactly (as quickly as riding allows).
+        std::vector<std::vector<std::int32_t>> variants(1);
+        int minutes = 0;
+        for (std::size_t p = 0; p < route.size(); ++p) {
+            variants[0].push_back(minutes);
+            minutes += 5 * pick(1, 2);
+        }
+        if (pick(0, 1) == 0) {
+            std::vector<std::int32_t> quick;
+            minutes = 0;
+            for (std::size_t p = 0; p < route.size(); ++p) {
+                const bool calls = p == 0 || p + 1 == route.size() || pick(0, 1) == 0;
+                quick.push_back(calls ? minutes : kNotServed);
+                minutes += pick(0, 1) == 0 ? 0 : 5;
+            }
+            variants.push_back(quick);
+        }
+        LineData line = MakeLine(l, route, variants);
+        const int every = 5 * pick(1, 4);
+        for (int minute = 5 * 60 + 5 * pick(0, 3), i = 0; i < std::min(DayTableCapacity(0), 30) && minute < 10 * 60;
+             minute += every, ++i)
+            line.departures[0].push_back(At(minute / 60, minute % 60, pick(0, static_cast<int>(variants.size()) - 1)));
+        network.lines.push_back(line);
+    }
+    for (StopData& stop : network.stops)
+        for (const LineData& line : network.lines)
+            if (std::find(line.route.begin(), line.route.end(), stop.number) != line.route.end())
+                stop.lines.push_back(line.number);
+    return network;
+}

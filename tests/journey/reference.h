@@ -51,3 +51,9 @@ private:
 // A random network with loops, stops passed twice, variants that skip stops
 // or start late, runs past midnight and stored after midnight, equal minutes.
 Network RandomNetwork(std::mt19937& random);
+
+// A random chain of short lines along a row of stops, each overlapping the
+// next, with runs every few minutes in the morning of working days: from
+// one end to the other a journey takes up to five changes, and more changes
+// are often quicker than fewer.
+Network ChainNetwork(std::mt19937& random);

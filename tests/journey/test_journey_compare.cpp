@@ -89,6 +89,81 @@ void CheckLegs(const Journey& journey, const JourneyQuery& query, TLinia& linia,
     }
 }
 
+// What the comparisons went through.
+struct Tally {
+    long compared = 0, found = 0, legs = 0, many = 0;  // many: journeys of 4 or 5 changes
+};
+
+// The times and limits of one query of a network.
+struct Asked {
+    JourneyQuery query;
+    int kind = 0;  // 0 leave at, 1 arrive by, 2 between
+    std::int32_t time = 0;
+    std::int32_t last = 0;  // of between
+};
+
+// Every query `ask` makes, `queries` of each kind, on the network n: the
+// same keys as the simple search, each leg a real run.
+template <typename Ask>
+void CompareOn(const Network& network, int n, int queries, Ask ask, Tally& tally)
+{
+    TempDir dir;
+    WriteNetwork(network, dir.Path());
+    const TPlik plik(dir.File("l.dat"), dir.File("p.dat"));
+    JourneySearch search(JourneyRuns::Build(plik));
+    const ReferenceSearch reference(network);
+    TLinia linia(plik);
+    for (int q = 0; q < queries; ++q)
+        for (int kind = 0; kind < 3; ++kind) {
+            const Asked asked = ask(kind);
+            const JourneyQuery& query = asked.query;
+            const std::int32_t t = asked.time;
+            JourneyAnswer answer;
+            JourneyKeys expected;
+            std::string where;
+            if (kind == 0) {
+                answer = search.LeaveAt(query, t);
+                expected = reference.LeaveAt(query, t);
+                where = Describe(query, "leave at", t, 0);
+            } else if (kind == 1) {
+                answer = search.ArriveBy(query, t);
+                expected = reference.ArriveBy(query, t);
+                where = Describe(query, "arrive by", t, 0);
+            } else {
+                answer = search.Between(query, t, asked.last);
+                expected = reference.Between(query, t, asked.last);
+                where = Describe(query, "between", t, asked.last);
+            }
+            where = "network " + std::to_string(n) + ": " + where;
+            ASSERT_EQ(Keys(answer), expected) << where;
+            if (!plik.IsOpen())
+                continue;
+            const bool runs = network.lines.empty()
+                                  ? false
+                                  : search.Runs().HasRuns(query.day) || search.Runs().HasRuns(query.previousDay);
+            EXPECT_EQ(answer.status, !runs              ? JourneyStatus::NoRunsOnDay
+                                     : expected.empty() ? JourneyStatus::NoJourney
+                                                        : JourneyStatus::Found)
+                << where;
+            for (const Journey& journey : answer.journeys) {
+                CheckLegs(journey, query, linia, plik, where);
+                tally.legs += static_cast<long>(journey.legs.size());
+                tally.many += journey.changes >= 4 ? 1 : 0;
+                if (::testing::Test::HasFailure())
+                    return;
+            }
+            ++tally.compared;
+            tally.found += answer.journeys.empty() ? 0 : 1;
+        }
+}
+
+void Print(const char* what, int networks, int queries, const Tally& tally)
+{
+    std::cout << what << ": networks " << networks << ", queries compared " << tally.compared << " (" << queries
+              << " of each kind per network), with journeys " << tally.found << ", legs checked " << tally.legs
+              << ", journeys of 4 or 5 changes " << tally.many << "\n";
+}
+
 }  // namespace
 
 TEST(JourneyCompare, SameAnswersAsTheSimpleSearchOnRandomNetworks)
@@ -97,19 +172,15 @@ TEST(JourneyCompare, SameAnswersAsTheSimpleSearchOnRandomNetworks)
     const int queries = FromEnvironment("TRB_JOURNEY_QUERIES", 40);
     std::mt19937 random(20270104);
     const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-    long compared = 0, found = 0, legs = 0;
-    for (int n = 0; n < networks; ++n) {
+    Tally tally;
+    for (int n = 0; n < networks && !::testing::Test::HasFailure(); ++n) {
         const Network network = RandomNetwork(random);
-        TempDir dir;
-        WriteNetwork(network, dir.Path());
-        const TPlik plik(dir.File("l.dat"), dir.File("p.dat"));
-        JourneySearch search(JourneyRuns::Build(plik));
-        const ReferenceSearch reference(network);
-        TLinia linia(plik);
         const auto stops = static_cast<int>(network.stops.size());
-        for (int q = 0; q < queries; ++q)
-            for (int kind = 0; kind < 3; ++kind) {
-                JourneyQuery query;
+        CompareOn(
+            network, n, queries,
+            [&](int) {
+                Asked asked;
+                JourneyQuery& query = asked.query;
                 query.from = network.stops[static_cast<std::size_t>(pick(0, stops - 1))].number;
                 do
                     query.to = network.stops[static_cast<std::size_t>(pick(0, stops - 1))].number;
@@ -120,45 +191,45 @@ TEST(JourneyCompare, SameAnswersAsTheSimpleSearchOnRandomNetworks)
                 const bool night = pick(0, 2) == 0;
                 if (night)
                     query.previousDay = pick(0, 3);
-                const std::int32_t t = night ? pick(0, 359) : pick(0, 1900);
-                JourneyAnswer answer;
-                JourneyKeys expected;
-                std::string where;
-                if (kind == 0) {
-                    answer = search.LeaveAt(query, t);
-                    expected = reference.LeaveAt(query, t);
-                    where = Describe(query, "leave at", t, 0);
-                } else if (kind == 1) {
-                    answer = search.ArriveBy(query, t);
-                    expected = reference.ArriveBy(query, t);
-                    where = Describe(query, "arrive by", t, 0);
-                } else {
-                    const std::int32_t last = t + pick(0, 240);
-                    answer = search.Between(query, t, last);
-                    expected = reference.Between(query, t, last);
-                    where = Describe(query, "between", t, last);
-                }
-                where = "network " + std::to_string(n) + ": " + where;
-                ASSERT_EQ(Keys(answer), expected) << where;
-                if (!plik.IsOpen())
-                    continue;
-                const bool runs = network.lines.empty()
-                                      ? false
-                                      : search.Runs().HasRuns(query.day) || search.Runs().HasRuns(query.previousDay);
-                EXPECT_EQ(answer.status, !runs              ? JourneyStatus::NoRunsOnDay
-                                         : expected.empty() ? JourneyStatus::NoJourney
-                                                            : JourneyStatus::Found)
-                    << where;
-                for (const Journey& journey : answer.journeys) {
-                    CheckLegs(journey, query, linia, plik, where);
-                    legs += static_cast<long>(journey.legs.size());
-                    if (::testing::Test::HasFailure())
-                        return;
-                }
-                ++compared;
-                found += answer.journeys.empty() ? 0 : 1;
-            }
+                asked.time = night ? pick(0, 359) : pick(0, 1900);
+                asked.last = asked.time + pick(0, 240);
+                return asked;
+            },
+            tally);
     }
-    std::cout << "networks " << networks << ", queries compared " << compared << " (" << queries
-              << " of each kind per network), with journeys " << found << ", legs checked " << legs << "\n";
+    Print("random", networks, queries, tally);
+}
+
+// Long chains, where journeys of many changes beat those of fewer: the
+// searches of 4 and 5 changes, bounded by those of fewer, give the same.
+TEST(JourneyCompare, SameAnswersWithManyChangesOnChains)
+{
+    const int networks = std::max(1, FromEnvironment("TRB_JOURNEY_NETWORKS", 24) / 2);
+    const int queries = std::max(1, FromEnvironment("TRB_JOURNEY_QUERIES", 24) / 2);
+    std::mt19937 random(20270105);
+    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    Tally tally;
+    for (int n = 0; n < networks && !::testing::Test::HasFailure(); ++n) {
+        const Network network = ChainNetwork(random);
+        const auto stops = static_cast<int>(network.stops.size());
+        CompareOn(
+            network, n, queries,
+            [&](int kind) {
+                Asked asked;
+                JourneyQuery& query = asked.query;
+                // Mostly from near one end to near the other.
+                const int a = pick(0, stops / 3), b = pick(stops * 2 / 3, stops - 1);
+                const bool along = pick(0, 1) == 0;
+                query.from = network.stops[static_cast<std::size_t>(along ? a : b)].number;
+                query.to = network.stops[static_cast<std::size_t>(along ? b : a)].number;
+                query.maxChanges = pick(2, kMaxChanges);
+                query.changeMinutes = pick(0, 2) == 0 ? pick(0, 4) : 5 * pick(0, 1);
+                asked.time = kind == 1 ? pick(6 * 60, 10 * 60) : pick(5 * 60, 8 * 60);
+                asked.last = asked.time + pick(0, 120);
+                return asked;
+            },
+            tally);
+    }
+    Print("chains", networks, queries, tally);
+    EXPECT_GT(tally.many * 20, tally.found) << "too few journeys of 4 or 5 changes to show anything";
 }
