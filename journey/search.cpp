@@ -215,8 +215,13 @@ public:
     void Iterate(std::uint32_t source, std::uint32_t target, std::int32_t time, int legs)
     {
         JourneySearch::Work& w = *m_work;
-        m_legs = legs;
-        AimAt(target);
+        // A search guided by the other direction's labels looks only where a
+        // journey known to exist can lie: the count of legs by lines would
+        // cost more than it leaves out.
+        m_legs = m_guide ? kNearHops + legs : legs;
+        if (!m_guide)
+            AimAt(target);
+        m_counted = w.aimedAt == target;
         w.ForgetChanges();
         w.Change(source);
         w.Touch(target);
@@ -226,8 +231,7 @@ public:
             Inherit(k, true);
             QueueLines(true);
             for (const std::uint32_t l : w.queue) {
-                // The last round arrives only on a line through the destination.
-                if (k == legs && w.lineHops[l] != 1) {
+                if (!ReachesOn(l, k)) {
                     w.lineFrom[l] = kNoPosition;
                     continue;
                 }
@@ -274,6 +278,20 @@ public:
         w.aimedAt = target;
     }
 
+    // Whether a scan of line l in round k can set a label that still leads
+    // to the destination: a line first reached at level j of the count (0:
+    // farther than kNearHops) passes only stops at least j - 1 legs from
+    // it, so in the last rounds only lines of the levels near enough are
+    // scanned; in the last round, only those through the destination.
+    bool ReachesOn(std::uint32_t l, int k) const
+    {
+        const int left = m_legs - k;
+        if (left >= kNearHops)
+            return true;
+        const std::uint8_t level = m_work->lineHops[l];
+        return level != 0 && level <= left + 1;
+    }
+
     // Whether an arrival at s in round k can still lead to the destination
     // (a departure from s, to the start).
     bool WithinReach(std::uint32_t s, std::uint32_t target, int k) const
@@ -306,8 +324,11 @@ public:
         return static_cast<std::int64_t>(departure) - m_ahead.To(s) - LegsLeft(s) * m_query.changeMinutes >= best;
     }
 
+    // The legs from s to the destination (the start, backward) at least.
     int LegsLeft(std::uint32_t s) const
     {
+        if (!m_counted)
+            return 1;
         const std::uint8_t hop = m_work->hops[s];
         return hop == 0 ? kNearHops + 1 : hop;
     }
@@ -329,15 +350,17 @@ public:
         w.Touch(source);
         w.best[source] = std::max(earliest, 0) - 1;
         m_floor = std::max(earliest, 0);
-        // The same bound as forward, towards the start.
-        m_legs = legs;
-        AimAt(source);
+        // The same bounds as forward, towards the start.
+        m_legs = m_guide ? kNearHops + legs : legs;
+        if (!m_guide)
+            AimAt(source);
+        m_counted = w.aimedAt == source;
         w.Mark(target);
         for (int k = 1; k <= legs && !w.marked.empty(); ++k) {
             Inherit(k, false);
             QueueLines(false);
             for (const std::uint32_t l : w.queue) {
-                if (k == legs && w.lineHops[l] != 1) {
+                if (!ReachesOn(l, k)) {
                     w.lineFrom[l] = kNoPosition;
                     continue;
                 }
@@ -565,6 +588,7 @@ private:
     const std::int32_t* m_guide = nullptr;  // the other direction's best labels, or none
     bool m_range = false;                   // searching a range of departures (StartRange)
     int m_legs = 0;                         // the legs of the forward search
+    bool m_counted = false;                 // whether the work's hops are of this search's destination
     bool m_useBounds = false;               // UseRideBounds
     RideBounds::ToTarget m_ahead;           // the bounds towards the forward search's destination, or none
     std::int32_t m_sourceLast = kNever;     // no departure from the start after it
