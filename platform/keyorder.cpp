@@ -23,12 +23,32 @@ void AppendKeysOf(const RowKeys& part, std::vector<KeyAt>& keys)
         keys.push_back({part.bytes.data() + part.starts[row], part.starts[row + 1] - part.starts[row]});
 }
 
+// How many bytes every key begins with alike (as many as the shortest key
+// has at most): they tell no two rows apart.
+std::uint32_t CommonBeginning(const std::vector<KeyAt>& keys)
+{
+    if (keys.empty())
+        return 0;
+    const KeyAt first = keys.front();
+    std::uint32_t common = first.length;
+    for (const KeyAt& key : keys) {
+        const std::uint32_t most = std::min(common, key.length);
+        common =
+            static_cast<std::uint32_t>(std::mismatch(first.bytes, first.bytes + most, key.bytes).first - first.bytes);
+        if (common == 0)
+            break;
+    }
+    return common;
+}
+
 // Writes the given rows (in row order) to `order` in the order of their
-// keys. The rows are sorted by sixteen bytes of their keys at a time, held
-// as two numbers beside the row, so that a comparison never looks into the
-// buffer: first by the first sixteen, then each run of rows that agree in
-// them by the next sixteen, and so on.
-void OrderRows(const std::vector<KeyAt>& keys, const std::uint32_t* given, std::size_t rows, int* order)
+// keys, which all begin with the same `depth` bytes. The rows are sorted by
+// sixteen bytes of their keys at a time, held as two numbers beside the row,
+// so that a comparison never looks into the buffer: first by the sixteen
+// after those, then each run of rows that agree in them by the next sixteen,
+// and so on.
+void OrderRows(const std::vector<KeyAt>& keys, const std::uint32_t* given, std::size_t rows, int* order,
+               std::uint32_t depth)
 {
     constexpr std::uint32_t kChunk = 16;
     struct Entry {
@@ -49,10 +69,14 @@ void OrderRows(const std::vector<KeyAt>& keys, const std::uint32_t* given, std::
     };
     constexpr std::size_t kRadixFrom = 2048;
     std::vector<Entry> spare;  // the radix sort's second buffer
-    std::vector<Run> runs{{0, rows, 0}};
+    std::vector<Run> runs{{0, rows, depth}};
     while (!runs.empty()) {
         const Run run = runs.back();
         runs.pop_back();
+        // Which of the sixteen bytes differ between rows of the run: only
+        // those are sorted by.
+        std::uint64_t highDiffers = 0;
+        std::uint64_t lowDiffers = 0;
         for (std::size_t i = run.begin; i < run.end; ++i) {
             Entry& entry = entries[i];
             std::array<std::uint8_t, kChunk> chunk{};
@@ -65,6 +89,8 @@ void OrderRows(const std::vector<KeyAt>& keys, const std::uint32_t* given, std::
                 entry.high = entry.high << 8 | chunk[k];
                 entry.low = entry.low << 8 | chunk[k + 8];
             }
+            highDiffers |= entry.high ^ entries[run.begin].high;
+            lowDiffers |= entry.low ^ entries[run.begin].low;
         }
         // The rows of a run are in row order here, so a stable sort by the
         // bytes leaves equal ones in row order.
@@ -77,20 +103,26 @@ void OrderRows(const std::vector<KeyAt>& keys, const std::uint32_t* given, std::
         } else {
             // A radix sort, a byte at a time from the last: stable, and for
             // many rows several times faster than comparisons.
-            std::vector<std::array<std::uint32_t, 256>> counts(kChunk);
+            // Only the bytes in which rows differ are counted and passed
+            // over: a byte that every row has alike orders nothing.
             const auto byteOf = [](const Entry& entry, std::uint32_t k) {
                 return static_cast<std::uint8_t>(k < 8 ? entry.low >> (8 * k) : entry.high >> (8 * (k - 8)));
             };
+            std::array<std::uint32_t, kChunk> differing{};
+            std::uint32_t differ = 0;
+            for (std::uint32_t k = 0; k < kChunk; ++k)
+                if (((k < 8 ? lowDiffers >> (8 * k) : highDiffers >> (8 * (k - 8))) & 0xFFU) != 0)
+                    differing[differ++] = k;
+            std::vector<std::array<std::uint32_t, 256>> counts(differ);
             for (std::size_t i = 0; i < count; ++i)
-                for (std::uint32_t k = 0; k < kChunk; ++k)
-                    ++counts[k][byteOf(first[i], k)];
+                for (std::uint32_t d = 0; d < differ; ++d)
+                    ++counts[d][byteOf(first[i], differing[d])];
             spare.resize(std::max(spare.size(), count));
             Entry* from = first;
             Entry* to = spare.data();
-            for (std::uint32_t k = 0; k < kChunk; ++k) {
-                std::array<std::uint32_t, 256>& at = counts[k];
-                if (at[byteOf(from[0], k)] == count)
-                    continue;  // every row has the same byte there
+            for (std::uint32_t d = 0; d < differ; ++d) {
+                const std::uint32_t k = differing[d];
+                std::array<std::uint32_t, 256>& at = counts[d];
                 std::uint32_t sum = 0;
                 for (std::uint32_t& c : at)
                     sum += std::exchange(c, sum);
@@ -126,22 +158,26 @@ std::vector<int> Order(const std::vector<KeyAt>& keys, unsigned threads)
 {
     const std::size_t rows = keys.size();
     threads = std::min(threads, kMostParts);
+    // Where the names of a list share a beginning (a word that many stops'
+    // names start with), the keys do too: sorted and parted past it.
+    const std::uint32_t common = CommonBeginning(keys);
     if (threads < 2 || rows < kPartsFrom) {
         std::vector<std::uint32_t> all(rows);
         std::iota(all.begin(), all.end(), 0U);
         std::vector<int> order(rows);
-        OrderRows(keys, all.data(), rows, order.data());
+        OrderRows(keys, all.data(), rows, order.data(), common);
         return order;
     }
-    // The first two bytes of each key as one number (zeros past its end,
-    // which no key byte is): rows in a lower one come first.
+    // The first two bytes of each key past that beginning as one number
+    // (zeros past its end, which no key byte is): rows in a lower one come
+    // first.
     constexpr std::size_t kHeads = std::size_t{1} << 16;
     std::vector<std::uint16_t> head(rows);
     std::vector<std::uint32_t> perHead(kHeads, 0);
     for (std::size_t row = 0; row < rows; ++row) {
         const KeyAt key = keys[row];
-        const unsigned first = key.length > 0 ? key.bytes[0] : 0U;
-        const unsigned second = key.length > 1 ? key.bytes[1] : 0U;
+        const unsigned first = key.length > common ? key.bytes[common] : 0U;
+        const unsigned second = key.length > common + 1 ? key.bytes[common + 1] : 0U;
         head[row] = static_cast<std::uint16_t>(first << 8 | second);
         ++perHead[head[row]];
     }
@@ -167,7 +203,7 @@ std::vector<int> Order(const std::vector<KeyAt>& keys, unsigned threads)
         byRange[next[rangeOf[head[row]]]++] = static_cast<std::uint32_t>(row);
     std::vector<int> order(rows);
     InParts(static_cast<unsigned>(rangeSize.size()), [&](unsigned r) {
-        OrderRows(keys, byRange.data() + rangeStart[r], rangeSize[r], order.data() + rangeStart[r]);
+        OrderRows(keys, byRange.data() + rangeStart[r], rangeSize[r], order.data() + rangeStart[r], common);
         return true;
     });
     return order;
