@@ -23,6 +23,7 @@
 #include "planner/board_window.h"
 #include "planner/journeywindow.h"
 #include "planner/runs_loader.h"
+#include "platform/afterpaint.h"
 #include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
@@ -278,6 +279,11 @@ void TfrmGlowna::FinishCreation()
     lbPrzystanki->SetNames(std::move(stops));
 
     ConnectHandlers();
+    // What the opening left of the line file, once the window is up.
+    AfterFirstPaint(lbPrzystanki->viewport(), this, [this] {
+        if (m_plik)
+            m_plik->IndexLinesAside();
+    });
 }
 
 void TfrmGlowna::ConnectHandlers()

@@ -21,9 +21,13 @@ EFOpenError::EFOpenError(const std::string& fileName, const std::string& reason)
 
 namespace {
 
-// From this many bytes of line file on, the two files are opened at once: a
-// thread costs more than reading a small file.
+// From this many bytes of line file on, its walk is not waited for at
+// opening: a thread costs more than reading a small file.
 constexpr std::uintmax_t kReadAsideFrom = std::uintmax_t{1} << 20;
+// From this many processors on, that walk starts at opening: one for the
+// window, the others for it and for the stop file. With fewer it would
+// slow both the window's start and the stop list.
+constexpr unsigned kLinesAsideProcessors = 4;
 
 // From this many stop records on, the stop file is walked in parts at once,
 // on up to this many processors.
@@ -229,7 +233,13 @@ LineListing ListingOf(const LineRecordView& line)
 // (for stops) by name, built when it is opened.
 class TPlik::DataFile {
 public:
-    DataFile(const std::string& name, std::size_t recordSize) : m_recordSize(recordSize)
+    // When the walk over every record for the indexes is made: in the
+    // constructor; on a thread of its own, started by it; or on the first
+    // call of IndexAside or WaitForIndexes.
+    enum class Indexing { Now, Aside, Later };
+
+    DataFile(const std::string& name, std::size_t recordSize, Indexing indexing = Indexing::Now)
+        : m_recordSize(recordSize)
     {
         namespace fs = std::filesystem;
         std::error_code error;
@@ -253,10 +263,41 @@ public:
         const std::uintmax_t body = m_size > kHeaderSize ? m_size - kHeaderSize : 0;
         m_recordCount = static_cast<std::int64_t>((body + m_recordSize - 1) / m_recordSize);
         m_lastLength = body == 0 ? 0 : static_cast<std::size_t>(body - (body - 1) / m_recordSize * m_recordSize);
-        // Built here rather than on the first lookup, so that the first click
-        // after start-up costs what every other click costs; only the
+        prepareReads();
+        // Built at opening rather than on the first lookup, so that the first
+        // click after start-up costs what every other click costs; only the
         // search's table of passages waits for the search (passagesKept).
-        buildIndexes();
+        if (indexing == Indexing::Now)
+            buildIndexes();
+        else if (indexing == Indexing::Aside)
+            IndexAside();
+        m_indexed = indexing == Indexing::Now;
+    }
+
+    // Starts the walk for the indexes on a thread of its own, unless it has
+    // been made or started; where no thread is to be had, it waits for
+    // WaitForIndexes.
+    void IndexAside()
+    {
+        if (m_indexed || m_indexing.valid())
+            return;
+        try {
+            m_indexing = std::async(std::launch::async, [this] { buildIndexes(); });
+        } catch (const std::system_error&) {
+        }
+    }
+
+    // Returns once the indexes are made, making them here when they were
+    // not started. Every read but those of Read and Changed comes after it.
+    void WaitForIndexes()
+    {
+        if (m_indexed)
+            return;
+        if (m_indexing.valid())
+            m_indexing.get();
+        else
+            buildIndexes();
+        m_indexed = true;
     }
 
     // Copies up to n bytes from the file offset; returns how many there were.
@@ -904,7 +945,9 @@ private:
         }
     }
 
-    void buildIndexes()
+    // What every read needs, the header's too: the working copy, and a short
+    // last record as a scan reads it.
+    void prepareReads()
     {
         m_scratch.resize(std::max<std::size_t>(m_recordSize, kHeaderSize));
         if (m_recordCount > 0 && m_lastLength < m_recordSize) {
@@ -913,6 +956,10 @@ private:
                 std::memcpy(m_shortLast.data(), m_bytes.Data() + recordOffset(m_recordCount - 1), m_recordSize);
             std::memcpy(m_shortLast.data(), m_bytes.Data() + recordOffset(m_recordCount), m_lastLength);
         }
+    }
+
+    void buildIndexes()
+    {
         const bool stops = m_recordSize == kStopRecordSize;
         const bool lines = m_recordSize == kLineRecordSize;
         std::vector<std::int32_t> numbers;
@@ -1039,35 +1086,43 @@ private:
     // Position -> 1 + the first index in the batch of PassagesOfNumbers
     // with it, while it runs; 0 otherwise.
     mutable std::vector<std::uint8_t> m_inBatch;
+    // Whether the indexes are made, and their making on a thread of its own
+    // while it is under way; last, so that it is waited for before any of
+    // what it fills goes.
+    bool m_indexed = false;
+    std::future<void> m_indexing;
 };
 
 TPlik::TPlik(const std::string& lineFileName, const std::string& stopFileName)
     : m_lineFileName(lineFileName), m_stopFileName(stopFileName)
 {
-    // Opening a file reads every record of it for its indexes. Large files
-    // are read at once on two processors, the line file on a thread of its
-    // own; the line file's error is still the one reported first, as when
-    // the two are opened in turn.
+    // Opening a file reads every record of it for its indexes. A large line
+    // file's walk is not waited for: it runs on a thread of its own while
+    // the stop file is read, where there are processors to spare, or else
+    // waits for IndexLinesAside, since the stop list needs none of it;
+    // either way the first read of a line waits for it. The line file is
+    // still opened first, so that its error is the one reported first.
     std::error_code error;
     const std::uintmax_t lineSize = std::filesystem::file_size(lineFileName, error);
-    if (!error && lineSize >= kReadAsideFrom && UsableProcessors() >= 2) {
-        auto lines = std::async(std::launch::async, [&lineFileName] {
-            return std::make_unique<DataFile>(lineFileName, std::size_t{kLineRecordSize});
-        });
-        std::exception_ptr stopError;
-        try {
-            m_stopFile = std::make_unique<DataFile>(stopFileName, std::size_t{kStopRecordSize});
-        } catch (...) {
-            stopError = std::current_exception();
-        }
-        m_lineFile = lines.get();
-        if (stopError)
-            std::rethrow_exception(stopError);
-    } else {
-        m_lineFile = std::make_unique<DataFile>(lineFileName, std::size_t{kLineRecordSize});
-        m_stopFile = std::make_unique<DataFile>(stopFileName, std::size_t{kStopRecordSize});
-    }
+    using Indexing = DataFile::Indexing;
+    const Indexing lines = error || lineSize < kReadAsideFrom            ? Indexing::Now
+                           : UsableProcessors() >= kLinesAsideProcessors ? Indexing::Aside
+                                                                         : Indexing::Later;
+    m_lineFile = std::make_unique<DataFile>(lineFileName, std::size_t{kLineRecordSize}, lines);
+    m_stopFile = std::make_unique<DataFile>(stopFileName, std::size_t{kStopRecordSize});
     m_open = true;
+}
+
+void TPlik::IndexLinesAside()
+{
+    if (m_open)
+        m_lineFile->IndexAside();
+}
+
+TPlik::DataFile& TPlik::Lines() const
+{
+    m_lineFile->WaitForIndexes();
+    return *m_lineFile;
 }
 
 TPlik::~TPlik()
@@ -1087,7 +1142,7 @@ int TPlik::ReadLineRecord(int n, LineRecord& buffer) const
 {
     if (!m_open)
         return ResultMissing;
-    return m_lineFile->ReadRecord(n, buffer.bytes.data()) > 0 ? ResultFound : ResultEnd;
+    return Lines().ReadRecord(n, buffer.bytes.data()) > 0 ? ResultFound : ResultEnd;
 }
 
 int TPlik::ReadStopRecord(int n, StopRecord& buffer) const
@@ -1101,7 +1156,7 @@ int TPlik::FindLine(std::int32_t lineNumber, LineRecord& buffer) const
 {
     if (!m_open)
         return ResultMissing;
-    return m_lineFile->FindByNumber(lineNumber, buffer.bytes.data()) ? ResultFound : ResultMissing;
+    return Lines().FindByNumber(lineNumber, buffer.bytes.data()) ? ResultFound : ResultMissing;
 }
 
 int TPlik::FindStop(std::int32_t stopNumber, StopRecord& buffer) const
@@ -1134,7 +1189,7 @@ int TPlik::ReadLineInPlace(std::int32_t lineNumber, const std::function<void(con
 {
     if (!m_open)
         return ResultMissing;
-    return m_lineFile->ReadInPlace(lineNumber, [&read](const std::uint8_t* record) { read(LineRecordView(record)); })
+    return Lines().ReadInPlace(lineNumber, [&read](const std::uint8_t* record) { read(LineRecordView(record)); })
                ? ResultFound
                : ResultMissing;
 }
@@ -1153,14 +1208,14 @@ int TPlik::ForEachLineRecord(const std::function<void(const LineRecordView&)>& v
     if (!m_open)
         return 0;
     return static_cast<int>(
-        m_lineFile->ForEachRecordInPlace([&visit](const std::uint8_t* record) { visit(LineRecordView(record)); }));
+        Lines().ForEachRecordInPlace([&visit](const std::uint8_t* record) { visit(LineRecordView(record)); }));
 }
 
 int TPlik::ForEachLineListing(const std::function<void(const LineListing&)>& visit) const
 {
     if (!m_open)
         return 0;
-    return static_cast<int>(m_lineFile->ForEachListing(visit));
+    return static_cast<int>(Lines().ForEachListing(visit));
 }
 
 bool TPlik::LineFileChanged() const
@@ -1185,7 +1240,7 @@ std::size_t TPlik::ReadLinesInPlace(std::span<const std::int32_t> lineNumbers,
 {
     if (!m_open)
         return 0;
-    return m_lineFile->ReadManyInPlace(
+    return Lines().ReadManyInPlace(
         lineNumbers, [&read](std::size_t i, const std::uint8_t* record) { read(i, LineRecordView(record)); });
 }
 
@@ -1194,7 +1249,7 @@ std::size_t TPlik::ReadLineListings(std::span<const std::int32_t> lineNumbers,
 {
     if (!m_open)
         return 0;
-    return m_lineFile->ListingsOfNumbers(lineNumbers, found);
+    return Lines().ListingsOfNumbers(lineNumbers, found);
 }
 
 std::size_t TPlik::ReadLinesInPlace(std::span<const std::int32_t> lineNumbers, std::size_t from, std::size_t to,
@@ -1202,7 +1257,7 @@ std::size_t TPlik::ReadLinesInPlace(std::span<const std::int32_t> lineNumbers, s
 {
     if (!m_open)
         return 0;
-    return m_lineFile->ReadManyInPlace(
+    return Lines().ReadManyInPlace(
         lineNumbers, [&read](std::size_t i, const std::uint8_t* record) { read(i, LineRecordView(record)); }, from, to);
 }
 
@@ -1212,7 +1267,7 @@ std::size_t TPlik::ReadLinePassages(std::span<const std::int32_t> lineNumbers, s
 {
     if (!m_open)
         return 0;
-    return m_lineFile->PassagesOfNumbers(lineNumbers, firstStop, secondStop, found);
+    return Lines().PassagesOfNumbers(lineNumbers, firstStop, secondStop, found);
 }
 
 void TPlik::FindStopNames(std::span<const std::int32_t> stopNumbers,

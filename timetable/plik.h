@@ -84,6 +84,14 @@ public:
 
     // Closes both files; every record operation answers ResultMissing after it.
     void Close();
+
+    // A large line file's walk over every record for its indexes is left
+    // out of the opening (the stop list needs none of it), and with few
+    // processors not even started then, so that it does not slow the
+    // program's start: this starts it on a thread of its own, unless it is
+    // made or under way. Any read of a line waits for it, and makes it
+    // where it was not started; the line header and LineFileChanged never do.
+    void IndexLinesAside();
     bool IsOpen() const { return m_open; }
 
     // Record n (from 1) by position. A record cut short by the end of the file
@@ -199,6 +207,9 @@ public:
 
 private:
     class DataFile;
+
+    // The line file, its indexes made.
+    DataFile& Lines() const;
 
     std::unique_ptr<DataFile> m_lineFile;  // l.dat
     std::unique_ptr<DataFile> m_stopFile;  // p.dat

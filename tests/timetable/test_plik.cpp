@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <random>
 #include <tuple>
 #include <utility>
@@ -10,6 +12,10 @@
 #include "tests/support/fixture.h"
 #include "timetable/errors.h"
 #include "timetable/plik.h"
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace {
 
@@ -464,4 +470,96 @@ TEST_F(PlikTest, LookupsOfManyMatchOneLookupEach)
                   numbers, [&many](std::size_t i, const LineListing& line) { many.emplace_back(i, line.name); }),
               numbers.size());
     EXPECT_EQ(many, one);
+}
+
+TEST_F(PlikTest, LargeLineFileReadsAlikeHoweverItsWalkIsMade)
+{
+    // A line file of over a megabyte is not walked for its indexes while it
+    // is opened: aside at once on four processors or more, else when asked
+    // (IndexLinesAside) or on the first read of a line. Whichever way, and
+    // on one processor as on all, the answers are those of a small file:
+    // the first line in file order with a number, every listing; a file
+    // written over before the walk holds no lines; closing waits for the walk.
+    std::vector<LineData> lines;
+    for (int i = 0; i < 240; ++i) {
+        lines.push_back(MakeLine(1 + i % 200, {i}, {{0}}));
+        lines.back().name = "L" + std::to_string(i);
+    }
+    Write(Bytes(EncodeStop(MakeStop(1, "Rynek"))), lines);
+    ASSERT_GT(std::filesystem::file_size(dir.Path() / "l.dat"), std::uintmax_t{1} << 20);
+    const std::vector<std::pair<const char*, std::function<void(TPlik&)>>> ways = {
+        {"read at once", [](TPlik&) {}},
+        {"asked to walk aside", [](TPlik& plik) { plik.IndexLinesAside(); }},
+        {"asked twice",
+         [](TPlik& plik) {
+             plik.IndexLinesAside();
+             plik.IndexLinesAside();
+         }},
+    };
+    for (const bool narrowed : {false, true}) {
+#if defined(__linux__)
+        cpu_set_t all;
+        ASSERT_EQ(sched_getaffinity(0, sizeof(all), &all), 0);
+        if (narrowed) {
+            int first = 0;
+            while (!CPU_ISSET(first, &all))
+                ++first;
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(first, &one);
+            ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+        }
+#else
+        if (narrowed)
+            continue;
+#endif
+        for (const auto& [name, way] : ways) {
+            TPlik plik = Open();
+            FileHeader header;
+            plik.ReadLineHeader(header);
+            EXPECT_TRUE(LineHeaderAccepted(header)) << name;
+            way(plik);
+            LineRecord line;
+            for (int number = 1; number <= 200; ++number) {
+                ASSERT_EQ(plik.FindLine(number, line), TPlik::ResultFound) << name << ", " << number;
+                EXPECT_EQ(line.Name(), "L" + std::to_string(number - 1)) << name;
+            }
+            EXPECT_EQ(plik.FindLine(201, line), TPlik::ResultMissing) << name;
+            std::vector<std::string> listed;
+            EXPECT_EQ(plik.ForEachLineListing([&listed](const LineListing& l) { listed.emplace_back(l.name); }), 240);
+            ASSERT_EQ(listed.size(), 240U) << name;
+            EXPECT_EQ(listed[239], "L239") << name;
+            EXPECT_FALSE(plik.LineFileChanged()) << name;
+        }
+        {
+            // Closed, and destroyed, while the walk may be under way.
+            TPlik plik = Open();
+            plik.IndexLinesAside();
+            plik.Close();
+            LineRecord line;
+            EXPECT_EQ(plik.FindLine(1, line), TPlik::ResultMissing);
+        }
+        {
+            TPlik plik = Open();
+            plik.IndexLinesAside();
+        }
+        {
+            // Written over in place after the opening, before any read.
+            TPlik plik = Open();
+            {
+                std::fstream file(dir.File("l.dat"), std::ios::in | std::ios::out | std::ios::binary);
+                file.seekp(static_cast<std::streamoff>(kHeaderSize) + 4);
+                file.put('X');
+            }
+            std::filesystem::last_write_time(
+                dir.Path() / "l.dat", std::filesystem::last_write_time(dir.Path() / "l.dat") + std::chrono::seconds(5));
+            LineRecord line;
+            EXPECT_EQ(plik.FindLine(1, line), TPlik::ResultMissing);
+            EXPECT_TRUE(plik.LineFileChanged());
+            Write(Bytes(EncodeStop(MakeStop(1, "Rynek"))), lines);
+        }
+#if defined(__linux__)
+        ASSERT_EQ(sched_setaffinity(0, sizeof(all), &all), 0);
+#endif
+    }
 }
