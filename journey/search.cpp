@@ -14,8 +14,12 @@
 // best (nothing later can lead to an earlier arrival there), and the search
 // ends when a round improves nothing. In the last rounds an arrival counts
 // only at a stop from which the legs left can still reach the destination
-// along lines (counted once per destination), and the last round scans only
-// the lines through it. The same scan run backwards (latest departures,
+// along lines (counted once per destination), and only the lines that pass
+// such stops are scanned. A search of more legs than that count covers in
+// every round first searches the legs it covers; their earliest arrival
+// then bounds the search of all the legs from its first round, together
+// with the quickest riding from each stop to the destination
+// (journey/bounds.h). The same scan run backwards (latest departures,
 // towards the start), kept to the stops the forward search reached in time,
 // gives for an arrival found the journey that leaves latest; for ArriveBy
 // the two trade places. A window is one search over its departure times,
