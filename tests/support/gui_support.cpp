@@ -1,5 +1,7 @@
 #include "tests/support/gui_support.h"
 
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
@@ -24,6 +26,9 @@ void WhenModal(std::function<void(QWidget*)> action)
             return;
         }
         if (++*tries > 500) {
+            // Said aloud: a test waiting for a window that never came must
+            // not pass on what it did without it.
+            ADD_FAILURE() << "no modal window came up within 5 s";
             *poll = nullptr;
             return;
         }

@@ -19,7 +19,8 @@
 #include "tests/support/qt_print.h"
 
 // Runs the action on the next modal window that the program opens (polling
-// until one is up, for at most a few seconds), from inside its event loop. A
+// until one is up, for at most 5 seconds, and failing the test when none
+// comes), from inside its event loop. A
 // modal window already up when this is called is not the next one, so an
 // action may call WhenModal for the window that its own answer will open.
 void WhenModal(std::function<void(QWidget* modal)> action);
