@@ -30,7 +30,11 @@ void RunsLoader::Request()
     m_thread = QThread::create([this] {
         try {
             const TPlik plik(m_lineFileName, m_stopFileName);
-            m_built = JourneyRuns::Build(plik);
+            std::shared_ptr<const JourneyRuns> built = JourneyRuns::Build(plik);
+            // The riding bounds too, which a search of more than 3 changes
+            // would otherwise build at its first query, on the window's thread.
+            built->Bounds();
+            m_built = std::move(built);
         } catch (const std::exception& error) {
             m_builtFailure = QString::fromUtf8(error.what());
         }
