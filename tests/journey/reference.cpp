@@ -179,6 +179,19 @@ JourneyKeys ReferenceSearch::Between(const JourneyQuery& query, std::int32_t fir
     return keys;
 }
 
+namespace {
+
+// Each stop lists the lines whose routes pass it, in line order.
+void ListLinesAtStops(Network& network)
+{
+    for (StopData& stop : network.stops)
+        for (const LineData& line : network.lines)
+            if (std::find(line.route.begin(), line.route.end(), stop.number) != line.route.end())
+                stop.lines.push_back(line.number);
+}
+
+}  // namespace
+
 Network RandomNetwork(std::mt19937& random)
 {
     const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
@@ -245,10 +258,7 @@ Network RandomNetwork(std::mt19937& random)
         }
         network.lines.push_back(line);
     }
-    for (StopData& stop : network.stops)
-        for (const LineData& line : network.lines)
-            if (std::find(line.route.begin(), line.route.end(), stop.number) != line.route.end())
-                stop.lines.push_back(line.number);
+    ListLinesAtStops(network);
     return network;
 }
 
@@ -300,9 +310,6 @@ Network ChainNetwork(std::mt19937& random)
             line.departures[0].push_back(At(minute / 60, minute % 60, pick(0, static_cast<int>(variants.size()) - 1)));
         network.lines.push_back(line);
     }
-    for (StopData& stop : network.stops)
-        for (const LineData& line : network.lines)
-            if (std::find(line.route.begin(), line.route.end(), stop.number) != line.route.end())
-                stop.lines.push_back(line.number);
+    ListLinesAtStops(network);
     return network;
 }
