@@ -25,6 +25,10 @@ namespace {
 // find: for every stop of a large city it takes tens of milliseconds.
 constexpr int kIndexAsideFrom = 2000;
 
+// The rows of a sorted list that are ordered before the rest: more than a
+// list shows on any screen, so that the first paint needs no more.
+constexpr std::size_t kFirstRows = 256;
+
 }  // namespace
 
 // The names in list order, and the rows in the order of their texts compared
@@ -37,27 +41,37 @@ public:
         : m_joined(std::move(joined)), m_ends(std::move(ends))
     {
         if (sorted) {
-            // One collation pass: a key made once for every name.
+            // One collation pass: a key made once for every name. The first
+            // rows, which the list shows first, are ordered at once, the
+            // whole order meanwhile.
             std::vector<std::string_view> names;
             names.reserve(m_ends.size());
             for (std::size_t i = 0; i < m_ends.size(); ++i)
                 names.push_back(nameAt(i));
-            m_rows = CollatedOrderOfCp1250(names);
+            CollatedSteps steps = CollatedOrderOfCp1250InSteps(std::move(names), kFirstRows);
+            m_first = std::move(steps.first);
+            m_rows = std::move(steps.all);
         } else {
-            m_rows.resize(m_ends.size());
-            std::iota(m_rows.begin(), m_rows.end(), 0);
+            m_first.resize(m_ends.size());
+            std::iota(m_first.begin(), m_first.end(), 0);
+            std::promise<std::vector<int>> rows;
+            rows.set_value(m_first);
+            m_rows = rows.get_future().share();
         }
         const bool aside = Count() >= kIndexAsideFrom && UsableProcessors() >= 2;
-        m_byText =
-            std::async(aside ? std::launch::async : std::launch::deferred, [this] { return MakeIndex(); }).share();
+        m_byText = std::async(aside ? std::launch::async : std::launch::deferred, [this, rows = m_rows] {
+                       return MakeIndex(rows.get());
+                   }).share();
     }
     NameList(const NameList&) = delete;
     NameList& operator=(const NameList&) = delete;
 
-    int Count() const { return static_cast<int>(m_rows.size()); }
+    int Count() const { return static_cast<int>(m_ends.size()); }
+    // A row past the first ones waits for the whole order.
     std::string_view Raw(int row) const
     {
-        return nameAt(static_cast<std::size_t>(m_rows[static_cast<std::size_t>(row)]));
+        const auto at = static_cast<std::size_t>(row);
+        return nameAt(static_cast<std::size_t>(at < m_first.size() ? m_first[at] : m_rows.get()[at]));
     }
     QString Text(int row) const { return FromCp1250(Raw(row)); }
 
@@ -97,18 +111,22 @@ private:
         return std::string_view(m_joined).substr(start, m_ends[i] - start);
     }
 
-    std::vector<int> MakeIndex() const
+    std::vector<int> MakeIndex(const std::vector<int>& rows) const
     {
         std::vector<std::string_view> names;
-        names.reserve(m_rows.size());
-        for (int row = 0; row < Count(); ++row)
-            names.push_back(Raw(row));
+        names.reserve(rows.size());
+        for (const int name : rows)
+            names.push_back(nameAt(static_cast<std::size_t>(name)));
         return CaselessOrderOfCp1250(names);
     }
 
     std::string m_joined;               // the Windows-1250 names one after another
     std::vector<std::uint32_t> m_ends;  // name -> its end in m_joined
-    std::vector<int> m_rows;            // row -> name
+    std::vector<int> m_first;           // the first rows -> their names, made at once
+    // Row -> name, every row; made meanwhile when m_first is not all.
+    // Declared after the names, so that it is destroyed first, which waits
+    // for a making still under way.
+    std::shared_future<std::vector<int>> m_rows;
     // Rows in the caseless order of their texts; declared after the names,
     // so that it is destroyed first, which waits for a making still under way.
     std::shared_future<std::vector<int>> m_byText;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -319,6 +320,43 @@ public:
         return true;
     }
 
+    // Two bytes of the key that AppendKey appends, as one number (zeros
+    // past its end, which no key byte is): those after the primary weights
+    // of the name's first `skip` bytes, which hold no contraction; -1 where
+    // it would append none. Read from the table, without making the key.
+    // `checked`: the name is known to hold no contraction.
+    int KeyHead(std::string_view name, std::size_t skip, bool checked) const
+    {
+        std::array<std::uint8_t, 2> head{};
+        std::size_t made = 0;
+        if (!checked && mayHoldContraction(name)) {
+            RowKeys key;
+            if (skip != 0 || !AppendKey(name, key))
+                return -1;
+            for (; made < head.size() && made < key.bytes.size(); ++made)
+                head[made] = key.bytes[made];
+            return head[0] << 8 | head[1];
+        }
+        const auto add = [&head, &made](const std::array<std::uint8_t, kMostElements>& weights, std::uint8_t count) {
+            for (std::uint8_t k = 0; k < count && made < head.size(); ++k)
+                head[made++] = weights[k];
+        };
+        for (std::size_t i = skip; i < name.size() && made < head.size(); ++i) {
+            const auto b = static_cast<unsigned char>(name[i]);
+            add(m_primary[b], m_primaryCount[b]);
+        }
+        if (made < head.size())
+            head[made++] = 1;  // where the two sequences part
+        for (std::size_t i = 0; i < name.size() && made < head.size(); ++i) {
+            const auto b = static_cast<unsigned char>(name[i]);
+            add(m_secondary[b], m_secondaryCount[b]);
+        }
+        return head[0] << 8 | head[1];
+    }
+
+    // Whether the name may hold a contraction of the collator's.
+    bool MayHoldContraction(std::string_view name) const { return mayHoldContraction(name); }
+
 private:
     struct Element {
         std::uint32_t primary;
@@ -606,6 +644,83 @@ std::vector<int> CollatedOrderOfCp1250(const std::vector<std::string_view>& name
     }
 #endif
     return CollatedOrderByCollator(names);
+}
+
+CollatedSteps CollatedOrderOfCp1250InSteps(std::vector<std::string_view> names, std::size_t firstRows)
+{
+    const auto atOnce = [&names] {
+        CollatedSteps steps;
+        steps.first = CollatedOrderOfCp1250(names);
+        std::promise<std::vector<int>> all;
+        all.set_value(steps.first);
+        steps.all = all.get_future().share();
+        return steps;
+    };
+#if TRB_HAVE_ICU
+    if (names.size() < kKeyedFrom || names.size() <= firstRows)
+        return atOnce();
+    const std::shared_ptr<const ByteWeights> weights = WeightsFor(NameCollator(), std::launch::deferred).get();
+    if (!weights)
+        return atOnce();
+    // The bytes that every name begins with (a word many stops' names
+    // start with) begin every key alike: the keys are told apart from there
+    // on, unless a name may hold a contraction, which could span them.
+    std::size_t common = names.front().size();
+    bool contractions = false;
+    for (const std::string_view name : names) {
+        common = static_cast<std::size_t>(
+            std::mismatch(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(std::min(common, name.size())),
+                          names.front().begin())
+                .first -
+            name.begin());
+        contractions = contractions || weights->MayHoldContraction(name);
+    }
+    if (contractions)
+        common = 0;
+    // The names whose keys go on from there with the lowest two bytes, as
+    // few as give the rows asked for, come first in the order, before
+    // every other.
+    constexpr std::size_t kHeads = std::size_t{1} << 16;
+    std::vector<std::uint16_t> heads(names.size());
+    std::vector<std::uint32_t> perHead(kHeads, 0);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const int head = weights->KeyHead(names[i], common, !contractions);
+        if (head < 0)
+            return atOnce();
+        heads[i] = static_cast<std::uint16_t>(head);
+        ++perHead[heads[i]];
+    }
+    std::size_t highest = 0;
+    std::size_t rows = perHead[0];
+    while (rows < firstRows && highest + 1 < kHeads)
+        rows += perHead[++highest];
+    // Most of the list: sorted whole at once rather than twice.
+    if (2 * rows > names.size())
+        return atOnce();
+    std::vector<int> candidates;
+    RowKeys keys;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (heads[i] > highest)
+            continue;
+        if (!weights->AppendKey(names[i], keys))
+            return atOnce();
+        keys.EndRow();
+        candidates.push_back(static_cast<int>(i));
+    }
+    CollatedSteps steps;
+    for (const int row : OrderOfKeys(keys))
+        steps.first.push_back(candidates[static_cast<std::size_t>(row)]);
+    const auto whole = [names = std::move(names)] { return CollatedOrderOfCp1250(names); };
+    try {
+        steps.all = std::async(std::launch::async, whole).share();
+    } catch (const std::system_error&) {
+        steps.all = std::async(std::launch::deferred, whole).share();  // no thread to be had
+    }
+    return steps;
+#else
+    (void)firstRows;
+    return atOnce();
+#endif
 }
 
 void PrepareNameCollation(std::size_t names)

@@ -6,6 +6,7 @@
 
 #include <QCollator>
 #include <QStringList>
+#include <future>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,18 @@ void SortNames(QStringList& names);
 // collator's sort key of each text, in the same order (see sorting.cpp); a
 // shorter one is keyed by the collator's own sort keys, made into one buffer.
 std::vector<int> CollatedOrderOfCp1250(const std::vector<std::string_view>& names);
+
+// CollatedOrderOfCp1250 in two steps, for a list shown before its whole
+// order is made: the first rows of the order at once (at least `firstRows`
+// of them, or all), and the whole order on a thread of its own, or at once
+// when the first rows are all. The first rows are those of the whole
+// order: for a long list, where the table of weights keys it, the names
+// whose keys begin with the lowest bytes, keyed and sorted alone.
+struct CollatedSteps {
+    std::vector<int> first;
+    std::shared_future<std::vector<int>> all;
+};
+CollatedSteps CollatedOrderOfCp1250InSteps(std::vector<std::string_view> names, std::size_t firstRows);
 
 // When a list of that many names is to be sorted, starts making that table
 // for the user's locale on a thread of its own, so that it is ready then.

@@ -40,9 +40,10 @@ TEST(CollatedOrder, IsAStableSortByTheCollatorForShortAndLongLists)
 namespace {
 
 // Names of Windows-1250 bytes that put the keys to the test: every name of
-// one or two bytes, random names over every byte, and random names over
-// small sets of characters that the collator holds nearly equal (case,
-// accents, spaces and punctuation, "l·", which the collator reads as one).
+// one or two bytes, random names over every byte, names that all begin
+// alike, and random names over small sets of characters that the collator
+// holds nearly equal (case, accents, spaces and punctuation, "l·", which
+// the collator reads as one).
 std::vector<std::vector<std::string>> TestNames()
 {
     std::vector<std::vector<std::string>> sets;
@@ -63,6 +64,12 @@ std::vector<std::vector<std::string>> TestNames()
         any.push_back(std::move(name));
     }
     sets.push_back(std::move(any));
+    // Names that all begin alike, as a city's stops named by their number,
+    // some of them only that beginning.
+    std::vector<std::string> numbered;
+    for (int i = 0; i < 30000; ++i)
+        numbered.push_back(i % 500 == 0 ? "Przystanek" : "Przystanek " + std::to_string(1 + random() % 200000));
+    sets.push_back(std::move(numbered));
     // Windows-1250: a ą Ą ä Ä; l L ł Ł ·; s S ś Ś ß z Z ż Ż ź Ź; o O ó Ó ö Ö ô Ô; e E ę Ę é É ě Ě.
     for (const std::string alphabet : {"aA\xB9\xA5\xE4\xC4 .-", "lL\xB3\xA3\xB7 1", "sS\x9C\x8C\xDFzZ\xBF\xAF\x9F\x8F",
                                        "oO\xF3\xD3\xF6\xD6\xF4\xD4 ", "eE\xEA\xCA\xE9\xC9\xEC\xCC\xB7l"}) {
@@ -98,9 +105,18 @@ TEST(CollatedOrderOfCp1250, IsTheCollatedOrderOfTheTexts)
         QStringList texts;
         for (const std::string& name : names)
             texts.append(FromCp1250(name));
-        const std::vector<qsizetype> expected = CollatedOrder(texts);
-        EXPECT_EQ(CollatedOrderOfCp1250(Views(names)), std::vector<int>(expected.begin(), expected.end()))
-            << names.size() << " names";
+        const std::vector<qsizetype> collated = CollatedOrder(texts);
+        const std::vector<int> expected(collated.begin(), collated.end());
+        EXPECT_EQ(CollatedOrderOfCp1250(Views(names)), expected) << names.size() << " names";
+        // In two steps: the first rows are the first of the order, as many
+        // as asked at least (or all), and the whole order follows.
+        for (const std::size_t firstRows : {std::size_t{1}, std::size_t{256}}) {
+            const CollatedSteps steps = CollatedOrderOfCp1250InSteps(Views(names), firstRows);
+            EXPECT_GE(steps.first.size(), std::min(firstRows, names.size())) << names.size() << " names";
+            EXPECT_TRUE(std::equal(steps.first.begin(), steps.first.end(), expected.begin()))
+                << names.size() << " names";
+            EXPECT_EQ(steps.all.get(), expected) << names.size() << " names, " << firstRows;
+        }
     }
 }
 
