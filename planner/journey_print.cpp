@@ -152,10 +152,8 @@ public:
             m_offsets.push_back(m_offsets.back() + widths[static_cast<std::size_t>(c)] + m_space);
     }
 
-    // Whether the lines of every row keep their whole width (always so in
-    // one column, where a text too long is cut short rather than the page
-    // split into columns).
-    bool LinesFit() const { return m_layout.columns == 1 || m_columnWidth - m_offsets.back() >= m_widestLines; }
+    // Whether the lines of every row keep their whole width.
+    bool LinesFit() const { return m_columnWidth - m_offsets.back() >= m_widestLines; }
     // Where the line that says how many rows were left off goes: across the page's foot.
     int NoteTop() const { return m_bottom - m_line; }
 
@@ -280,8 +278,9 @@ void DrawConnectionsSheet(QPainter& painter, QSize page, int dpi, const Connecti
     for (const ConnectionsSheetHour& hour : sheet.hours)
         rowCount += hour.rows.size();
     // The largest type, from 10 pt down to 6 pt, at which every row fits in
-    // one column, or else in two or three side by side with their lines
-    // whole; the fewest columns at that type.
+    // one column, or else in two or three side by side, with their lines
+    // whole; the fewest columns at that type. Else one column with the
+    // longest lines cut short.
     constexpr int kMaxColumns = 3;
     std::optional<ConnectionsLayout> chosen;
     for (double points = 10; points >= 6 && !chosen; points -= 0.5)
@@ -290,6 +289,9 @@ void DrawConnectionsSheet(QPainter& painter, QSize page, int dpi, const Connecti
             if (flow.LinesFit() && flow.Run(false, false) == rowCount)
                 chosen = ConnectionsLayout{points, columns};
         }
+    for (double points = 10; points >= 6 && !chosen; points -= 0.5)
+        if (ConnectionsFlow(painter, page, dpi, top, sheet, {points, 1}).Run(false, false) == rowCount)
+            chosen = ConnectionsLayout{points, 1};
     // Else the smallest type in the columns that hold the most, and a line
     // at the foot that says how many were left off.
     bool note = false;
@@ -299,7 +301,7 @@ void DrawConnectionsSheet(QPainter& painter, QSize page, int dpi, const Connecti
         for (int columns = 1; columns <= kMaxColumns; ++columns) {
             ConnectionsFlow flow(painter, page, dpi, top, sheet, {6, columns});
             const std::size_t placed = flow.Run(false, true);
-            if (flow.LinesFit() && (!chosen || placed > most)) {
+            if ((columns == 1 || flow.LinesFit()) && (!chosen || placed > most)) {
                 chosen = ConnectionsLayout{6, columns};
                 most = placed;
             }

@@ -156,6 +156,15 @@ TEST_F(JourneyPrint, TheTimetableOfConnectionsHourByHour)
                    u"Godz. Odjazd Przyjazd Czas jazdy Przesiadki Linie i miejsca przesiadek"_s,
                    u"6 6:00 6:20 20 min 1 przesiadka 5 › Most › 7"_s, u"6:30 6:50 20 min 1 przesiadka 5 › Most › 7"_s,
                    u"6:50 7:35 45 min bez przesiadek 9"_s, u"7 7:00 7:40 40 min 1 przesiadka 5 › Most › 7"_s});
+
+    // Lines with many changes are printed whole, in a smaller type where need be.
+    ConnectionsSheet longer = sheet;
+    const QString many =
+        u"2 › Łąki › 2 › Rynek Główny › 1 › Dworzec Główny › 5 › Lotnisko Tarnel Terminal Północny › 7"_s;
+    longer.hours.front().rows.front().lines = many;
+    const PrintResult whole = PrintConnectionsSheet(printer, longer);
+    ASSERT_TRUE(whole.printed);
+    EXPECT_TRUE(Text(whole.pdfFile).contains(many)) << Text(whole.pdfFile).toStdString();
 }
 
 TEST_F(JourneyPrint, AFullDayOfConnectionsStaysOnOnePage)
