@@ -4,6 +4,7 @@
 // from the demo network, and never kept in the repository.
 //
 //   DIR/data_files/   inputs of fuzz_data_files (see fuzz/data_input.h)
+//   DIR/journey/      the same, for fuzz_journey
 //   DIR/description/  descriptions read by trbdat build
 //   DIR/store/        settings files of the per-user store
 //   DIR/gtfs/         GTFS feeds, as folder inputs and zip files (see fuzz/gtfs_input.h)
@@ -339,7 +340,7 @@ int main(int argc, char** argv)
     }
     try {
         const fs::path root = argv[1];
-        for (const char* name : {"data_files", "description", "store", "gtfs"}) {
+        for (const char* name : {"data_files", "journey", "description", "store", "gtfs"}) {
             fs::remove_all(root / name);
             fs::create_directories(root / name);
         }
@@ -349,6 +350,10 @@ int main(int argc, char** argv)
         DescriptionSeeds(root / "description", networks, demoText);
         networks.push_back(DemoPart(demo, 3));
         DataFileSeeds(root / "data_files", networks);
+        // The journeys want lines that meet: more of the demo network's.
+        std::vector<Network> journeyNetworks = networks;
+        journeyNetworks.push_back(DemoPart(demo, 8));
+        DataFileSeeds(root / "journey", journeyNetworks);
         StoreSeeds(root / "store");
         GtfsSeeds(root / "gtfs");
     } catch (const std::exception& error) {

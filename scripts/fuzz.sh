@@ -20,7 +20,7 @@ build=${TRB_FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${TRB_FUZZ_SECONDS:-60}
 jobs=${TRB_FUZZ_JOBS:-1}
 # shellcheck disable=SC2206
-fuzzers=(${TRB_FUZZ_ONLY:-data_files description store gtfs})
+fuzzers=(${TRB_FUZZ_ONLY:-data_files journey description store gtfs})
 
 "$root/scripts/setup-debian.sh"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRB_FUZZ=ON \
@@ -60,9 +60,16 @@ fi
 # cache that outlives an input, so every input would cost a full leak scan.
 declare -A extra=(
     [data_files]="-max_len=131072"
+    [journey]="-max_len=131072"
     [description]="-max_len=131072"
     [store]="-max_len=8192 -detect_leaks=0"
     [gtfs]="-max_len=65536"
+)
+
+# The dictionary of each fuzzer where it is not its own: the journey fuzzer
+# reads the same files as the data files fuzzer.
+declare -A dictionary=(
+    [journey]=data_files
 )
 
 failed=()
@@ -73,7 +80,7 @@ for name in "${fuzzers[@]}"; do
     # shellcheck disable=SC2086
     if ! "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         "${parallel[@]}" -print_final_stats=1 \
-        -dict="$root/fuzz/$name.dict" -artifact_prefix="$build/findings/$name-" ${extra[$name]} \
+        -dict="$root/fuzz/${dictionary[$name]:-$name}.dict" -artifact_prefix="$build/findings/$name-" ${extra[$name]} \
         "$corpus" "$build/seeds/$name" 2>"$build/fuzz-$name.log"; then
         failed+=("$name")
         tail -n 60 "$build/fuzz-$name.log" >&2
