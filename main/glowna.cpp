@@ -155,6 +155,9 @@ OpeningAhead StartOpening()
     ahead.sorted = std::async(std::launch::async, [files = std::move(files)]() mutable {
         // The accessor is used by this thread alone until it hands it over,
         // once it has copied the stop names out; it then sorts its copy.
+        // On few processors it, and the threads it starts, leave the
+        // window's start to go first.
+        RunBehindTheWindow();
         StopNames names;
         try {
             auto plik = std::make_unique<TPlik>("l.dat", "p.dat");

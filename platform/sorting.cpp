@@ -601,7 +601,12 @@ std::shared_future<std::shared_ptr<const ByteWeights>> WeightsFor(const QCollato
     const auto found = made.find(locale);
     if (found != made.end())
         return found->second;
-    auto weights = std::async(how, [collator] { return ByteWeights::Make(collator); }).share();
+    auto weights = std::async(how, [collator, how] {
+                       // Made ahead, beside the window's start.
+                       if (how == std::launch::async)
+                           RunBehindTheWindow();
+                       return ByteWeights::Make(collator);
+                   }).share();
     made.emplace(locale, weights);
     return weights;
 }
