@@ -16,7 +16,9 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <span>
+#include <tuple>
 #include <vector>
 
 #include "fuzz/data_input.h"
@@ -160,6 +162,51 @@ void CheckJourneys(const JourneyAnswer& answer, const JourneyQuery& query, TLini
     }
 }
 
+// A journey's departure, arrival and changes: what the questions answer.
+using Key = std::tuple<std::int32_t, std::int32_t, int>;
+
+Key KeyOf(const Journey& journey)
+{
+    return {journey.departure, journey.arrival, journey.changes};
+}
+
+std::set<Key> Keys(const std::vector<Journey>& journeys)
+{
+    std::set<Key> keys;
+    for (const Journey& journey : journeys)
+        keys.insert(KeyOf(journey));
+    return keys;
+}
+
+// Leave at (`leaving`) or arrive by: in order of changes, each strictly
+// better than those with fewer: arriving earlier, or leaving later.
+void CheckFrontier(const std::vector<Journey>& journeys, const JourneyQuery& query, bool leaving)
+{
+    for (std::size_t i = 1; i < journeys.size(); ++i) {
+        FUZZ_CHECK(journeys[i].changes > journeys[i - 1].changes);
+        FUZZ_CHECK(leaving ? journeys[i].arrival < journeys[i - 1].arrival
+                           : journeys[i].departure > journeys[i - 1].departure);
+    }
+    for (const Journey& journey : journeys)
+        FUZZ_CHECK(journey.changes <= query.maxChanges);
+}
+
+// Every journey of a window leaves in it, none beats another on departure,
+// arrival and changes together, and they come in order of departure, then
+// arrival, then changes, each once.
+void CheckWindow(const std::vector<Journey>& journeys, std::int32_t first, std::int32_t last)
+{
+    for (std::size_t i = 0; i < journeys.size(); ++i) {
+        const Journey& a = journeys[i];
+        FUZZ_CHECK(a.departure >= first && a.departure <= last);
+        if (i > 0)
+            FUZZ_CHECK(KeyOf(journeys[i - 1]) < KeyOf(a));
+        for (const Journey& b : journeys)
+            FUZZ_CHECK(!(b.departure >= a.departure && b.arrival <= a.arrival && b.changes <= a.changes &&
+                         KeyOf(b) != KeyOf(a)));
+    }
+}
+
 void ExerciseJourneys(JourneySearch& search, const std::vector<std::int32_t>& stops, TLinia& linia, const TPlik& plik)
 {
     for (const std::int32_t from : stops)
@@ -184,12 +231,40 @@ void ExerciseJourneys(JourneySearch& search, const std::vector<std::int32_t>& st
                         FUZZ_CHECK(journey.departure >= time);
                     for (const Journey& journey : arrive.journeys)
                         FUZZ_CHECK(journey.arrival <= time);
-                    const std::int32_t last = std::min(kMaxQueryTime, time + Choose(0, 3) * 60);
-                    const JourneyAnswer window = search.Between(query, time, last);
-                    FUZZ_CHECK(checked == JourneyStatus::Found || window.status == checked);
-                    CheckJourneys(window, query, linia, plik);
-                    for (const Journey& journey : window.journeys)
-                        FUZZ_CHECK(journey.departure >= time && journey.departure <= last);
+                    CheckFrontier(leave.journeys, query, true);
+                    CheckFrontier(arrive.journeys, query, false);
+                    // The windows after and before the time.
+                    const std::int32_t span = Choose(0, 3) * 60;
+                    const std::int32_t last = std::min(kMaxQueryTime, time + span);
+                    const std::int32_t first = std::max(0, time - span);
+                    const JourneyAnswer after = search.Between(query, time, last);
+                    const JourneyAnswer before = search.Between(query, first, time);
+                    for (const auto& [window, low, high] :
+                         {std::tuple(&after, time, last), std::tuple(&before, first, time)}) {
+                        FUZZ_CHECK(checked == JourneyStatus::Found || window->status == checked);
+                        CheckJourneys(*window, query, linia, plik);
+                        CheckWindow(window->journeys, low, high);
+                    }
+                    // A journey that leaves at the time or later and that no
+                    // other beats is in the window when it leaves in it; and
+                    // none in the window arrives earlier with as few changes.
+                    const std::set<Key> afterKeys = Keys(after.journeys);
+                    for (const Journey& journey : leave.journeys)
+                        FUZZ_CHECK(journey.departure > last || afterKeys.contains(KeyOf(journey)));
+                    for (const Journey& journey : after.journeys)
+                        FUZZ_CHECK(std::any_of(leave.journeys.begin(), leave.journeys.end(), [&](const Journey& best) {
+                            return best.changes <= journey.changes && best.arrival <= journey.arrival;
+                        }));
+                    // The mirror: arriving by the time, in the window before it.
+                    const std::set<Key> beforeKeys = Keys(before.journeys);
+                    for (const Journey& journey : arrive.journeys)
+                        FUZZ_CHECK(journey.departure < first || beforeKeys.contains(KeyOf(journey)));
+                    for (const Journey& journey : before.journeys)
+                        if (journey.arrival <= time)
+                            FUZZ_CHECK(
+                                std::any_of(arrive.journeys.begin(), arrive.journeys.end(), [&](const Journey& best) {
+                                    return best.changes <= journey.changes && best.departure >= journey.departure;
+                                }));
                 }
             }
 }
