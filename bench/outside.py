@@ -151,7 +151,9 @@ def main():
     if len(args) < 2:
         print(__doc__)
         return 2
-    build, cities = args[0], args[1:]
+    # Each probe runs in its city's directory: the build directory is taken
+    # from where the script was started.
+    build, cities = os.path.abspath(args[0]), args[1:]
     print(f"load average at the start: {' '.join(f'{x:.2f}' for x in os.getloadavg())}")
     for city in cities:
         measure(build, city, runs, window_only)
