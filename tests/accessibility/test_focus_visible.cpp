@@ -171,3 +171,23 @@ TEST_F(FocusVisibleTest, EveryTabStopOfTheOtherWindowsShowsItsFocus)
     });
     W().miPlakat->trigger();
 }
+
+TEST_F(FocusVisibleTest, EveryTabStopOfTheConnectionsHoursShowsItsFocus)
+{
+    JourneyWindow* journey = OpenJourneysAlfaToDelta(W());
+    ASSERT_NE(journey, nullptr);
+    bool asked = false;
+    WhenModal([&asked](QWidget* hours) {
+        asked = true;
+        // "Drukuj", the default button, is the focus of its row of buttons and goes by the row's name.
+        EXPECT_EQ(
+            CheckTabStops(hours, "the hours of the connections"),
+            (QStringList{u"lastHour"_s, u"wholeDay"_s, u"buttons"_s, u"cancelButton"_s, u"help"_s, u"firstHour"_s}));
+        hours->close();
+    });
+    journey->printConnections->click();
+    EXPECT_TRUE(asked);
+    journey->close();
+    Clock::SetFixed(std::nullopt);
+    Clock::SetFixedDate(std::nullopt);
+}

@@ -147,3 +147,20 @@ TEST_F(WindowsFitTest, EveryWindowFitsItsScreenAndShowsItsTextsWhole)
     W().miPlakat->trigger();
     EXPECT_TRUE(posterShown);
 }
+
+TEST_F(WindowsFitTest, TheHoursOfTheConnectionsFitAndShowTheirTextsWhole)
+{
+    JourneyWindow* journey = OpenJourneysAlfaToDelta(W());
+    ASSERT_NE(journey, nullptr);
+    bool asked = false;
+    WhenModal([&asked](QWidget* hours) {
+        asked = true;
+        ExpectFits(hours, "the hours of the connections");
+        hours->close();
+    });
+    journey->printConnections->click();
+    EXPECT_TRUE(asked);
+    journey->close();
+    Clock::SetFixed(std::nullopt);
+    Clock::SetFixedDate(std::nullopt);
+}

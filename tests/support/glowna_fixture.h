@@ -22,11 +22,16 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <memory>
 
 #include "main/glowna.h"
+#include "planner/journeywindow.h"
+#include "planner/stoppicker.h"
+#include "platform/clock.h"
 #include "platform/listbox.h"
 #include "platform/namelistbox.h"
 #include "platform/tabcontrol.h"
@@ -177,4 +182,25 @@ inline void CatchErrorReport(QString& text)
         text = box->text();
         box->accept();
     });
+}
+
+// The journey window (the main window's stop Alfa chosen) to Delta at 5:50 on a
+// working day, with its journeys found. The clock stays set.
+inline JourneyWindow* OpenJourneysAlfaToDelta(TfrmGlowna& window)
+{
+    Clock::SetFixed(QTime(5, 50));
+    Clock::SetFixedDate(QDate(2027, 1, 5));  // a Tuesday
+    window.miPodroz->trigger();
+    auto* journey = window.findChild<JourneyWindow*>();
+    if (!journey) {
+        ADD_FAILURE() << "no journey window";
+        return nullptr;
+    }
+    QApplication::setActiveWindow(journey);
+    journey->destinationFilter->setFocus();
+    QTest::keyClicks(journey->destinationFilter, QStringLiteral("delta"));
+    EXPECT_TRUE(QTest::qWaitFor([journey] { return journey->destinationList->Answered(); }));
+    journey->search->click();
+    EXPECT_TRUE(QTest::qWaitFor([journey] { return journey->RunsReady() && !journey->Journeys().empty(); }));
+    return journey;
 }
