@@ -23,6 +23,7 @@
 #include "platform/desktop.h"
 #include "platform/focusframe.h"
 #include "text/cp1250.h"
+#include "text/polish.h"
 #include "timetable/plik.h"
 
 using namespace Qt::StringLiterals;
@@ -219,7 +220,12 @@ void BoardWindow::Renew()
     m_rows.clear();
     const std::shared_ptr<const JourneyRuns> runs = m_runs.Runs();
     QString empty;
-    if (m_stop == 0) {
+    const bool lineFileChanged = m_plik.LineFileChanged();
+    const bool stopFileChanged = m_plik.StopFileChanged();
+    if (lineFileChanged || stopFileChanged) {
+        // The runs were read from files that no longer hold them.
+        empty = ChangedDataFilesText(lineFileChanged, stopFileChanged);
+    } else if (m_stop == 0) {
         empty = u"Wybierz przystanek w oknie głównym."_s;
     } else if (runs == nullptr) {
         empty = m_runs.Done() ? m_runs.Failure() : u"Wczytywanie rozkładów…"_s;

@@ -30,6 +30,7 @@
 #include "platform/namelistbox.h"
 #include "platform/printer.h"
 #include "text/cp1250.h"
+#include "text/polish.h"
 #include "timetable/plik.h"
 
 using namespace Qt::StringLiterals;
@@ -414,6 +415,8 @@ std::optional<PlannerRequest> JourneyWindow::RequestFromControls()
 
 void JourneyWindow::SearchClick()
 {
+    if (SeeChangedDataFile())
+        return;
     const std::optional<PlannerRequest> request = RequestFromControls();
     if (!request)
         return;
@@ -447,6 +450,8 @@ void JourneyWindow::LaterClick()
 
 void JourneyWindow::Run(const PlannerRequest& request, bool keepShownWhenNone)
 {
+    if (SeeChangedDataFile())
+        return;
     JourneyAnswer answer = Ask(*m_search, request);
     if (answer.status != JourneyStatus::Found && keepShownWhenNone && !m_journeys.empty()) {
         // "Wcześniej" or "Później" that finds nothing keeps what is shown.
@@ -458,6 +463,20 @@ void JourneyWindow::Run(const PlannerRequest& request, bool keepShownWhenNone)
     m_journeys = std::move(answer.journeys);
     SetStatus(StatusText(answer.status, request, m_journeys.size(), m_journeyNames));
     ShowJourneys();
+}
+
+bool JourneyWindow::SeeChangedDataFile()
+{
+    const bool lineFile = m_plik.LineFileChanged();
+    const bool stopFile = m_plik.StopFileChanged();
+    if (!lineFile && !stopFile)
+        return false;
+    // What was found from them can no longer be trusted.
+    m_shown.reset();
+    m_journeys.clear();
+    ShowJourneys();
+    SetStatus(ChangedDataFilesText(lineFile, stopFile));
+    return true;
 }
 
 void JourneyWindow::ShowJourneys()
@@ -514,6 +533,8 @@ void JourneyWindow::ShowLegs()
 
 void JourneyWindow::LegActivated(QTreeWidgetItem* item)
 {
+    if (SeeChangedDataFile())
+        return;
     const Journey* journey = ChosenJourney();
     if (!item || !journey)
         return;
@@ -534,6 +555,8 @@ void JourneyWindow::HelpClick()
 
 void JourneyWindow::PrintJourneyClick()
 {
+    if (SeeChangedDataFile())
+        return;
     const Journey* journey = ChosenJourney();
     if (!journey || !m_shown || !m_runs)
         return;
@@ -545,6 +568,8 @@ void JourneyWindow::PrintJourneyClick()
 
 void JourneyWindow::PrintConnectionsClick()
 {
+    if (SeeChangedDataFile())
+        return;
     if (!m_shown || !m_search)
         return;
     ConnectionsHoursDialog ask(DefaultConnectionsHours(*m_shown), this);

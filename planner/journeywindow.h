@@ -124,6 +124,9 @@ private:
     // The question that the controls ask; null (and the status says why) when a stop is not chosen.
     std::optional<PlannerRequest> RequestFromControls();
     void Run(const PlannerRequest& request, bool keepShownWhenNone);
+    // Whether the data files changed under the running program; when they
+    // did, empties what was found from them and says so.
+    bool SeeChangedDataFile();
     void ShowJourneys();
     void ShowLegs();
     void LegActivated(QTreeWidgetItem* item);

@@ -24,3 +24,14 @@ QString DayTypeTitle(int day)
     default: return {};
     }
 }
+
+QString ChangedDataFilesText(bool lineFile, bool stopFile)
+{
+    const QString what =
+        lineFile && stopFile
+            ? u"Pliki l.dat i p.dat zmieniły się od uruchomienia programu: inny program skrócił je albo zapisał na "
+              u"nowo. Program nie może już ufać ich danym, więc nie pokazuje rozkładu."_s
+            : u"Plik %1 zmienił się od uruchomienia programu: inny program skrócił go albo zapisał na nowo. Program "
+              u"nie może już ufać jego danym, więc nie pokazuje rozkładu."_s.arg(lineFile ? u"l.dat"_s : u"p.dat"_s);
+    return what + u"\n\nZamknij program i uruchom go ponownie, gdy nowe pliki będą gotowe."_s;
+}

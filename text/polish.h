@@ -12,3 +12,8 @@ QString CountNoun(std::int64_t count, const QString& one, const QString& few, co
 // "Dni robocze", "Soboty", "Niedziele", "Święta" for day tables 0..3; empty
 // for a value that names no table.
 QString DayTypeTitle(int day);
+
+// What a window says when the data files changed under the running program
+// (cut short or written over in place, so that their data can no longer be
+// trusted): which of them, and what to do.
+QString ChangedDataFilesText(bool lineFile, bool stopFile);

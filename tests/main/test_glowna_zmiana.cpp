@@ -27,25 +27,6 @@ void PrintTo(const Change& change, std::ostream* out)
     *out << change.name;
 }
 
-void ChangeFile(const fs::path& path, bool overwrite)
-{
-    if (!overwrite) {
-        const std::uintmax_t size = fs::file_size(path);
-        ASSERT_GT((size - 1) % 4096, 50U) << "the cut must stay within the last page";
-        fs::resize_file(path, size - 50);
-        return;
-    }
-    const auto written = fs::last_write_time(path);
-    {
-        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-        file.seekp(kHeaderSize);
-        const std::string garbage(200, '\x7f');
-        file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
-    }
-    // Later than the writing of the network, whatever the clock's step.
-    fs::last_write_time(path, written + std::chrono::seconds(2));
-}
-
 class ChangedFileTest : public GlownaTest, public ::testing::WithParamInterface<Change> {
 protected:
     // Answers every box that comes up, keeping its name and text, so that a
@@ -84,7 +65,7 @@ TEST_P(ChangedFileTest, SaysOnceAndShowsNothingItCannotTrust)
     ASSERT_GT(W().lbTrasa->model()->rowCount(), 0);
     AnswerEveryBox();
 
-    ChangeFile(dir.Path() / change.file, change.overwrite);
+    ChangeDataFile(dir.Path() / change.file, change.overwrite);
     ClickLine(30);
     ASSERT_EQ(boxes.size(), 1) << boxes.join(u"\n"_s).toStdString();
     EXPECT_TRUE(boxes[0].startsWith(u"ChangedDataFile: "_s + QString::fromUtf8(change.said))) << boxes[0].toStdString();

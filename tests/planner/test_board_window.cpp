@@ -17,6 +17,7 @@
 #include "planner/runs_loader.h"
 #include "platform/clock.h"
 #include "tests/support/glowna_fixture.h"
+#include "text/polish.h"
 
 using namespace Qt::StringLiterals;
 
@@ -170,6 +171,23 @@ TEST_F(BoardWindowTest, RenewedWhenTheClockPassesAMinute)
     EXPECT_EQ(board->heading->text(), u"Dni robocze, 6:01: odjazdy w najbliższej godzinie"_s);
     EXPECT_EQ(Rows(*board), (QStringList{u"5 | Most | 6:20 | 19 min | "_s, u"7 | Las | 6:55 | 54 min | nr"_s}));
     EXPECT_TRUE(timer->isActive());
+}
+
+// A data file changed under the running program: at the next minute the
+// board shows none of the runs read from it, and says why.
+TEST_F(BoardWindowTest, AChangedDataFileEmptiesTheBoardAndSaysWhy)
+{
+    Clock::SetFixedDate(kMonday);
+    Clock::SetFixed(QTime(6, 0, 59));
+    ClickStop(u"Rynek"_s);
+    BoardWindow* board = OpenBoard();
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(board->departureList->topLevelItemCount(), 4);
+    ChangeDataFile(dir.Path() / "l.dat", true);
+    Clock::SetFixed(QTime(6, 1, 0));
+    board->ClockTick();
+    EXPECT_EQ(board->departureList->topLevelItemCount(), 0);
+    EXPECT_EQ(board->infoLine->text(), ChangedDataFilesText(true, false));
 }
 
 TEST_F(BoardWindowTest, FollowsTheStopOfTheMainWindow)

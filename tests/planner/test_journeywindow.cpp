@@ -19,6 +19,7 @@
 #include "tests/support/glowna_fixture.h"
 #include "tests/support/tool_run.h"
 #include "text/cp1250.h"
+#include "text/polish.h"
 
 using namespace Qt::StringLiterals;
 
@@ -219,6 +220,25 @@ TEST_F(JourneyWindowTest, LaterAndEarlierMoveThroughTheDay)
     journey->time->setFocus();
     QTest::keyClick(journey->time, Qt::Key_Return);
     EXPECT_EQ(Rows(journey->results), (QList<QStringList>{{u"7:50"_s, u"8:25"_s, u"35 min"_s, u"1"_s, u"12, 7"_s}}));
+}
+
+// Data files changed under the running program: what was found from them
+// goes, and each question says why rather than finding no stop.
+TEST_F(JourneyWindowTest, AChangedDataFileEmptiesTheJourneysAndSaysWhy)
+{
+    JourneyWindow* journey = Asked();
+    ASSERT_NE(journey, nullptr);
+    ASSERT_EQ(journey->results->topLevelItemCount(), 1);
+    ChangeDataFile(dir.Path() / "p.dat", true);
+    const QString said = ChangedDataFilesText(false, true);
+    journey->later->click();
+    EXPECT_EQ(journey->status->text(), said);
+    EXPECT_EQ(journey->results->topLevelItemCount(), 0);
+    EXPECT_EQ(journey->legs->topLevelItemCount(), 0);
+    EXPECT_FALSE(journey->printJourney->isEnabled());
+    journey->search->click();
+    EXPECT_EQ(journey->status->text(), said);
+    EXPECT_EQ(journey->results->topLevelItemCount(), 0);
 }
 
 TEST_F(JourneyWindowTest, EnterOnALegShowsItsLineAtTheBoardingStop)

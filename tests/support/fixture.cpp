@@ -1,8 +1,10 @@
 #include "tests/support/fixture.h"
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <stdexcept>
 
 TempDir::TempDir()
 {
@@ -50,4 +52,24 @@ std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void ChangeDataFile(const std::filesystem::path& path, bool overwrite)
+{
+    namespace fs = std::filesystem;
+    if (!overwrite) {
+        const std::uintmax_t size = fs::file_size(path);
+        if ((size - 1) % 4096 <= 50)
+            throw std::logic_error("the cut must stay within the last page");
+        fs::resize_file(path, size - 50);
+        return;
+    }
+    const auto written = fs::last_write_time(path);
+    {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(kHeaderSize);
+        const std::string garbage(200, '\x7f');
+        file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    }
+    fs::last_write_time(path, written + std::chrono::seconds(2));
 }

@@ -33,3 +33,9 @@ StopData MakeStop(std::int32_t number, std::string name, std::vector<std::int32_
 HourEntry At(int hour, int minute, int variant = 0, int marks = 0);
 
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file);
+
+// A data file changed under a running program, as another program does it:
+// written over in place after its header (and dated later, whatever the
+// clock's step), or else cut by a few bytes within its last page, where a
+// read meets zeros rather than a fault.
+void ChangeDataFile(const std::filesystem::path& path, bool overwrite);
