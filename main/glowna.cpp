@@ -604,6 +604,9 @@ void TfrmGlowna::sbSzukajClick()
     // There is never more than one search window; an open one is not brought forward.
     if (m_searchWindowOpen)
         return;
+    // It reads the files afresh: not once they have changed.
+    if (SeeChangedDataFile())
+        return;
     auto* window = new TfrmSzukaj(*m_plik, *lbPrzystanki, this);
     m_searchWindowOpen = true;
     ConnectGuarded(window, &TfrmSzukaj::ConnectionChosen, this, &TfrmGlowna::ShowConnection);
@@ -634,8 +637,11 @@ void TfrmGlowna::miPlakatClick()
 {
     if (m_currentStop == 0)
         return;
-    TfrmPlakat frmPlakat(*m_plik, m_currentStop, this);
-    frmPlakat.exec();
+    // The poster reads the files afresh: not once they have changed.
+    Guarded([this] {
+        TfrmPlakat frmPlakat(*m_plik, m_currentStop, this);
+        frmPlakat.exec();
+    });
 }
 
 void TfrmGlowna::miBoardClick()

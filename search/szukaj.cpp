@@ -14,6 +14,7 @@
 #include "platform/listbox.h"
 #include "platform/namelistbox.h"
 #include "text/cp1250.h"
+#include "text/polish.h"
 
 using namespace Qt::StringLiterals;
 
@@ -116,6 +117,15 @@ void TfrmSzukaj::btnSzukajClick()
     }
 
     lbZnalezione->clear();
+    // Files changed under the running program find nothing: say why, as the
+    // main window does, rather than that no line goes there.
+    const bool lineFileChanged = m_plik.LineFileChanged();
+    const bool stopFileChanged = m_plik.StopFileChanged();
+    if (lineFileChanged || stopFileChanged) {
+        m_results.clear();
+        Inform(this, ChangedDataFilesText(lineFileChanged, stopFileChanged));
+        return;
+    }
 
     StopRecord start, destination;
     m_plik.FindStopByName(lbPrzystankiOd->Raw(from), start);

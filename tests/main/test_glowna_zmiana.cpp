@@ -3,10 +3,11 @@
 // place. The first action after the change empties what the window shows
 // and says once, in a box, which file changed and what to do; later actions
 // show nothing and say nothing more.
+#include <QDialog>
 #include <QTimer>
-#include <chrono>
-#include <fstream>
+#include <QToolButton>
 
+#include "search/szukaj.h"
 #include "tests/support/glowna_fixture.h"
 
 using namespace Qt::StringLiterals;
@@ -27,10 +28,11 @@ void PrintTo(const Change& change, std::ostream* out)
     *out << change.name;
 }
 
-class ChangedFileTest : public GlownaTest, public ::testing::WithParamInterface<Change> {
+class ChangedFileBase : public GlownaTest {
 protected:
     // Answers every box that comes up, keeping its name and text, so that a
-    // box too many is counted rather than left waiting.
+    // box too many is counted rather than left waiting; any other modal
+    // window is counted by its name and closed.
     void AnswerEveryBox()
     {
         auto* timer = new QTimer(window.get());
@@ -38,6 +40,9 @@ protected:
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 boxes.append(box->objectName() + u": "_s + box->text());
                 box->accept();
+            } else if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                boxes.append(dialog->objectName());
+                dialog->reject();
             }
         });
         timer->start(5);
@@ -55,6 +60,8 @@ protected:
 
     QStringList boxes;
 };
+
+class ChangedFileTest : public ChangedFileBase, public ::testing::WithParamInterface<Change> {};
 
 TEST_P(ChangedFileTest, SaysOnceAndShowsNothingItCannotTrust)
 {
@@ -90,6 +97,30 @@ INSTANTIATE_TEST_SUITE_P(
                       Change{"StopFileCut", "p.dat", false, "Plik p.dat zmienił się od uruchomienia programu"},
                       Change{"StopFileWrittenOver", "p.dat", true, "Plik p.dat zmienił się od uruchomienia programu"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// The poster and the search of direct lines read the files afresh: when
+// either is the first thing asked after a change, the box comes first and
+// neither window opens on what the files no longer hold.
+class FirstAskedAfterAChange : public ChangedFileBase, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FirstAskedAfterAChange, SaysSoAndOpensNothing)
+{
+    ClickStop(u"Alfa"_s);
+    AnswerEveryBox();
+    ChangeDataFile(dir.Path() / "l.dat", true);
+    const std::string asked = GetParam();
+    if (asked == "poster")
+        W().miPlakat->trigger();
+    else
+        W().sbSzukaj->click();
+    QTest::qWait(20);
+    ASSERT_EQ(boxes.size(), 1) << boxes.join(u"\n"_s).toStdString();
+    EXPECT_TRUE(boxes[0].startsWith(u"ChangedDataFile: "_s)) << boxes[0].toStdString();
+    EXPECT_TRUE(W().findChildren<TfrmSzukaj*>().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, FirstAskedAfterAChange, ::testing::Values("poster", "search"),
+                         [](const auto& test) { return std::string(test.param); });
 
 TEST_F(GlownaTest, AnUnchangedFileSaysNothing)
 {

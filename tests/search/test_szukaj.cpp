@@ -7,6 +7,7 @@
 
 #include "search/szukaj.h"
 #include "tests/support/glowna_fixture.h"
+#include "text/polish.h"
 
 using namespace Qt::StringLiterals;
 
@@ -123,6 +124,20 @@ TEST_F(SzukajTest, ResultsNamesAndNotFound)
     ClickRow(search->lbZnalezione, 0);
     EXPECT_EQ(W().CurrentStop(), 0);
     EXPECT_TRUE(W().RouteEntries().empty());
+}
+
+// Data files changed while the window is open: the search says so, as the
+// main window does, rather than that no line goes there.
+TEST_F(SzukajTest, AChangedDataFileIsToldNotNotFound)
+{
+    TfrmSzukaj* search = Open();
+    ASSERT_NE(search, nullptr);
+    Select(search->lbPrzystankiOd, u"Alfa"_s);
+    Select(search->lbPrzystankiDo, u"Delta"_s);
+    ChangeDataFile(dir.Path() / "l.dat", true);
+    EXPECT_EQ(Search(search), ChangedDataFilesText(true, false));
+    EXPECT_EQ(search->lbZnalezione->count(), 0);
+    EXPECT_TRUE(search->Results().empty());
 }
 
 TEST_F(SzukajTest, ResultShowsTheConnectionWithItsStretchUntilTheWindowCloses)
