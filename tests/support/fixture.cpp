@@ -1,5 +1,9 @@
 #include "tests/support/fixture.h"
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -72,4 +76,22 @@ void ChangeDataFile(const std::filesystem::path& path, bool overwrite)
         file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
     }
     fs::last_write_time(path, written + std::chrono::seconds(2));
+}
+
+bool NarrowToOneProcessor()
+{
+#if defined(__linux__)
+    cpu_set_t all;
+    if (sched_getaffinity(0, sizeof(all), &all) != 0)
+        return false;
+    int first = 0;
+    while (first < CPU_SETSIZE && !CPU_ISSET(first, &all))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    return sched_setaffinity(0, sizeof(one), &one) == 0;
+#else
+    return false;
+#endif
 }

@@ -39,3 +39,8 @@ std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file);
 // clock's step), or else cut by a few bytes within its last page, where a
 // read meets zeros rather than a fault.
 void ChangeDataFile(const std::filesystem::path& path, bool overwrite);
+
+// Narrows the calling thread to the first processor it may run on, as
+// `taskset -c N` would give a program; false where the system refuses (or
+// is not Linux). The caller puts back the set it saved.
+bool NarrowToOneProcessor();

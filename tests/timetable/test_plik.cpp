@@ -501,13 +501,7 @@ TEST_F(PlikTest, LargeLineFileReadsAlikeHoweverItsWalkIsMade)
         cpu_set_t all;
         ASSERT_EQ(sched_getaffinity(0, sizeof(all), &all), 0);
         if (narrowed) {
-            int first = 0;
-            while (!CPU_ISSET(first, &all))
-                ++first;
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(first, &one);
-            ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+            ASSERT_TRUE(NarrowToOneProcessor());
         }
 #else
         if (narrowed)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "tests/support/fixture.h"
 #include "timetable/processors.h"
 
 #if defined(__linux__)
@@ -23,13 +24,7 @@ TEST(UsableProcessors, AreThoseTheProcessMayRunOn)
     // while the machine's count does not.
     cpu_set_t all;
     ASSERT_EQ(sched_getaffinity(0, sizeof(all), &all), 0);
-    int first = 0;
-    while (!CPU_ISSET(first, &all))
-        ++first;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(first, &one);
-    ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+    ASSERT_TRUE(NarrowToOneProcessor());
     const unsigned narrowed = UsableProcessors();
     ASSERT_EQ(sched_setaffinity(0, sizeof(all), &all), 0);
     EXPECT_EQ(narrowed, 1U);
@@ -54,13 +49,7 @@ TEST(RunBehindTheWindow, LowersOnlyItsOwnThreadAndOnlyOnFewProcessors)
         int seen = before;
         std::thread worker([&] {
             if (narrowed) {
-                int first = 0;
-                while (!CPU_ISSET(first, &all))
-                    ++first;
-                cpu_set_t one;
-                CPU_ZERO(&one);
-                CPU_SET(first, &one);
-                ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+                ASSERT_TRUE(NarrowToOneProcessor());
             }
             RunBehindTheWindow();
             seen = niceOf();
