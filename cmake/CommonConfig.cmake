@@ -14,6 +14,13 @@ else()
         -Wall -Wextra -Wpedantic -Wshadow -Wold-style-cast -Wnon-virtual-dtor)
     if(TRB_WERROR)
         target_compile_options(trb_flags INTERFACE -Werror)
+        # GCC 12 at -O3 (CMake's Release) warns of overlapping copies inside
+        # std::string's own operator+ where there are none; the warning stays,
+        # but does not fail the build.
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+           AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+            target_compile_options(trb_flags INTERFACE -Wno-error=restrict)
+        endif()
     endif()
 endif()
 
