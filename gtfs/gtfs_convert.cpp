@@ -160,18 +160,24 @@ std::vector<std::string> Ranges(const std::vector<std::string>& names)
     return ranges;
 }
 
+// "Linia 12 ma 20 rozkładów", in UTF-8: how both notes of a route of more
+// than one record begin.
+std::string RecordsOfRoute(const std::string& routeName, const RoutePlan& plan)
+{
+    return "Linia " + routeName + " ma " +
+           PolishCount(plan.records.size(),
+                       "rozk\xc5\x82"
+                       "ad",
+                       "rozk\xc5\x82"
+                       "ady",
+                       "rozk\xc5\x82"
+                       "ad\xc3\xb3w");
+}
+
 // "Linia 12 ma 20 rozkładów.": the shortest note of a route of more than one record.
 std::string PartsCount(const std::string& routeName, const RoutePlan& plan)
 {
-    return Own("Linia " + routeName + " ma " +
-               PolishCount(plan.records.size(),
-                           "rozk\xc5\x82"
-                           "ad",
-                           "rozk\xc5\x82"
-                           "ady",
-                           "rozk\xc5\x82"
-                           "ad\xc3\xb3w") +
-               ".");
+    return Own(RecordsOfRoute(routeName, plan) + ".");
 }
 
 // The note of a route of more than one record, naming them ("Linia 12 ma
@@ -186,15 +192,7 @@ std::string PartsNote(const std::string& routeName, const RoutePlan& plan, std::
     for (const PlannedRecord& record : plan.records)
         names.push_back(record.name);
     const std::vector<std::string> ranges = Ranges(names);
-    const std::string head = "Linia " + routeName + " ma " +
-                             PolishCount(plan.records.size(),
-                                         "rozk\xc5\x82"
-                                         "ad",
-                                         "rozk\xc5\x82"
-                                         "ady",
-                                         "rozk\xc5\x82"
-                                         "ad\xc3\xb3w") +
-                             ":";
+    const std::string head = RecordsOfRoute(routeName, plan) + ":";
     std::string note = head;
     for (std::size_t i = 0; i < ranges.size(); ++i)
         note += (i ? ", " : " ") + ranges[i];

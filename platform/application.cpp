@@ -110,7 +110,7 @@ QIcon ReadableOnButtons(const QIcon& glyph)
 // past the screen's edge (the lines menu of a large city holds thousands
 // of items). Scroll bars look as the style beneath draws them, drawn the
 // faster way below.
-class DesktopStyle : public QProxyStyle {
+class DesktopStyle : public FocusFrameStyle {
 public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override
@@ -140,21 +140,6 @@ public:
         return QIcon(new DeferredIconEngine([beneath, icon, direction] {
             return beneath ? beneath->standardIcon(icon, &direction, nullptr) : QIcon();
         }));
-    }
-
-    // The focus of every control as the owner-drawn lists show it.
-    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                       const QWidget* widget) const override
-    {
-        if (!DrawFocusPrimitive(element, option, painter))
-            QProxyStyle::drawPrimitive(element, option, painter, widget);
-    }
-
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override
-    {
-        QProxyStyle::drawControl(element, option, painter, widget);
-        DrawFocusOfControl(element, option, painter, *this, widget);
     }
 
     // Qt's raster painting hands every fill of 96 rows or more to its thread

@@ -63,3 +63,17 @@ void DrawFocusOfControl(QStyle::ControlElement element, const QStyleOption* opti
     if (inside.width() > 2 && inside.height() > 2)
         DrawDots(*painter, inside.adjusted(0, 0, -1, -1));
 }
+
+void FocusFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                    const QWidget* widget) const
+{
+    if (!DrawFocusPrimitive(element, option, painter))
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void FocusFrameStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                                  const QWidget* widget) const
+{
+    QProxyStyle::drawControl(element, option, painter, widget);
+    DrawFocusOfControl(element, option, painter, *this, widget);
+}

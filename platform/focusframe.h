@@ -7,6 +7,7 @@
 // The program's styles draw every control's focus so, where Qt's styles draw
 // a faint frame of the highlight colour that can vanish on a selection.
 
+#include <QProxyStyle>
 #include <QStyle>
 
 class QPainter;
@@ -27,3 +28,16 @@ void DrawFocusOfComplexControl(QStyle::ComplexControl control, const QStyleOptio
 // and of a scroll area, which they do not mark at all.
 void DrawFocusOfControl(QStyle::ControlElement element, const QStyleOption* option, QPainter* painter,
                         const QStyle& style, const QWidget* widget);
+
+// The base of the program's styles: the focus of every control, and of a
+// push button or a scroll area after it is drawn, as the owner-drawn lists
+// show it.
+class FocusFrameStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override;
+};

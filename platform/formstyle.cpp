@@ -17,7 +17,7 @@ constexpr int kIndicatorGap = 4;
 // Where a group box's caption starts, from the box's left edge.
 constexpr int kCaptionIndent = 8;
 
-class ClassicStyle : public QProxyStyle {
+class ClassicStyle : public FocusFrameStyle {
 public:
     ClassicStyle() = default;
 
@@ -32,21 +32,6 @@ public:
         case PM_RadioButtonLabelSpacing: return kIndicatorGap;
         default: return QProxyStyle::pixelMetric(metric, option, widget);
         }
-    }
-
-    // The focus as the program's own style draws it.
-    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                       const QWidget* widget) const override
-    {
-        if (!DrawFocusPrimitive(element, option, painter))
-            QProxyStyle::drawPrimitive(element, option, painter, widget);
-    }
-
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override
-    {
-        QProxyStyle::drawControl(element, option, painter, widget);
-        DrawFocusOfControl(element, option, painter, *this, widget);
     }
 
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,

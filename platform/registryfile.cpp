@@ -23,6 +23,9 @@ struct StoreValue {
 struct StoreKey {
     QString name;  // as the file spells it
     std::vector<StoreValue> values;
+
+    // The value of that name set to `data` (its first spelling stays), or added.
+    void Set(const QString& valueName, const QString& data);
 };
 
 struct StoreContents {
@@ -35,6 +38,8 @@ struct StoreContents {
     QString unreadable;
 
     StoreKey* Find(const QString& key);
+    // The key, added at the end when it is not there.
+    StoreKey& FindOrAdd(const QString& key);
 };
 
 namespace {
@@ -321,6 +326,24 @@ StoreKey* StoreContents::Find(const QString& key)
     return nullptr;
 }
 
+void StoreKey::Set(const QString& valueName, const QString& data)
+{
+    for (StoreValue& value : values)
+        if (SameName(value.name, valueName)) {
+            value.data = data;
+            return;
+        }
+    values.push_back({valueName, data});
+}
+
+StoreKey& StoreContents::FindOrAdd(const QString& key)
+{
+    if (StoreKey* stored = Find(key))
+        return *stored;
+    keys.push_back({key, {}});
+    return keys.back();
+}
+
 FileRegistry::FileRegistry(QString path) : m_path(std::move(path)) {}
 
 StoreContents FileRegistry::Read() const
@@ -366,20 +389,9 @@ void FileRegistry::WriteIntegers(const QString& key, const std::vector<std::pair
 {
     CheckKeyName(key);
     Change([&](StoreContents& contents) {
-        StoreKey* stored = contents.Find(key);
-        if (!stored) {
-            contents.keys.push_back({key, {}});
-            stored = &contents.keys.back();
-        }
-        for (const auto& entry : values) {
-            const QString& name = entry.first;
-            const auto same = std::find_if(stored->values.begin(), stored->values.end(),
-                                           [&name](const StoreValue& v) { return SameName(v.name, name); });
-            if (same != stored->values.end())
-                same->data = IntegerData(entry.second);  // the first spelling stays
-            else
-                stored->values.push_back({name, IntegerData(entry.second)});
-        }
+        StoreKey& stored = contents.FindOrAdd(key);
+        for (const auto& [name, value] : values)
+            stored.Set(name, IntegerData(value));
         return true;
     });
 }
@@ -458,17 +470,7 @@ void FileRegistry::Write(const QString& key, const QString& name, const QString&
 {
     CheckKeyName(key);
     Change([&](StoreContents& contents) {
-        StoreKey* stored = contents.Find(key);
-        if (!stored) {
-            contents.keys.push_back({key, {}});
-            stored = &contents.keys.back();
-        }
-        for (StoreValue& value : stored->values)
-            if (SameName(value.name, name)) {
-                value.data = data;  // the first spelling stays
-                return true;
-            }
-        stored->values.push_back({name, data});
+        contents.FindOrAdd(key).Set(name, data);
         return true;
     });
 }
