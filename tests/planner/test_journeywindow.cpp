@@ -17,33 +17,13 @@
 #include "platform/clock.h"
 #include "platform/printer.h"
 #include "tests/support/glowna_fixture.h"
+#include "tests/support/sample_network.h"
 #include "tests/support/tool_run.h"
-#include "text/cp1250.h"
 #include "text/polish.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// stops 1 Rynek, 2 Łąkowa, 3 Dworzec Główny, 4 Zajezdnia (no line calls there), 9 Pętla
-// line 12 route 1 2 9, A: 0 13 20; working days 7:32 (mark n), 7:50
-// line 7  route 2 3,   A: 0 20;    working days 7:49 (marks n, x), 8:05
-// no runs on holidays
-Network Network12And7()
-{
-    Network network;
-    network.header.marks[0] = {'n', ToCp1250Strict("kurs wykonywany autobusem niskopodłogowym", "test")};
-    network.header.marks[1] = {'x', "nie kursuje 24 i 31 grudnia"};
-    network.stops = {MakeStop(1, "Rynek", {12}), MakeStop(2, ToCp1250Strict("Łąkowa", "test"), {12, 7}),
-                     MakeStop(3, ToCp1250Strict("Dworzec Główny", "test"), {7}), MakeStop(4, "Zajezdnia"),
-                     MakeStop(9, ToCp1250Strict("Pętla", "test"), {12})};
-    LineData l12 = MakeLine(12, {1, 2, 9}, {{0, 13, 20}});
-    l12.departures[0] = {At(7, 32, 0, 0b1), At(7, 50, 0)};
-    LineData l7 = MakeLine(7, {2, 3}, {{0, 20}});
-    l7.departures[0] = {At(7, 49, 0, 0b11), At(8, 5, 0)};
-    network.lines = {l12, l7};
-    return network;
-}
 
 QStringList Row(const QTreeWidgetItem* item)
 {

@@ -9,7 +9,7 @@
 #include "planner/plan.h"
 #include "tests/support/fixture.h"
 #include "tests/support/qt_print.h"
-#include "text/cp1250.h"
+#include "tests/support/sample_network.h"
 
 using namespace Qt::StringLiterals;
 
@@ -24,18 +24,8 @@ class Plan : public ::testing::Test {
 protected:
     Plan()
     {
-        Network network;
-        network.header.marks[0] = {'n', ToCp1250Strict("kurs wykonywany autobusem niskopodłogowym", "test")};
-        network.header.marks[1] = {'x', "nie kursuje 24 i 31 grudnia"};
-        network.stops = {MakeStop(1, "Rynek", {12}), MakeStop(2, ToCp1250Strict("Łąkowa", "test"), {12, 7}),
-                         MakeStop(3, ToCp1250Strict("Dworzec Główny", "test"), {7}), MakeStop(4, "Zajezdnia"),
-                         MakeStop(9, ToCp1250Strict("Pętla", "test"), {12})};
-        LineData l12 = MakeLine(12, {1, 2, 9}, {{0, 13, 20}});
-        l12.departures[0] = {At(7, 32, 0, 0b1), At(7, 50, 0)};
-        l12.departures[2] = {At(24, 10, 0)};
-        LineData l7 = MakeLine(7, {2, 3}, {{0, 20}});
-        l7.departures[0] = {At(7, 49, 0, 0b11), At(8, 5, 0)};
-        network.lines = {l12, l7};
+        Network network = Network12And7();
+        network.lines[0].departures[2] = {At(24, 10, 0)};  // line 12 on Sundays, after midnight
         WriteNetwork(network, dir.Path());
         plik = std::make_unique<TPlik>(dir.File("l.dat"), dir.File("p.dat"));
         runs = JourneyRuns::Build(*plik);

@@ -88,3 +88,19 @@ Files FilesOf(const Network& network)
 {
     return {LineFileBytes(network), StopFileBytes(network)};
 }
+
+Network Network12And7()
+{
+    // Windows-1250 bytes, as in the files.
+    Network network;
+    network.header.marks[0] = {'n', "kurs wykonywany autobusem niskopod\xB3ogowym"};
+    network.header.marks[1] = {'x', "nie kursuje 24 i 31 grudnia"};
+    network.stops = {MakeStop(1, "Rynek", {12}), MakeStop(2, "\xA3\xB9kowa", {12, 7}),
+                     MakeStop(3, "Dworzec G\xB3\xF3wny", {7}), MakeStop(4, "Zajezdnia"), MakeStop(9, "P\xEAtla", {12})};
+    LineData l12 = MakeLine(12, {1, 2, 9}, {{0, 13, 20}});
+    l12.departures[0] = {At(7, 32, 0, 0b1), At(7, 50, 0)};
+    LineData l7 = MakeLine(7, {2, 3}, {{0, 20}});
+    l7.departures[0] = {At(7, 49, 0, 0b11), At(8, 5, 0)};
+    network.lines = {l12, l7};
+    return network;
+}

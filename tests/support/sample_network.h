@@ -19,6 +19,14 @@
 // after midnight. Stop 7 lists its lines in an order of its own.
 Network SampleNetwork();
 
+// The journey window's network: stops 1 Rynek, 2 Łąkowa, 3 Dworzec Główny,
+// 4 Zajezdnia (no line calls there), 9 Pętla.
+//   line 12 route 1 2 9, A: 0 13 20; working days 7:32 (mark n), 7:50
+//   line 7  route 2 3,   A: 0 20;    working days 7:49 (marks n, x), 8:05
+// marks: bit 0 n "kurs wykonywany autobusem niskopodłogowym", bit 1 x "nie
+// kursuje 24 i 31 grudnia"; no runs but on working days.
+Network Network12And7();
+
 // A small valid description (line 12 from Rynek to Łąkowa and back, two
 // runs); tests of faults change one piece of it.
 extern const std::string kSmallDescription;
